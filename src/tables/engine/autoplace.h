@@ -1,0 +1,61 @@
+// The window scan: the engine's heartbeat. One scan takes the first queued
+// input action, forgets tables whose windows are gone, adopts new windows
+// that a group of the running config recognises, lets every table parse its
+// title and test its turn, sorts and places the tables, and ticks tables and
+// lobbies. The main window's timer runs it on the GUI thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tables/engine/pokertable.h"
+
+namespace kova::tables {
+
+// One scan. Skipped (false) while ScanPaused or ScanBusy is set. ScanBusy is
+// set for the scan's duration and cleared on every way out; an exception
+// from an adapter ends the scan with a log line, and the next scan runs.
+bool RunScan();
+
+// Runs `action` now when no scan is running, else right after the running
+// scan ends. Start, Refresh and Stop of a config use it instead of waiting
+// for ScanBusy to clear.
+void RunWhenScanIdle(std::function<void()> action);
+
+// Replaces the step that tests every table's turn and activates the turn
+// table (ActivateTurnTable when none is installed; tests install their own).
+void SetActivateTurnTableStep(std::function<void()> step);
+
+// True with the position in Tables when a table has the window; true with
+// -1 when a lobby has it; false otherwise.
+bool IsKnownWindow(HWND wnd, int32_t& index);
+
+void AddTable(HWND wnd, const std::string& title, const std::string& className, int32_t roomIndex, int32_t groupIndex);
+void RemoveTable(size_t index);
+void RemoveLobby(size_t index);
+void DropDeadTables();
+void ScanTopLevelWindows();
+void ParseAllTableTitles();
+void PlaceAllTables();
+// Counts the live tables and ticks tables and lobbies. `windowsChecked`:
+// the tables' windows were checked by this scan already.
+void TickTablesAndLobbies(bool windowsChecked = false);
+void RefreshTableCalculators();
+void MinimizeAllTables();
+void RestoreAllTables();
+
+// The re-sort of Tables into their slots (only when ResortPending is set);
+// rebuilds TableHandles.
+void PlaceTablesIntoSlots();
+// The lowest free slot number of a group among Tables.
+int32_t FirstFreeSlot(int32_t group);
+int32_t FreeGridSlot(int32_t group);
+
+// Frees every table and lobby object (a config's start, the program's end);
+// the queued actions, which name tables by index, go with them.
+void FreeAllTables();
+
+}  // namespace kova::tables
