@@ -10,8 +10,11 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/controls.h"
 #include "skin/core/model/skinmodel.h"
@@ -22,31 +25,54 @@ namespace kova::skin {
 enum TacSkinningRule : std::uint32_t { srStdForms = 1, srStdDialogs = 2, srThirdParty = 4 };
 using TacSkinningRules = std::uint32_t;
 
-// The class names each kind of window adapter skins, one list per kind.
+// The class names each kind of window adapter skins, one newline-separated
+// list per kind (index 0 edits, 1 buttons, ... 19 up-downs); published
+// under the names of kThirdPartyNames.
 inline constexpr int kThirdPartyKinds = 20;
-struct ThirdPartyList {
-    std::array<std::string, kThirdPartyKinds> Lists;  // newline-separated class names, by kind index
+inline constexpr const char* kThirdPartyNames[kThirdPartyKinds] = {
+    "ThirdEdits",     "ThirdButtons",   "ThirdBitBtns",     "ThirdCheckBoxes",    "ThirdComboBoxes",
+    "ThirdGrids",     "ThirdGroupBoxes", "ThirdListViews",  "ThirdPanels",        "ThirdTreeViews",
+    "ThirdWWEdits",   "ThirdGridEh",    "ThirdVirtualTrees", "ThirdPageControl",  "ThirdTabControl",
+    "ThirdToolBar",   "ThirdStatusBar", "ThirdSpeedButton", "ThirdScrollControl", "ThirdUpDown"};
+
+class ThirdPartyList : public TPersistent {
+    KOVA_CLASS_PROPS(ThirdPartyList, TPersistent)
+public:
+    std::array<std::string, kThirdPartyKinds> Lists;  // by kind index
+
+private:
+    static void DefineProps(TPropList& L);
 };
 
+// The list a kind takes when its property is empty.
+std::string DefaultThirdPartyText(int kind);
+
 class TsSkinManager : public TComponent {
-    KOVA_CLASS(TsSkinManager, TComponent)
+    KOVA_CLASS_PROPS(TsSkinManager, TComponent)
 public:
     explicit TsSkinManager(TComponent* owner);
     ~TsSkinManager() override;
 
-    // The window-free half: tables, lookups, the loader.
+    // The window-free half: tables, lookups, the loader, the internal
+    // skins, effects and animation settings.
     TsSkinModel& Model() { return model_; }
     const TsSkinModel& Model() const { return model_; }
 
     // --------------------------------------------------------- settings
+    // Setting SkinName, Active, HueOffset, Saturation, ExtendedBorders or
+    // CommonSections reloads the skin and repaints the skinned forms; while
+    // a form description is read they are only stored and Loaded loads once.
     bool Active() const { return model_.Active(); }
     void SetActive(bool value);
     const std::string& SkinName() const { return model_.SkinName(); }
+    // A failed load shows its message and keeps the previous skin (name
+    // and tables); the forms are then told of the skin in force again.
     void SetSkinName(const std::string& value);
     const std::string& SkinDirectory() const { return model_.SkinDirectory; }
     void SetSkinDirectory(const std::string& value);
     bool IsDefault() const;
     void SetIsDefault(bool value);
+    // The stored value, where the system can show layered windows.
     bool ExtendedBorders() const;
     void SetExtendedBorders(bool value);
     bool SkinnedPopups() const { return skinnedPopups_; }
@@ -55,15 +81,26 @@ public:
     void SetHueOffset(std::int32_t value);
     std::int32_t Saturation() const { return model_.Saturation(); }
     void SetSaturation(std::int32_t value);
+    const std::vector<std::string>& CommonSections() const { return model_.CommonSections(); }
     void SetCommonSections(const std::vector<std::string>& lines);
     TacSkinningRules SkinningRules = srStdForms | srStdDialogs | srThirdParty;
     ThirdPartyList ThirdParty;
+    // The class names of one kind, from ThirdParty (defaults for an empty
+    // list), refreshed after construction and after loading.
+    const std::vector<std::string>& ThirdPartyClasses(int kind) const;
+    void UpdateThirdPartyLists();
     std::string SkinInfo() const { return model_.SkinInfo(); }
     static std::string Version() { return "7.63"; }
 
     TNotifyEvent OnAfterChange;
     TNotifyEvent OnBeforeChange;
     TNotifyEvent OnSkinListChanged;
+
+    // Internal skins first, then the skins of the skin directory (kind 0
+    // folders, 1 packed files, 2 both); first: the first of them.
+    void GetSkinNames(std::vector<std::string>& list, TSkinListKind kind, std::string& first) const {
+        model_.GetSkinNames(list, kind, first);
+    }
 
     // ---------------------------------------------------------- lookups
     bool SectionIndexValid(std::int32_t index) const { return model_.SectionIndexValid(index); }
@@ -77,31 +114,66 @@ public:
     bool UpdatePending() const { return updatePending_; }
 
     // ------------------------------------------------------ hot control
+    // Only one control looks hot: the one left gets sub-code 30 before the
+    // one entered gets 29.
     HWND HotControl() const { return hotControl_; }
     void SetHotControl(HWND wnd);
     TControl* HotGraphicControl() const { return hotGraphic_; }
     void SetHotGraphicControl(TControl* control);
 
     // ---------------------------------------------------------- hooks
+    // The default manager's WH_CBT hook of the GUI thread (once).
     void InstallThreadHook();
     void RemoveThreadHook();
     bool ThreadHookInstalled() const;
     // Messages of the application window; true when handled.
     bool ApplicationWindowHook(TMessage& m);
-    // A skin text from an external skin editor (WM_COPYDATA).
+    // A skin text from an external skin editor (WM_COPYDATA): used only
+    // when the record is exactly the editor's; result 1 when applied.
     void ApplyEditorCopyData(TMessage& m);
+    // The last system command the application window saw: 0 other,
+    // 1 restore, 2 minimise.
+    int LastSysCommand() const { return lastSysCommand_; }
 
 protected:
     void Loaded() override;
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    static void DefineProps(TPropList& L);
+    void FillEnvironment();
+    void UnfreezeForms() noexcept;
+    void WaitForHideAnimation();
+
     TsSkinModel model_;
     bool skinnedPopups_ = true;
     bool updatePending_ = false;
+    bool unloading_ = false;
+    bool hookedAppWindow_ = false;
+    bool hiddenByHidePath_ = false;
+    int lastSysCommand_ = 0;
     HWND hotControl_ = nullptr;
     TControl* hotGraphic_ = nullptr;
+    std::array<std::vector<std::string>, kThirdPartyKinds> thirdPartyClasses_;
+
+    friend void RepaintAllForms(TsSkinManager* manager, bool allowAnimation);
+    friend void RemoveSkinFromAllForms(TsSkinManager* manager);
 };
+
+// The skin editor's record (WM_COPYDATA, WParam 7): fixed-width fields of
+// 8-bit characters.
+inline constexpr std::uint32_t kEditorRecordId = 0xA400;
+inline constexpr std::size_t kEditorRecordSize = 30646;
+inline constexpr std::size_t kEditorNameOffset = 4, kEditorNameSize = 128;
+inline constexpr std::size_t kEditorDirOffset = 132, kEditorDirSize = 513;
+inline constexpr std::size_t kEditorTextOffset = 645, kEditorTextSize = 30001;
+
+// Set by the first skin-editor preview, for the rest of the run.
+extern bool SkinEdited;
+
+// How long the hide path waits beyond the hide animation's own time.
+inline constexpr DWORD kHideWaitMargin = 500;
 
 // The manager that serves every record naming none; nullptr before the
 // first manager is made and after the default one is freed.
@@ -114,5 +186,9 @@ extern bool SkinChanging;
 void ApplySkinToAllForms(TsSkinManager* manager, bool allowAnimation);
 void RemoveSkinFromAllForms(TsSkinManager* manager);
 void RepaintAllForms(TsSkinManager* manager, bool allowAnimation);
+
+// Makes the manager class and its stored properties known to form
+// descriptions.
+void RegisterSkinManagerClass();
 
 }  // namespace kova::skin
