@@ -4,9 +4,7 @@
 
 #include "framework/forms.h"
 #include "framework/windowtext.h"
-#include "skin/controls/editwnd.h"
 #include "skin/controls/portable/bordercorners.h"
-#include "skin/controls/scrollwnd.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
@@ -453,52 +451,6 @@ void FillBorderCorners(TsCommonData& data, TacMainWnd& adapter) {
     corners.BackgroundAt = TPoint{bg.X, bg.Y};
     corners.Colour = static_cast<std::uint32_t>(m->Model().ColorToRGB(bg.FillColor));
     FillTransparentBorderPixels(data.CacheBmp->Pixels(), corners);
-}
-
-// ------------------------------------------------------ keeping in step
-
-namespace {
-
-// comctl32's flat scroll bars (a system without them answers FALSE).
-void FlatScrollBars(HWND wnd, bool on) {
-    if (!wnd) return;
-    const TSystemEntries& e = SystemEntries();
-    (on ? e.InitializeFlatSB : e.UninitializeFlatSB)(wnd);
-}
-
-}  // namespace
-
-void UpdateScrollAdapter(TsCommonData& data, std::unique_ptr<TacScrollWnd>& adapter) {
-    TControl* c = data.OwnerControl;
-    if (!c || c->IsLoading() || c->IsDestroying() || !c->IsWindowed()) return;
-    auto* w = static_cast<TWinControl*>(c);
-    if (data.IsSkinned()) {
-        FlatScrollBars(w->Handle(), false);
-        if (adapter && adapter->Detached) adapter.reset();
-        if (!adapter) adapter = CreateAdapter<TacScrollWnd>(w->Handle(), &data, data.SkinManager(), data.SkinSection());
-    } else {
-        adapter.reset();
-        if (w->HandleAllocated()) FlatScrollBars(w->Handle(), true);
-    }
-}
-
-TEditAdapterMaker& EditAdapterMaker() {
-    static TEditAdapterMaker maker = [](TsCommonData& data) -> std::unique_ptr<TacScrollWnd> {
-        auto* w = static_cast<TWinControl*>(data.OwnerControl);
-        return CreateAdapter<TacEditWnd>(w->Handle(), &data, data.SkinManager(), data.SkinSection());
-    };
-    return maker;
-}
-
-void UpdateEditAdapter(TsCommonData& data, std::unique_ptr<TacScrollWnd>& adapter) {
-    TControl* c = data.OwnerControl;
-    if (!c || !c->IsWindowed()) return;
-    if (data.IsSkinned()) {
-        if (adapter && adapter->Detached) adapter.reset();
-        if (!adapter && EditAdapterMaker()) adapter = EditAdapterMaker()(data);
-    } else {
-        adapter.reset();
-    }
 }
 
 void FillFromParentBackground(Bitmap32& dest, const RECT& r, POINT origin, const TsParentImageInfo& bg,

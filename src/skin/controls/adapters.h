@@ -200,15 +200,4 @@ void UpdateWndCache(TsCommonData& data, HWND wnd, bool inDialog);
 // strips of the cache replaced by the parent's background there.
 void FillBorderCorners(TsCommonData& data, TacMainWnd& adapter);
 
-// A record's control kept in step with the skin: skinned, its adapter
-// (one of T) exists and is attached; not skinned, none. The scroll variant
-// waits while the control is loading or being destroyed.
-class TacScrollWnd;
-void UpdateScrollAdapter(TsCommonData& data, std::unique_ptr<TacScrollWnd>& adapter);
-// The same for the edit adapter, made by EditAdapterMaker (the edit
-// adapter; replaceable).
-using TEditAdapterMaker = std::function<std::unique_ptr<TacScrollWnd>(TsCommonData& data)>;
-TEditAdapterMaker& EditAdapterMaker();
-void UpdateEditAdapter(TsCommonData& data, std::unique_ptr<TacScrollWnd>& adapter);
-
 }  // namespace kova::skin

@@ -439,4 +439,23 @@ void TacMDIWnd::WndProc(TMessage& m) {
     TacBaseWnd::WndProc(m);
 }
 
+TEditAdapterMaker& EditAdapterMaker() {
+    static TEditAdapterMaker maker = [](TsCommonData& data) -> std::unique_ptr<TacScrollWnd> {
+        auto* w = static_cast<TWinControl*>(data.OwnerControl);
+        return CreateAdapter<TacEditWnd>(w->Handle(), &data, data.SkinManager(), data.SkinSection());
+    };
+    return maker;
+}
+
+void UpdateEditAdapter(TsCommonData& data, std::unique_ptr<TacScrollWnd>& adapter) {
+    TControl* c = data.OwnerControl;
+    if (!c || !c->IsWindowed()) return;
+    if (data.IsSkinned()) {
+        if (adapter && adapter->Detached) adapter.reset();
+        if (!adapter && EditAdapterMaker()) adapter = EditAdapterMaker()(data);
+    } else {
+        adapter.reset();
+    }
+}
+
 }  // namespace kova::skin

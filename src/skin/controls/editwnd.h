@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,5 +73,11 @@ private:
     void PaintArea(HDC dc);
     void ThumbScroll(TMessage& m);
 };
+
+// The same for the edit adapter, made by EditAdapterMaker (the edit
+// adapter; replaceable).
+using TEditAdapterMaker = std::function<std::unique_ptr<TacScrollWnd>(TsCommonData& data)>;
+TEditAdapterMaker& EditAdapterMaker();
+void UpdateEditAdapter(TsCommonData& data, std::unique_ptr<TacScrollWnd>& adapter);
 
 }  // namespace kova::skin

@@ -935,4 +935,31 @@ void TacScrollWnd::NcMouseMove(TMessage& m) {
     }
 }
 
+// ------------------------------------------------------ keeping in step
+
+namespace {
+
+// comctl32's flat scroll bars (a system without them answers FALSE).
+void FlatScrollBars(HWND wnd, bool on) {
+    if (!wnd) return;
+    const TSystemEntries& e = SystemEntries();
+    (on ? e.InitializeFlatSB : e.UninitializeFlatSB)(wnd);
+}
+
+}  // namespace
+
+void UpdateScrollAdapter(TsCommonData& data, std::unique_ptr<TacScrollWnd>& adapter) {
+    TControl* c = data.OwnerControl;
+    if (!c || c->IsLoading() || c->IsDestroying() || !c->IsWindowed()) return;
+    auto* w = static_cast<TWinControl*>(c);
+    if (data.IsSkinned()) {
+        FlatScrollBars(w->Handle(), false);
+        if (adapter && adapter->Detached) adapter.reset();
+        if (!adapter) adapter = CreateAdapter<TacScrollWnd>(w->Handle(), &data, data.SkinManager(), data.SkinSection());
+    } else {
+        adapter.reset();
+        if (w->HandleAllocated()) FlatScrollBars(w->Handle(), true);
+    }
+}
+
 }  // namespace kova::skin

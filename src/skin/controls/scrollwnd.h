@@ -136,4 +136,9 @@ void PaintScrollBars(TacScrollWnd& adapter, HWND wnd, HDC dc);
 // One scroll request to the window, framed by sub-codes 51 and 52.
 void SendScrollMessage(HWND wnd, UINT msg, int code, int pos);
 
+// A record's control kept in step with the skin: skinned, its scroll
+// adapter exists and is attached; not skinned, none. Waits while the
+// control is loading or being destroyed.
+void UpdateScrollAdapter(TsCommonData& data, std::unique_ptr<TacScrollWnd>& adapter);
+
 }  // namespace kova::skin

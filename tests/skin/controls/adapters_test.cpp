@@ -22,6 +22,7 @@
 #include "common/win32_testing.h"
 #include "framework/forms.h"
 #include "framework/stdctrls.h"
+#include "skin/controls/editwnd.h"
 #include "skin/controls/scrollwnd.h"
 #include "skin/controls/portable/bordercorners.h"
 #include "skin/core/model/internalskins.h"
