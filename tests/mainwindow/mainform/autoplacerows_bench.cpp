@@ -7,7 +7,9 @@
 // once per form and kept, so each run opens a fresh main form on the
 // AutoPlace page with a group of no slots selected; the first turn of each
 // warms up and is not counted. Prints each one's median and worst in ms
-// and the ratio of the medians.
+// and the ratio of the medians. Beside them, in the same turns, the floor
+// Wine sets: as many plain EDIT windows as the skinned page made, made by
+// hand in a bare window, shown and painted.
 //
 //   tools/testenv/wine-run build/win64/bin/kova_mainwindow_autoplacebench.exe [--runs N]
 #include <windows.h>
@@ -35,6 +37,47 @@ struct Mode {
     std::vector<double> ms;
 };
 
+int CountWindows(HWND parent) {
+    int n = 0;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) n += 1 + CountWindows(c);
+    return n;
+}
+
+LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(wnd, msg, wp, lp); }
+
+// The same number of windows as plain EDITs in a bare window, shown and
+// painted: what Wine alone takes for that many windows.
+double PlainWindowsMs(int count) {
+    static const bool registered = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = PlainProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = "KovaBenchPlainRows";
+        return RegisterClassA(&wc) != 0;
+    }();
+    if (!registered) return 0;
+    HWND top = CreateWindowExA(0, "KovaBenchPlainRows", "plain rows", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
+                               600, nullptr, nullptr, nullptr, nullptr);
+    Settle();
+    const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+    const double start = NowMs();
+    HWND box = CreateWindowExA(WS_EX_CLIENTEDGE, "KovaBenchPlainRows", "", WS_CHILD | WS_VSCROLL, 0, 0, 880, 560,
+                               top, nullptr, nullptr, nullptr);
+    for (int i = 0; i < count; ++i) {
+        HWND e = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "400", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10 + (i % 9) * 90,
+                                 10 + (i / 9) * 20, 80, 18, box, nullptr, nullptr, nullptr);
+        SendMessageA(e, WM_SETFONT, font, FALSE);
+    }
+    ShowWindow(box, SW_SHOW);
+    UpdateWindow(top);
+    Settle();
+    const double ms = NowMs() - start;
+    DestroyWindow(top);
+    Settle();
+    return ms;
+}
+
 TTabSheet* SheetOf(TWinControl* c) {
     for (; c; c = c->Parent())
         if (auto* sheet = dynamic_cast<TTabSheet*>(c)) return sheet;
@@ -55,6 +98,8 @@ int main(int argc, char** argv) {
                     test::PokerRoomRecord("Test Room", "KovaBenchTable"));
 
     Mode modes[] = {{"skinned", true, {}}, {"skin off", false, {}}};
+    Mode plain{"plain", false, {}};
+    int windows = 0;
     for (int run = 0; run <= runs; ++run) {
         // Each turn is led by the other mode: what one form leaves behind
         // (Wine tidying up after 1,800 windows) falls on both alike.
@@ -82,16 +127,22 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "autoplacebench: the page shows no %d rows\n", kRows);
                 return 1;
             }
+            if (m.skinned) windows = CountWindows(page.ScrollBox1->Handle());
             std::fprintf(stderr, "%s %s: %.1f ms (%zu rows of controls)\n", run > 0 ? "run" : "warm-up", m.name, ms,
                          page.Rows.size());
             if (run > 0) m.ms.push_back(ms);
             bench.Close();
         }
+        const double ms = PlainWindowsMs(windows);
+        std::fprintf(stderr, "%s plain: %.1f ms (%d EDIT windows)\n", run > 0 ? "run" : "warm-up", ms, windows);
+        if (run > 0) plain.ms.push_back(ms);
     }
     std::printf("the AutoPlace page building and showing %d slot rows under Wine, %d runs each, in turn\n", kRows,
                 runs);
     for (const Mode& m : modes)
         std::printf("  %-10s median %7.1f ms   worst %7.1f ms\n", m.name, Median(m.ms), Worst(m.ms));
     std::printf("  skinned / skin off: %.2f\n", Median(modes[0].ms) / std::max(Median(modes[1].ms), 0.001));
+    std::printf("  %d plain EDIT windows in a bare window (what Wine alone takes): median %.1f ms   worst %.1f ms\n",
+                windows, Median(plain.ms), Worst(plain.ms));
     return 0;
 }
