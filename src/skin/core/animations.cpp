@@ -23,14 +23,6 @@ namespace kova::skin {
 
 namespace {
 
-// The animations' output, or the system's where no one replaced it.
-BOOL UpdateLayered(HWND wnd, HDC screenDC, POINT* dest, SIZE* size, HDC sourceDC, POINT* sourcePoint, COLORREF key,
-                   BLENDFUNCTION* blend, DWORD flags, const RECT* dirty = nullptr) {
-    if (const auto& out = AnimationOutput().UpdateLayeredWindow)
-        return out(wnd, screenDC, dest, size, sourceDC, sourcePoint, key, blend, flags, dirty);
-    return SystemUpdateLayered(wnd, screenDC, dest, size, sourceDC, sourcePoint, key, blend, flags, dirty);
-}
-
 void SleepFor(DWORD ms) {
     if (const auto& out = AnimationOutput().Sleep)
         out(ms);
@@ -78,7 +70,7 @@ void ShowLayered(HWND wnd, HDC screenDC, POINT pos, TBitmap& picture, std::uint8
     SIZE size{picture.Width(), picture.Height()};
     POINT src{0, 0};
     BLENDFUNCTION blend = Blend(alpha);
-    UpdateLayered(wnd, screenDC, &pos, &size, picture.Canvas()->Handle(), &src, kNoColourKey, &blend, ULW_ALPHA, dirty);
+    PushLayered(wnd, screenDC, &pos, &size, picture.Canvas()->Handle(), &src, kNoColourKey, &blend, ULW_ALPHA, dirty);
 }
 
 void MakeLayeredNoActivate(HWND wnd) {
@@ -264,27 +256,6 @@ TForm* CreateWindowSnapshotForm(HWND wnd) {
     return form;
 }
 
-BOOL SystemUpdateLayered(HWND wnd, HDC screenDC, POINT* dest, SIZE* size, HDC sourceDC, POINT* sourcePoint,
-                         COLORREF key, BLENDFUNCTION* blend, DWORD flags, const RECT* dirty) {
-    const TSystemEntries& e = SystemEntries();
-    if (dirty && e.UpdateLayeredWindowIndirect) {
-        UPDATELAYEREDWINDOWINFO info{};
-        info.cbSize = sizeof info;
-        info.hdcDst = screenDC;
-        info.pptDst = dest;
-        info.psize = size;
-        info.hdcSrc = sourceDC;
-        info.pptSrc = sourcePoint;
-        info.crKey = key;
-        info.pblend = blend;
-        info.dwFlags = flags;
-        info.prcDirty = dirty;
-        return e.UpdateLayeredWindowIndirect(wnd, &info);
-    }
-    return e.UpdateLayeredWindow ? e.UpdateLayeredWindow(wnd, screenDC, dest, size, sourceDC, sourcePoint, key, blend, flags)
-                                 : FALSE;
-}
-
 void UpdateLayeredBitmap(HWND wnd, TBitmap* bitmap, std::uint8_t alpha, const POINT* dest, const RECT* dirty) {
     if (!wnd || !bitmap) return;
     MakeLayeredNoActivate(wnd);
@@ -332,8 +303,52 @@ void AnimateFormShow(TsSkinProviderBase* provider, std::uint16_t time, std::uint
     if (provider->OnAfterAnimation) provider->OnAfterAnimation(provider);
 }
 
+namespace {
+
+// A dialog with a border window fades in as a bordered form does: the
+// border window is the overlay (shadow and frame in its picture, the client
+// painted from the children) and stays, shaped again, under the dialog.
+void AnimateBorderedDialogShow(TacDialogWndBase* dialog, std::uint16_t time, std::uint8_t maxAlpha,
+                               TacAnimType mode) {
+    const HWND wnd = dialog->CtrlHandle;
+    TacBorderForm* border = dialog->BorderForm;
+    TFormAnimatingScope animating;
+    if (!border->AForm) border->CreateBorderWindow();
+    if (!border->AForm || !border->AForm->HandleAllocated()) return;
+    const HWND overlay = border->AForm->Handle();
+    dialog->PaintNonClientCache();
+    TBitmap* cache = dialog->SkinData->CacheBmp.get();
+    if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
+    std::unique_ptr<TBitmap> source = CopyOf(*cache);
+    CopyDialogImage(dialog, false, *source);
+    SetWindowRgn(overlay, nullptr, FALSE);
+    const RECT r = WindowRect(wnd);
+    const POINT pos{r.left - border->LeftOffset(), r.top - border->TopOffset()};
+    {
+        const TWindowDC screen(nullptr);
+        RunShowFrames(overlay, wnd, screen.Get(), pos, *source, time, maxAlpha, mode, true);
+        ShowLayered(overlay, screen.Get(), pos, *source, maxAlpha);
+    }
+    SetWindowPos(wnd, overlay, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+    animating.End();
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME);
+    if (DwmCompositionEnabled()) Pause();
+    SetWindowPos(overlay, wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SetWindowRgn(overlay, border->MakeRegion(0, 0), TRUE);
+    if (TsSkinManager* manager = ManagerOf(dialog->SkinData.get()); manager && manager->ExtendedBorders())
+        border->UpdateBorderWindow(true, -1);
+}
+
+}  // namespace
+
 void AnimateDialogShow(TacDialogWndBase* dialog, std::uint16_t time, std::uint8_t maxAlpha, TacAnimType mode) {
-    if (!dialog || !dialog->SkinData || !dialog->CtrlHandle || dialog->BorderForm) return;
+    if (!dialog || !dialog->SkinData || !dialog->CtrlHandle) return;
+    if (dialog->BorderForm) {
+        AnimateBorderedDialogShow(dialog, time, maxAlpha, mode);
+        return;
+    }
     const HWND wnd = dialog->CtrlHandle;
     TFormAnimatingScope animating;
     dialog->PaintNonClientCache();

@@ -44,10 +44,4 @@ TForm* CreateWindowSnapshotForm(HWND wnd);
 // size, and the push costs the rectangle's pixels instead of the whole.
 void UpdateLayeredBitmap(HWND wnd, TBitmap* bitmap, std::uint8_t alpha, const POINT* dest,
                          const RECT* dirty = nullptr);
-// The system's push (the indirect entry when a dirty rectangle is given and
-// the system has it; else the whole picture): what the animations' output
-// does when no one replaced it.
-BOOL SystemUpdateLayered(HWND wnd, HDC screenDC, POINT* dest, SIZE* size, HDC sourceDC, POINT* sourcePoint,
-                         COLORREF key, BLENDFUNCTION* blend, DWORD flags, const RECT* dirty);
-
 }  // namespace kova::skin

@@ -61,4 +61,32 @@ HRESULT DwmInvalidateIconicBitmapsCall(HWND wnd) {
     return Call(Composition().InvalidateIconicBitmaps, SystemEntries().DwmInvalidateIconicBitmaps, wnd);
 }
 
+BOOL PushLayered(HWND wnd, HDC screenDC, POINT* dest, SIZE* size, HDC sourceDC, POINT* sourcePoint, COLORREF key,
+                 BLENDFUNCTION* blend, DWORD flags, const RECT* dirty) {
+    if (const auto& out = AnimationOutput().UpdateLayeredWindow)
+        return out(wnd, screenDC, dest, size, sourceDC, sourcePoint, key, blend, flags, dirty);
+    return SystemUpdateLayered(wnd, screenDC, dest, size, sourceDC, sourcePoint, key, blend, flags, dirty);
+}
+
+BOOL SystemUpdateLayered(HWND wnd, HDC screenDC, POINT* dest, SIZE* size, HDC sourceDC, POINT* sourcePoint,
+                         COLORREF key, BLENDFUNCTION* blend, DWORD flags, const RECT* dirty) {
+    const TSystemEntries& e = SystemEntries();
+    if (dirty && e.UpdateLayeredWindowIndirect) {
+        UPDATELAYEREDWINDOWINFO info{};
+        info.cbSize = sizeof info;
+        info.hdcDst = screenDC;
+        info.pptDst = dest;
+        info.psize = size;
+        info.hdcSrc = sourceDC;
+        info.pptSrc = sourcePoint;
+        info.crKey = key;
+        info.pblend = blend;
+        info.dwFlags = flags;
+        info.prcDirty = dirty;
+        return e.UpdateLayeredWindowIndirect(wnd, &info);
+    }
+    return e.UpdateLayeredWindow ? e.UpdateLayeredWindow(wnd, screenDC, dest, size, sourceDC, sourcePoint, key, blend, flags)
+                                 : FALSE;
+}
+
 }  // namespace kova::skin

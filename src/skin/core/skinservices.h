@@ -116,4 +116,14 @@ HRESULT DwmSetIconicThumbnailCall(HWND wnd, HBITMAP bitmap, DWORD flags);
 HRESULT DwmSetIconicLivePreviewBitmapCall(HWND wnd, HBITMAP bitmap, POINT* client, DWORD flags);
 HRESULT DwmInvalidateIconicBitmapsCall(HWND wnd);
 
+// Every push of a layered window's picture (animations, borders, hints,
+// glows): the animations' output, or the system's where no one replaced it.
+BOOL PushLayered(HWND wnd, HDC screenDC, POINT* dest, SIZE* size, HDC sourceDC, POINT* sourcePoint, COLORREF key,
+                 BLENDFUNCTION* blend, DWORD flags, const RECT* dirty = nullptr);
+// The system's push (the indirect entry when a dirty rectangle is given and
+// the system has it; else the whole picture): what the output does when no
+// one replaced it.
+BOOL SystemUpdateLayered(HWND wnd, HDC screenDC, POINT* dest, SIZE* size, HDC sourceDC, POINT* sourcePoint,
+                         COLORREF key, BLENDFUNCTION* blend, DWORD flags, const RECT* dirty);
+
 }  // namespace kova::skin

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "common/win32_testing.h"
 #include "skin/core/model/pictures.h"
+#include "skin/core/skinservices.h"
 
 namespace kova::skin {
 namespace {
@@ -80,6 +82,43 @@ TEST(Glow, WindowOfTheComputedSizeOutOfTheWay) {
     EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(160, 160)), HTTRANSPARENT) << "clicks pass through";
     EXPECT_TRUE(IsWindowVisible(h));
     EXPECT_NE(GetForegroundWindow(), h);
+}
+
+// The glow's picture reaches its window through the one output every layered
+// push takes, so what replaces that output (tests, the recorders of frames)
+// sees glows as it sees borders, hints and animations.
+TEST(Glow, ItsPictureGoesThroughTheLayeredOutput) {
+    GlowSkin skin;
+    TopWindow parent;
+    ASSERT_NE(parent.h, nullptr);
+    struct Push {
+        HWND wnd;
+        SIZE size;
+        DWORD flags;
+        int opaquePixels;
+    };
+    std::vector<Push> pushes;
+    AnimationOutput().UpdateLayeredWindow = [&](HWND wnd, HDC, POINT*, SIZE* size, HDC source, POINT*, COLORREF,
+                                                BLENDFUNCTION*, DWORD flags, const RECT*) -> BOOL {
+        Push p{wnd, size ? *size : SIZE{}, flags, 0};
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), p.size.cx, -p.size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        std::vector<std::uint32_t> bits(static_cast<std::size_t>(p.size.cx) * static_cast<std::size_t>(p.size.cy));
+        if (!bits.empty() && GetDIBits(source, static_cast<HBITMAP>(GetCurrentObject(source, OBJ_BITMAP)), 0,
+                                       static_cast<UINT>(p.size.cy), bits.data(), &bi, DIB_RGB_COLORS))
+            for (std::uint32_t px : bits) p.opaquePixels += (px >> 24) != 0;
+        pushes.push_back(p);
+        return TRUE;
+    };
+    const int i = ShowGlow(skin.Model, RECT{150, 150, 230, 180}, RECT{0, 0, 80, 30}, "BUTTON", "GLOW", 1, parent.h);
+    ResetSkinServices();
+    ASSERT_EQ(i, 0);
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_EQ(pushes[0].wnd, GlowWindowOf(i));
+    EXPECT_EQ(pushes[0].size.cx, 80 + 3 + 3 - 2);
+    EXPECT_EQ(pushes[0].size.cy, 30 + 3 + 3 - 2);
+    EXPECT_EQ(pushes[0].flags, DWORD{ULW_ALPHA});
+    EXPECT_GT(pushes[0].opaquePixels, 0) << "the glow's own picture, not an empty one";
 }
 
 TEST(Glow, SlotsMissingImagesAndHalosWithoutArea) {

@@ -13,6 +13,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "skin/core/animations.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/msgbox.h"
 #include "skin/core/skinmanager.h"
@@ -146,6 +147,43 @@ TEST_F(DialogBorderTest, TheBorderWindowIsTheCacheRectangleWithTheClientAsItsHol
     SetWindowPos(dialog, nullptr, 220, 180, 420, 300, SWP_NOZORDER | SWP_NOACTIVATE);
     kova::test::PumpMessages();
     check("moved and sized");
+}
+
+// A dialog with a border window fades in as a bordered form does: through
+// its border window, at that window's place and size, rising to the alpha
+// asked for, the client opaque in the picture and the shadow not; after it
+// the border window has its hole again.
+TEST_F(DialogBorderTest, TheShowAnimationFadesInThroughTheBorderWindow) {
+    TacDialogWnd* d = ShowDialog();
+    ASSERT_NE(d, nullptr);
+    const HWND border = WindowOf(d->BorderForm);
+    ASSERT_NE(border, nullptr);
+    const RECT before = WindowRectOf(border);
+    FrameRecorder rec;
+    AnimationOutput().Sleep = [](DWORD) {};
+    AnimateDialogShow(d, 120, 200, TacAnimType::atFading);
+    EXPECT_EQ(FormAnimating, 0);
+    const std::vector<TFrame> frames = rec.For(border);
+    ASSERT_GE(frames.size(), 13u);
+    EXPECT_EQ(frames.front().Alpha, 0);
+    int last = 0;
+    for (std::size_t i = 0; i < 13; ++i) {
+        EXPECT_GE(frames[i].Alpha, last) << i;
+        last = frames[i].Alpha;
+        EXPECT_EQ(frames[i].Pos.x, before.left) << i;
+        EXPECT_EQ(frames[i].Pos.y, before.top) << i;
+        EXPECT_EQ(frames[i].Size.cx, before.right - before.left) << i;
+        EXPECT_EQ(frames[i].Size.cy, before.bottom - before.top) << i;
+    }
+    EXPECT_EQ(frames[12].Alpha, 200);
+    const int ox = d->ClientOffsetX(), oy = d->ClientOffsetY();
+    EXPECT_EQ(frames[12].Pixels.At(ox + 5, oy + 5) >> 24, 255u);
+    EXPECT_LT(frames[12].Pixels.At(frames[12].Size.cx / 2, frames[12].Size.cy - 3) >> 24, 255u);
+    EXPECT_TRUE(IsWindowVisible(border));
+    TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(border, region.Get()), ERROR);
+    EXPECT_FALSE(PtInRegion(region.Get(), ox + 5, oy + 5)) << "the hole is back";
+    EXPECT_TRUE(PtInRegion(region.Get(), 2, 2));
 }
 
 // The mouse on the shadow margin goes through to the window beneath; on
