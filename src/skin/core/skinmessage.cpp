@@ -1,5 +1,7 @@
 #include "skin/core/skinmessage.h"
 
+#include <vector>
+
 #include "framework/forms.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/portable/skintypes.h"
@@ -85,21 +87,16 @@ void BroadcastToAllControls(TWinControl* control, TMessage& m) {
     }
 }
 
-namespace {
-struct ChildSend {
-    HWND parent;
-    TMessage* m;
-};
-BOOL CALLBACK SendToChild(HWND child, LPARAM lp) {
-    auto* s = reinterpret_cast<ChildSend*>(lp);
-    if (GetParent(child) == s->parent) SendMessageA(child, s->m->Msg, s->m->WParam, s->m->LParam);
-    return TRUE;
-}
-}  // namespace
-
 void SendToChildWindows(HWND wnd, TMessage& m) {
-    ChildSend s{wnd, &m};
-    EnumChildWindows(wnd, SendToChild, reinterpret_cast<LPARAM>(&s));
+    // Only the direct children are wanted: walking the whole tree below wnd
+    // (as EnumChildWindows does) asks the window system for the children of
+    // every descendant, which under a page of hundreds of controls costs
+    // more than the messages themselves. The children are taken first: a
+    // handler may make, move or destroy windows.
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
+    for (HWND child : children)
+        if (IsWindow(child) && GetParent(child) == wnd) SendMessageA(child, m.Msg, m.WParam, m.LParam);
 }
 
 }  // namespace kova::skin

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/extctrls.h"
 #include "framework/forms.h"
 #include "skin/core/skinmanager.h"
@@ -187,6 +189,56 @@ TEST_F(SkinMessageTest, SendToChildWindowsReachesDirectChildrenOnly) {
     SendToChildWindows(form->Handle(), m);
     EXPECT_EQ(outer->P.Count(scInvalidateBg), 1);
     EXPECT_EQ(inner->P.Count(scInvalidateBg), 0);
+}
+
+// The children are taken before the first message, and each is sent to
+// while it still exists: a handler that destroys its own window must not
+// end the walk (the later children are still reached), and one that
+// destroys its siblings must not have the walk send to the windows gone.
+TEST_F(SkinMessageTest, SendToChildWindowsSurvivesHandlersDestroyingWindows) {
+    enum class Destroys { Itself, Siblings };
+    struct Walk {
+        Destroys destroys;
+        std::vector<HWND> children;
+        std::vector<HWND> reached;
+    };
+    static Walk* walk = nullptr;
+    const auto proc = [](HWND wnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == SkinCommandMessage && walk) {
+            walk->reached.push_back(wnd);
+            if (walk->destroys == Destroys::Itself) {
+                DestroyWindow(wnd);
+                return 0;
+            }
+            for (HWND other : walk->children)
+                if (other != wnd && IsWindow(other)) DestroyWindow(other);
+        }
+        return DefWindowProcA(wnd, msg, wp, lp);
+    };
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KovaChildWalkProbe";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    const struct {
+        Destroys destroys;
+        std::size_t reached;
+    } cases[] = {{Destroys::Itself, 4}, {Destroys::Siblings, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destroys == Destroys::Itself ? "each destroys itself" : "the first destroys its siblings");
+        Walk seen{c.destroys, {}, {}};
+        for (int i = 0; i < 4; ++i)
+            seen.children.push_back(CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD, 0, 0, 10, 10, form->Handle(),
+                                                    nullptr, wc.hInstance, nullptr));
+        walk = &seen;
+        TMessage m{SkinCommandMessage, SkinCommand(scInvalidateBg), 0, 0};
+        SendToChildWindows(form->Handle(), m);
+        walk = nullptr;
+        EXPECT_EQ(seen.reached.size(), c.reached);
+        for (HWND child : seen.children)
+            if (IsWindow(child)) DestroyWindow(child);
+    }
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
 }  // namespace
