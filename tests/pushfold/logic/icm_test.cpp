@@ -181,12 +181,13 @@ TEST(Icm, ShowdownOutcomesTogetherHaveTheBitsOfEachAlone) {
 }
 
 // Pair sums instead of the set walk: the same equities up to rounding, on
-// every row of a hand, for tables with chips spread evenly, one player
-// holding almost all of them, players broke, stacks whose sums round, and
-// payouts of one to three places (more places are refused, unless the
-// prizes past the third are none); and summed over the rows with weights,
-// as a last hand sums them. The sums less one player's terms lose digits
-// as his stack outweighs the rest: the bound grows with it.
+// every row of a hand (antes taken from everyone too), for tables with
+// chips spread evenly, one player holding almost all of them, players
+// broke, stacks whose sums round, and payouts of one to three places
+// (more places are refused, unless the prizes past the third are none);
+// and summed over the rows with weights, as a last hand sums them. The
+// sums less one player's terms lose digits as his stack outweighs the
+// rest: the bound grows with it.
 TEST(Icm, PairSumsGiveTheSetWalksEquities) {
   std::mt19937 rng(17);
   std::uniform_int_distribution<int> chips(1, 9000);
@@ -237,6 +238,20 @@ TEST(Icm, PairSumsGiveTheSetWalksEquities) {
             rows.push_back(r);
           }
         }
+      }
+      // Everyone with chips pays an ante (the short ones all they have)
+      // and one player takes them: rows that change every player from the
+      // first slot on.
+      for (int w = 0; w < players; ++w) {
+        std::vector<double> r = base;
+        double antes = 0;
+        for (double& s : r) {
+          const double ante = std::min(s, 40.0);
+          s -= ante;
+          antes += ante;
+        }
+        r[w] += antes + pot;  // the total of the other rows
+        rows.push_back(r);
       }
       for (const Payouts& payouts : payoutSets) {
         TIcmRowsQuick quick;
