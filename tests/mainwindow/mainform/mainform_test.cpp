@@ -154,6 +154,101 @@ TEST_F(MainForm, StartsPausedWithLayoutsFolderAndItsCaption) {
   EXPECT_EQ(Status(), "Running");
 }
 
+// What the first activation's work finds when it makes the first window of
+// a page not shown: by then every shown window of the form must have been
+// painted at least once (sent its paint or handed it by the message loop),
+// so the user does not look at a blank frame through the second that work
+// takes. Windows it invalidates again (the tabs it switches, the log it
+// writes) do not count against it: each was painted before.
+struct FirstHiddenPageWatch {
+  static inline FirstHiddenPageWatch* current = nullptr;
+  HHOOK creations = nullptr, sentPaints = nullptr, loopPaints = nullptr;
+  HWND form = nullptr;
+  int sheets = 0;
+  bool seen = false;
+  bool formVisible = false;
+  std::vector<HWND> painted;
+  std::vector<std::string> unpainted;  // class names of shown windows never painted
+
+  FirstHiddenPageWatch() {
+    current = this;
+    const DWORD thread = GetCurrentThreadId();
+    creations = SetWindowsHookExA(WH_CBT, Created, nullptr, thread);
+    sentPaints = SetWindowsHookExA(WH_CALLWNDPROC, Sent, nullptr, thread);
+    loopPaints = SetWindowsHookExA(WH_GETMESSAGE, Fetched, nullptr, thread);
+  }
+  ~FirstHiddenPageWatch() {
+    UnhookWindowsHookEx(loopPaints);
+    UnhookWindowsHookEx(sentPaints);
+    UnhookWindowsHookEx(creations);
+    current = nullptr;
+  }
+  FirstHiddenPageWatch(const FirstHiddenPageWatch&) = delete;
+  FirstHiddenPageWatch& operator=(const FirstHiddenPageWatch&) = delete;
+
+  void Painting(HWND w) {
+    if (!seen && std::find(painted.begin(), painted.end(), w) == painted.end()) painted.push_back(w);
+  }
+  static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && current && m->message == WM_PAINT) current->Painting(m->hwnd);
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static LRESULT CALLBACK Fetched(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const MSG*>(lp);
+    if (code == HC_ACTION && wp == PM_REMOVE && current && m->message == WM_PAINT) current->Painting(m->hwnd);
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static LRESULT CALLBACK Created(int code, WPARAM wp, LPARAM lp) {
+    FirstHiddenPageWatch* self = current;
+    if (code == HCBT_CREATEWND && self && !self->seen) {
+      char cls[64] = {};
+      GetClassNameA(reinterpret_cast<HWND>(wp), cls, sizeof cls);
+      if (std::string(cls) == "TKOVAForm1") self->form = reinterpret_cast<HWND>(wp);
+      // The shown page's sheet is the first; the next is another page's.
+      if (std::string(cls) == "TTabSheet" && ++self->sheets == 2) self->Look();
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+
+  void Look() {
+    seen = true;
+    formVisible = form && IsWindowVisible(form);
+    if (!form) return;
+    Check(form);
+    EnumChildWindows(
+        form,
+        [](HWND w, LPARAM self) -> BOOL {
+          reinterpret_cast<FirstHiddenPageWatch*>(self)->Check(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+  }
+
+  void Check(HWND w) {
+    RECT client{};
+    if (!IsWindowVisible(w) || !GetClientRect(w, &client) || IsRectEmpty(&client)) return;
+    if (std::find(painted.begin(), painted.end(), w) != painted.end()) return;
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    unpainted.emplace_back(cls);
+  }
+};
+
+TEST_F(MainForm, ShownPageIsPaintedBeforeTheOtherPagesWindowsAreMade) {
+  WriteData({TestConfig()});
+  {
+    FirstHiddenPageWatch watch;
+    Open();
+    ASSERT_TRUE(watch.seen) << "no other page's window was made by the first activation";
+    EXPECT_TRUE(watch.formVisible);
+    std::string names;
+    for (const std::string& n : watch.unpainted) names += n + " ";
+    EXPECT_TRUE(watch.unpainted.empty()) << "shown but never painted: " << names;
+  }
+  EXPECT_EQ(form_->PageControl1->ActivePageIndex(), 0);
+}
+
 TEST_F(MainForm, OwnsTheDefaultSkinManagerWithTheFirstInternalSkinActive) {
   WriteData({TestConfig()});
   Open();
