@@ -178,13 +178,106 @@ void TacComboListWnd::WndProc(TMessage& m) {
 TacComboBoxWnd::TacComboBoxWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section)
     : TacEditWnd(wnd, skinData, manager, section.empty() ? "COMBOBOX" : section) {}
 
-TacComboBoxWnd::~TacComboBoxWnd() { DropListAdapter(); }
+TacComboBoxWnd::~TacComboBoxWnd() {
+    editWatch_.Detach();
+    DropListAdapter();
+}
 
 void TacComboBoxWnd::AttachTo(bool repaint) {
     TacEditWnd::AttachTo(repaint);
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     if (GetComboBoxInfo(WindowHandle, &info) && info.hwndList) MakeListAdapter(info.hwndList);
+    WatchEdit();
+}
+
+void TacComboBoxWnd::WatchEdit() {
+    if (editWatch_.Attached() || IsSimple()) return;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    // A drop-down list's item is the combo itself (or nothing).
+    if (!GetComboBoxInfo(WindowHandle, &info) || !info.hwndItem || info.hwndItem == WindowHandle) return;
+    editWatch_.Attach(info.hwndItem, [this](TMessage& m) { EditMessage(m); });
+}
+
+void TacComboBoxWnd::EditMessage(TMessage& m) {
+    const UINT msg = m.Msg;
+    HWND edit = editWatch_.Window();
+    const TLife life = Life();
+    editWatch_.CallPrevious(m);
+    if (!life.Alive() || Detached || !ActiveManager()) return;
+    // The leave is asked for at every move: the system tracks one window
+    // at a time, and the combo's own tracking may have taken it over. A
+    // move the edit hears while the cursor is elsewhere (the edit or the
+    // dropped list holds the mouse) brings no mouse over it.
+    POINT p{};
+    GetCursorPos(&p);
+    if (msg == WM_MOUSEMOVE && WindowFromPoint(p) == edit) {
+        // The combo's own leave still asked for would be lost when the
+        // edit's replaces it: the combo hears it now, as from a window
+        // whose child the mouse went onto (its control would otherwise
+        // think the mouse still over it and never ask again).
+        TRACKMOUSEEVENT q{sizeof q, TME_QUERY, nullptr, 0};
+        if (TrackMouseEvent(&q) && (q.dwFlags & TME_LEAVE) && q.hwndTrack == WindowHandle) {
+            SendMessageA(WindowHandle, WM_MOUSELEAVE, 0, 0);
+            if (!life.Alive() || Detached) return;
+        }
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, edit, 0};
+        TrackMouseEvent(&t);
+        if (!CommonData->MouseAbove) {
+            TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+            MouseEnterOrLeave(enter);
+        }
+    } else if (msg == WM_MOUSELEAVE && CommonData->MouseAbove) {
+        TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+        MouseEnterOrLeave(leave);
+    }
+}
+
+void TacComboBoxWnd::TrackLeaveFrom(HWND under) {
+    HWND edit = editWatch_.Window();
+    HWND from = under && under == edit ? edit : WindowHandle;
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, from, 0};
+    TrackMouseEvent(&t);
+}
+
+void TacComboBoxWnd::MouseEnterOrLeave(TMessage& m) {
+    const TLife life = Life();
+    TsCommonData& d = *CommonData;
+    bool change = false;
+    if (m.Msg == CM_MOUSEENTER) {
+        change = !d.MouseAbove;
+    } else if (d.MouseAbove) {
+        // The cursor still over the combo (it moved onto the combo's
+        // edit, or off the edit onto the button) has not left it.
+        POINT p{};
+        GetCursorPos(&p);
+        HWND under = WindowFromPoint(p);
+        change = !under || (under != WindowHandle && !IsChild(WindowHandle, under));
+        // Its leave from there is asked for again, from the part under the
+        // cursor: a leave reported while the cursor was still here (one
+        // the system sends as the dropped list takes the mouse) ends the
+        // tracking, and the cursor may leave before either part hears a
+        // move that would start it anew.
+        if (!change) TrackLeaveFrom(under);
+    }
+    if (!change) {
+        TacEditWnd::WndProc(m);
+        return;
+    }
+    d.MouseAbove = m.Msg == CM_MOUSEENTER;
+    d.BGChanged = true;
+    TacEditWnd::WndProc(m);
+    if (!life.Alive()) return;
+    // The common handling sets the hot state by its own rules; the
+    // combo's answer is the one decided here.
+    d.MouseAbove = m.Msg == CM_MOUSEENTER;
+    // Gone from the combo, it is no longer the manager's hot control
+    // either (the button reads that too).
+    if (TsSkinManager* sm = ActiveManager(); !d.MouseAbove && sm && sm->HotControl() == WindowHandle)
+        sm->SetHotControl(nullptr);
+    if (!life.Alive()) return;
+    RepaintOwned();
 }
 
 void TacComboBoxWnd::MakeListAdapter(HWND list) {
@@ -363,6 +456,7 @@ void TacComboBoxWnd::WndProc(TMessage& m) {
         if (code == scSkinRemoved && ListHandle) {
             SetWindowLongA(ListHandle, GWL_STYLE,
                            (GetWindowLongA(ListHandle, GWL_STYLE) & ~WS_THICKFRAME) | WS_BORDER);
+            editWatch_.Detach();
             DropListAdapter();
         } else if (code == scHotEnter || code == scHotLeave) {
             RepaintButton();
@@ -419,6 +513,7 @@ void TacComboBoxWnd::WndProc(TMessage& m) {
                 if (GetComboBoxInfo(WindowHandle, &info) && info.hwndList) MakeListAdapter(info.hwndList);
                 if (!life.Alive()) return;
             }
+            WatchEdit();
             RebuildCache();
             HDC given = m.WParam ? reinterpret_cast<HDC>(m.WParam) : nullptr;
             TWindowDC own;
@@ -449,31 +544,9 @@ void TacComboBoxWnd::WndProc(TMessage& m) {
             m.Result = 1;
             return;
         case CM_MOUSEENTER:
-        case CM_MOUSELEAVE: {
-            TsCommonData& d = *CommonData;
-            bool change = false;
-            if (m.Msg == CM_MOUSEENTER) {
-                change = !d.MouseAbove;
-            } else if (d.MouseAbove) {
-                // A leave reported while the cursor is still over the
-                // combo (it moved onto the combo's own edit) is no leave.
-                POINT p{};
-                RECT wr{};
-                GetCursorPos(&p);
-                GetWindowRect(WindowHandle, &wr);
-                change = !PtInRect(&wr, p);
-            }
-            if (!change) break;
-            d.MouseAbove = m.Msg == CM_MOUSEENTER;
-            d.BGChanged = true;
-            TacEditWnd::WndProc(m);
-            if (!life.Alive()) return;
-            // The common handling sets the hot state by its own rules; the
-            // combo's answer is the one decided here.
-            d.MouseAbove = m.Msg == CM_MOUSEENTER;
-            RepaintOwned();
+        case CM_MOUSELEAVE:
+            MouseEnterOrLeave(m);
             return;
-        }
         case WM_DRAWITEM:
             CallPrevWndProc(m);
             if (!life.Alive()) return;
@@ -490,6 +563,25 @@ void TacComboBoxWnd::WndProc(TMessage& m) {
     }
     TacEditWnd::WndProc(m);
     if (!life.Alive()) return;
+    // The combo's own parts hot by the same rule as its edit, whatever
+    // the framework's record of the mouse says: a leave of the combo's
+    // own asking is one the framework does not report, and its record
+    // misses an enter after a leave it never heard (the edit's tracking
+    // took the system's one tracked window over).
+    if (m.Msg == WM_MOUSELEAVE && CommonData->MouseAbove) {
+        TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+        MouseEnterOrLeave(leave);
+        if (!life.Alive()) return;
+    } else if (m.Msg == WM_MOUSEMOVE && !CommonData->MouseAbove) {
+        POINT p{};
+        GetCursorPos(&p);
+        if (WindowFromPoint(p) == WindowHandle) {
+            TrackLeaveFrom(WindowHandle);
+            TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+            MouseEnterOrLeave(enter);
+            if (!life.Alive()) return;
+        }
+    }
     // The list closes on its own (a click elsewhere): the button follows.
     if (m.Msg == WM_MOUSEMOVE || m.Msg == WM_LBUTTONUP || m.Msg == WM_KILLFOCUS || m.Msg == WM_SETFOCUS ||
         m.Msg == WM_LBUTTONDOWN || m.Msg == WM_CAPTURECHANGED)

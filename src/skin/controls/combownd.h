@@ -68,6 +68,17 @@ protected:
 
 private:
     void MakeListAdapter(HWND list);
+    // The edit of a drop-down combo is watched: the mouse over it is the
+    // mouse over the combo, for the hot look as for the rest of it.
+    void WatchEdit();
+    void EditMessage(TMessage& m);
+    // The combo's answer to the mouse coming onto it or going (a leave
+    // into its own edit or out of the edit into the combo's button is
+    // none).
+    void MouseEnterOrLeave(TMessage& m);
+    // A leave asked for from the combo's edit when it is `under`, else
+    // from the combo itself.
+    void TrackLeaveFrom(HWND under);
     void PaintButton(HDC dc);
     void RepaintButton();
     // The whole window repainted now (after a hot change or an item drawn).
@@ -80,6 +91,7 @@ private:
     void DrawSelectedText();
     bool IsSimple() const;
     bool inCtlColor_ = false;
+    TWindowSubclass editWatch_;
     // The list's brush: one per colour, kept while the colour stays.
     TGdiObject<HBRUSH> listBrush_;
     COLORREF listBrushColour_ = 0;

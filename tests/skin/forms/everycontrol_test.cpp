@@ -572,6 +572,94 @@ TEST_F(EveryControlFormTest, ADroppedComboPaintsItsPressedButton) {
     }
 }
 
+// A drop-down combo is hot wherever the mouse is over it: over its text
+// (the combo's own edit) as over its button, without going plain on the
+// way from one to the other, and plain once the mouse left it, from
+// either part. Read on the screen: the combo's frame and button (the edit
+// left out) against the combo's plain and hot looks, and the adapter's
+// state.
+TEST_F(EveryControlFormTest, ADropDownComboIsHotOverItsTextAsOverItsButton) {
+    TEveryControlForm f;
+    SetForegroundWindow(f.form->Handle());
+    f.Get<TEdit>("Edit1")->SetFocus();
+    HWND wnd = f.Wnd("ComboDown");
+    auto* a = dynamic_cast<TacComboBoxWnd*>(FindAdapter(wnd));
+    ASSERT_NE(a, nullptr);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(wnd, &info));
+    HWND edit = info.hwndItem;
+    ASSERT_TRUE(edit && edit != wnd && IsChild(wnd, edit));
+    RECT wr{}, er{};
+    GetWindowRect(wnd, &wr);
+    GetWindowRect(edit, &er);
+    const RECT b = a->GetButtonRect();
+    const POINT overText{(er.left + er.right) / 2, (er.top + er.bottom) / 2};
+    const POINT overButton{wr.left + (b.left + b.right) / 2, wr.top + (b.top + b.bottom) / 2};
+    // The combo's pixels on the screen outside its edit.
+    const auto onScreen = [&] {
+        TWindowDC screen(nullptr);
+        std::vector<COLORREF> px;
+        for (int y = wr.top; y < wr.bottom; ++y)
+            for (int x = wr.left; x < wr.right; ++x)
+                if (!PtInRect(&er, POINT{x, y})) px.push_back(GetPixel(screen.Get(), x, y));
+        return px;
+    };
+    const auto settled = [&](const std::vector<COLORREF>& want) {
+        return WaitUntil([&] { return PumpMessages(), onScreen() == want; }, 1500);
+    };
+    PumpFor(60);
+    ASSERT_EQ(a->ButtonState(), 0);
+    const std::vector<COLORREF> plain = onScreen();
+    ASSERT_TRUE(kova::test::MouseMove(overButton, wnd));
+    ASSERT_TRUE(WaitUntil([&] { return PumpMessages(), a->ButtonState() == 1; }, 1500));
+    PumpFor(60);
+    const std::vector<COLORREF> hot = onScreen();
+    ASSERT_TRUE(hot != plain) << "the skin's hot combo looks like its plain one";
+    ASSERT_TRUE(kova::test::MouseMove(kAway));
+    ASSERT_TRUE(settled(plain));
+
+    struct Step {
+        const char* what;
+        POINT at;
+        bool hot;
+        // A leave reported while the mouse is still over the combo comes
+        // first (as the system reports one when the dropped list takes the
+        // mouse): it is none, and the real one still comes after it.
+        bool earlyLeave = false;
+    };
+    const Step steps[] = {
+        {"onto the text", overText, true},
+        {"on to the button", overButton, true},
+        {"back to the text", overText, true},
+        {"away from the text", kAway, false},
+        {"onto the text again", overText, true},
+        {"away again", kAway, false},
+        {"onto the button", overButton, true},
+        {"a leave while still over the button", overButton, true, true},
+        {"away from the button", kAway, false},
+        {"onto the text once more", overText, true},
+        {"a leave while still over the text", overText, true, true},
+        {"away from the text at last", kAway, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(kova::test::MouseMove(s.at));
+        if (s.earlyLeave) {
+            PumpFor(60);
+            SendMessageA(WindowFromPoint(s.at), WM_MOUSELEAVE, 0, 0);
+        }
+        EXPECT_TRUE(settled(s.hot ? hot : plain))
+            << "state " << a->ButtonState() << " above " << a->CommonData->MouseAbove << " hot control "
+            << (skins.m->HotControl() == wnd);
+        EXPECT_EQ(a->CommonData->MouseAbove, s.hot);
+        EXPECT_EQ(a->ButtonState(), s.hot ? 1 : 0);
+        // Not only on the way in: it stays so while the mouse rests.
+        PumpFor(100);
+        EXPECT_TRUE(onScreen() == (s.hot ? hot : plain)) << "changed while the mouse rested";
+    }
+}
+
 // The skinned rows in the scroll box, none focused, show their text from
 // the skin; the password row its mask.
 TEST_F(EveryControlFormTest, UnfocusedEditRowsShowTheirTextAndAPasswordItsMask) {
