@@ -555,11 +555,9 @@ TEST_F(EveryControlFormTest, ADroppedComboPaintsItsPressedButton) {
         PumpFor(60);
         EXPECT_NE(a->ButtonState(), 2);
         EXPECT_NE(sameAsPicture(2), 0);
-        // Closed and away from the mouse, the normal button; under the
-        // mouse, the hot one. (After a real click, the way back to the
-        // normal look is not held here: once in some thirty runs it stayed
-        // hot for longer than the wait, cause not found yet.)
-        if (k.byClick) continue;
+        // Closed and away from the mouse, the normal button (after a real
+        // click too: the mouse's leave clears the combo's hot state even when
+        // its edit holds the leave tracking); under the mouse, the hot one.
         EXPECT_TRUE(WaitUntil([&] { return PumpMessages(), sameAsPicture(0) == 0; }, 1500))
             << "state " << a->ButtonState() << " above " << a->CommonData->MouseAbove << " hot "
             << (skins.m->HotControl() == wnd) << " focus " << (GetFocus() == wnd) << " active "
