@@ -164,10 +164,9 @@ void RunShowFrames(HWND overlay, HWND real, HDC screenDC, POINT pos, TBitmap& so
 }
 
 // The real window takes the overlay's place: under it, redrawn whole.
-void RevealUnder(HWND overlay, TCustomForm* form, std::uint8_t maxAlpha, UINT extraRedraw,
+void RevealUnder(HWND overlay, HWND wnd, TCustomForm* form, std::uint8_t maxAlpha, UINT extraRedraw,
                  TFormAnimatingScope& animating) {
-    const HWND wnd = form->Handle();
-    if (form->AlphaBlend()) form->SetAlphaBlendValue(maxAlpha);
+    if (form && form->AlphaBlend()) form->SetAlphaBlendValue(maxAlpha);
     SetWindowPos(wnd, overlay, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     SendMessageA(wnd, WM_SETREDRAW, 1, 0);
     animating.End();
@@ -177,42 +176,57 @@ void RevealUnder(HWND overlay, TCustomForm* form, std::uint8_t maxAlpha, UINT ex
 
 TsSkinManager* ManagerOf(TsCommonData* data) { return data ? data->GetSkinManager() : nullptr; }
 
-// Where the border window lies for the form's present place.
-POINT BorderOrigin(TsSkinProviderBase* provider) {
-    const RECT r = WindowRect(provider->Form->Handle());
-    TacBorderForm* border = provider->BorderForm;
+// Where the border window lies for the window's present place.
+POINT BorderOrigin(TacBorderForm* border, HWND wnd) {
+    const RECT r = WindowRect(wnd);
     return POINT{r.left - border->LeftOffset(), r.top - border->TopOffset()};
 }
+POINT BorderOrigin(TsSkinProviderBase* provider) { return BorderOrigin(provider->BorderForm, provider->Form->Handle()); }
 
-// The border window is the overlay: it fades the form's whole picture in
-// (shadow and frame included) and stays, shaped again, under the form.
+// The border window, made when missing; nullptr when it cannot be.
+HWND BorderWindow(TacBorderForm* border) {
+    if (!border->AForm) border->CreateBorderWindow();
+    return border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
+}
+
+// The border window is the overlay: `source`, the window's whole picture
+// (shadow and frame included), fades in at the border window's place, the
+// window is revealed under it (a form's provider, when the window is a
+// form's: its form's own alpha, its animation over), and the border window
+// stays, shaped again, under the window.
+void ShowThroughBorder(TacBorderForm* border, HWND wnd, TsSkinProviderBase* provider, TsCommonData* data, TBitmap& source,
+                       std::uint16_t time, std::uint8_t maxAlpha, TacAnimType mode, bool dialog,
+                       TFormAnimatingScope& animating) {
+    const HWND overlay = border->AForm->Handle();
+    SetWindowRgn(overlay, nullptr, FALSE);
+    const POINT pos = BorderOrigin(border, wnd);
+    {
+        const TWindowDC screen(nullptr);
+        RunShowFrames(overlay, wnd, screen.Get(), pos, source, time, maxAlpha, mode, dialog);
+        ShowLayered(overlay, screen.Get(), pos, source, maxAlpha);
+    }
+    if (provider) provider->InAnimation = 0;
+    RevealUnder(overlay, wnd, provider ? provider->Form : nullptr, maxAlpha, RDW_ERASENOW, animating);
+    if (DwmCompositionEnabled()) Pause();
+    SetWindowPos(overlay, wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SetWindowRgn(overlay, border->MakeRegion(0, 0), TRUE);
+    if (TsSkinManager* manager = ManagerOf(data); manager && manager->ExtendedBorders())
+        border->UpdateBorderWindow(true, -1);
+}
+
 void AnimateBorderedFormShow(TsSkinProviderBase* provider, std::uint16_t time, std::uint8_t maxAlpha,
                              TacAnimType mode) {
     TCustomForm* form = provider->Form;
     TacBorderForm* border = provider->BorderForm;
     TFormAnimatingScope animating;
-    if (!border->AForm) border->CreateBorderWindow();
-    if (!border->AForm || !border->AForm->HandleAllocated()) return;
-    const HWND overlay = border->AForm->Handle();
-    SetWindowRgn(overlay, nullptr, FALSE);
+    if (!BorderWindow(border)) return;
     border->PaintOwnerCache();
     TBitmap* cache = provider->SkinData->CacheBmp.get();
     if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
     TBitmap source(cache->Width(), cache->Height());
     CopyParentBackground(source, form, 0, provider, 0);
-    const POINT pos = BorderOrigin(provider);
-    {
-        const TWindowDC screen(nullptr);
-        RunShowFrames(overlay, form->Handle(), screen.Get(), pos, source, time, maxAlpha, mode, false);
-        ShowLayered(overlay, screen.Get(), pos, source, maxAlpha);
-    }
-    provider->InAnimation = 0;
-    RevealUnder(overlay, form, maxAlpha, RDW_ERASENOW, animating);
-    if (DwmCompositionEnabled()) Pause();
-    SetWindowPos(overlay, form->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-    SetWindowRgn(overlay, border->MakeRegion(0, 0), TRUE);
-    if (TsSkinManager* manager = ManagerOf(provider->SkinData.get()); manager && manager->ExtendedBorders())
-        border->UpdateBorderWindow(true, -1);
+    ShowThroughBorder(border, form->Handle(), provider, provider->SkinData.get(), source, time, maxAlpha, mode, false,
+                      animating);
     if (provider->OnAfterAnimation) provider->OnAfterAnimation(provider);
 }
 
@@ -222,9 +236,8 @@ bool BorderedSkinChange(TsSkinProviderBase* provider, std::uint16_t time, std::u
                         TFormAnimatingScope& animating) {
     TCustomForm* form = provider->Form;
     TacBorderForm* border = provider->BorderForm;
-    if (!border->AForm) border->CreateBorderWindow();
-    if (!border->AForm || !border->AForm->HandleAllocated()) return false;
-    const HWND overlay = border->AForm->Handle();
+    const HWND overlay = BorderWindow(border);
+    if (!overlay) return false;
     provider->PaintNonClientCache();
     TBitmap* cache = provider->SkinData->CacheBmp.get();
     if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return false;
@@ -237,7 +250,7 @@ bool BorderedSkinChange(TsSkinProviderBase* provider, std::uint16_t time, std::u
         RunShowFrames(overlay, form->Handle(), screen.Get(), pos, source, time, maxAlpha, mode, false);
         ShowLayered(overlay, screen.Get(), pos, source, maxAlpha);
     }
-    RevealUnder(overlay, form, maxAlpha, 0, animating);
+    RevealUnder(overlay, form->Handle(), form, maxAlpha, 0, animating);
     SetWindowPos(overlay, form->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     SetWindowRgn(overlay, border->MakeRegion(0, 0), TRUE);
     // The unlock that ran this change brings the border window up to date
@@ -295,7 +308,7 @@ void AnimateFormShow(TsSkinProviderBase* provider, std::uint16_t time, std::uint
         ShowLayered(overlay->Handle(), screen.Get(), pos, source, maxAlpha);
     }
     provider->InAnimation = 0;
-    RevealUnder(overlay->Handle(), form, maxAlpha, RDW_ERASENOW, animating);
+    RevealUnder(overlay->Handle(), form->Handle(), form, maxAlpha, RDW_ERASENOW, animating);
     if (DwmCompositionEnabled()) Pause();
     SetWindowPos(overlay->Handle(), form->Handle(), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
@@ -305,40 +318,20 @@ void AnimateFormShow(TsSkinProviderBase* provider, std::uint16_t time, std::uint
 
 namespace {
 
-// A dialog with a border window fades in as a bordered form does: the
-// border window is the overlay (shadow and frame in its picture, the client
-// painted from the children) and stays, shaped again, under the dialog.
+// A dialog with a border window fades in as a bordered form does (the
+// client painted from the children).
 void AnimateBorderedDialogShow(TacDialogWndBase* dialog, std::uint16_t time, std::uint8_t maxAlpha,
                                TacAnimType mode) {
-    const HWND wnd = dialog->CtrlHandle;
     TacBorderForm* border = dialog->BorderForm;
     TFormAnimatingScope animating;
-    if (!border->AForm) border->CreateBorderWindow();
-    if (!border->AForm || !border->AForm->HandleAllocated()) return;
-    const HWND overlay = border->AForm->Handle();
+    if (!BorderWindow(border)) return;
     dialog->PaintNonClientCache();
     TBitmap* cache = dialog->SkinData->CacheBmp.get();
     if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
     std::unique_ptr<TBitmap> source = CopyOf(*cache);
     CopyDialogImage(dialog, false, *source);
-    SetWindowRgn(overlay, nullptr, FALSE);
-    const RECT r = WindowRect(wnd);
-    const POINT pos{r.left - border->LeftOffset(), r.top - border->TopOffset()};
-    {
-        const TWindowDC screen(nullptr);
-        RunShowFrames(overlay, wnd, screen.Get(), pos, *source, time, maxAlpha, mode, true);
-        ShowLayered(overlay, screen.Get(), pos, *source, maxAlpha);
-    }
-    SetWindowPos(wnd, overlay, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-    SendMessageA(wnd, WM_SETREDRAW, 1, 0);
-    animating.End();
-    RedrawWindow(wnd, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME);
-    if (DwmCompositionEnabled()) Pause();
-    SetWindowPos(overlay, wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-    SetWindowRgn(overlay, border->MakeRegion(0, 0), TRUE);
-    if (TsSkinManager* manager = ManagerOf(dialog->SkinData.get()); manager && manager->ExtendedBorders())
-        border->UpdateBorderWindow(true, -1);
+    ShowThroughBorder(border, dialog->CtrlHandle, nullptr, dialog->SkinData.get(), *source, time, maxAlpha, mode, true,
+                      animating);
 }
 
 }  // namespace
@@ -366,11 +359,7 @@ void AnimateDialogShow(TacDialogWndBase* dialog, std::uint16_t time, std::uint8_
         RunShowFrames(overlay->Handle(), wnd, screen.Get(), pos, *source, time, maxAlpha, mode, true);
         ShowLayered(overlay->Handle(), screen.Get(), pos, *source, maxAlpha);
     }
-    SetWindowPos(wnd, overlay->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-    SendMessageA(wnd, WM_SETREDRAW, 1, 0);
-    animating.End();
-    RedrawWindow(wnd, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME);
+    RevealUnder(overlay->Handle(), wnd, nullptr, maxAlpha, RDW_ERASENOW, animating);
     if (DwmCompositionEnabled()) Pause();
     overlay.reset();
 }
@@ -552,7 +541,7 @@ bool AnimateFormSkinChange(TControl* control, std::uint16_t time, std::uint8_t m
         RunShowFrames(overlay->Handle(), form->Handle(), screen.Get(), pos, source, time, maxAlpha, mode, false);
         ShowLayered(overlay->Handle(), screen.Get(), pos, source, maxAlpha);
     }
-    RevealUnder(overlay->Handle(), form, maxAlpha, 0, animating);
+    RevealUnder(overlay->Handle(), form->Handle(), form, maxAlpha, 0, animating);
     overlay.reset();
     return true;
 }
