@@ -216,13 +216,11 @@ struct FirstHiddenPageWatch {
     formVisible = form && IsWindowVisible(form);
     if (!form) return;
     Check(form);
-    EnumChildWindows(
-        form,
-        [](HWND w, LPARAM self) -> BOOL {
-          reinterpret_cast<FirstHiddenPageWatch*>(self)->Check(w);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(this));
+    EnumChildWindows(form, CheckChild, reinterpret_cast<LPARAM>(this));
+  }
+  static BOOL CALLBACK CheckChild(HWND w, LPARAM self) {
+    reinterpret_cast<FirstHiddenPageWatch*>(self)->Check(w);
+    return TRUE;
   }
 
   void Check(HWND w) {

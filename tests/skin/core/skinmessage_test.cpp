@@ -203,20 +203,22 @@ TEST_F(SkinMessageTest, SendToChildWindowsSurvivesHandlersDestroyingWindows) {
         std::vector<HWND> reached;
     };
     static Walk* walk = nullptr;
-    const auto proc = [](HWND wnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (msg == SkinCommandMessage && walk) {
-            walk->reached.push_back(wnd);
-            if (walk->destroys == Destroys::Itself) {
-                DestroyWindow(wnd);
-                return 0;
+    struct Probe {
+        static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+            if (msg == SkinCommandMessage && walk) {
+                walk->reached.push_back(wnd);
+                if (walk->destroys == Destroys::Itself) {
+                    DestroyWindow(wnd);
+                    return 0;
+                }
+                for (HWND other : walk->children)
+                    if (other != wnd && IsWindow(other)) DestroyWindow(other);
             }
-            for (HWND other : walk->children)
-                if (other != wnd && IsWindow(other)) DestroyWindow(other);
+            return DefWindowProcA(wnd, msg, wp, lp);
         }
-        return DefWindowProcA(wnd, msg, wp, lp);
     };
     WNDCLASSA wc{};
-    wc.lpfnWndProc = proc;
+    wc.lpfnWndProc = Probe::Proc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "KovaChildWalkProbe";
     ASSERT_NE(RegisterClassA(&wc), 0);
