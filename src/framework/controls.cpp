@@ -607,6 +607,7 @@ void TWinControl::DestroyWnd() {
             if (c->IsWindowed()) static_cast<TWinControl*>(c)->DestroyWnd();
         DestroyWindow(handle_);
         handle_ = nullptr;
+        windowFont_ = nullptr;
     }
 }
 
@@ -862,7 +863,11 @@ void TWinControl::UpdateEnabledTree() {
 }
 
 void TWinControl::FontChanged() {
-    if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+    // A new colour keeps the font's handle: the window is only repainted.
+    // Telling it the same font again would make a combo box or a memo lay
+    // itself out anew for nothing.
+    if (handle_ && font_.Handle() != windowFont_)
+        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
     for (TControl* c : controls_)
         if (c->parentFont_) c->Perform(CM_PARENTFONTCHANGED);
     Invalidate();
@@ -934,6 +939,7 @@ void TWinControl::RouteMouseToGraphic(TMessage& m) {
 }
 
 void TWinControl::WndProc(TMessage& m) {
+    if (m.Msg == WM_SETFONT) windowFont_ = reinterpret_cast<HFONT>(m.WParam);
     if (m.Msg == WM_MOUSEMOVE && handle_ && !mouseInside_) {
         TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, handle_, 0};
         TrackMouseEvent(&t);

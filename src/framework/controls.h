@@ -349,6 +349,7 @@ protected:
     TControl* captureChild_ = nullptr;
     TGdiObject<HBRUSH> colorBrush_;
     TColor colorBrushColor_ = clNone;
+    HFONT windowFont_ = nullptr;  // the last font the window was given (WM_SETFONT)
 
 private:
     static void DefineProps(TPropList& L);

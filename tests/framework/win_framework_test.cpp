@@ -403,6 +403,31 @@ TEST_F(FrameworkTest, RealModalLoopEndsOnModalResult) {
     f->Free();
 }
 
+// A font's colour is not part of the font the window holds: a colour
+// change repaints, a new face or size tells the window its new font (a
+// combo box lays itself out anew on every WM_SETFONT).
+TEST_F(FrameworkTest, OnlyAFontChangeTheWindowHoldsIsSentToIt) {
+    auto* f = TCustomForm::Create<TForm>(Application());
+    auto* combo = new TComboBox(f);
+    combo->SetParent(f);
+    combo->HandleNeeded();
+    std::vector<HFONT> sent;
+    combo->BindMessage(WM_SETFONT, [&](TMessage& m) {
+        sent.push_back(reinterpret_cast<HFONT>(m.WParam));
+        combo->Inherited(m);
+    });
+    combo->Font()->SetColor(clRed);
+    EXPECT_TRUE(sent.empty());
+    combo->Font()->SetSize(14);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], combo->Font()->Handle());
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(combo->Handle(), WM_GETFONT, 0, 0)), combo->Font()->Handle());
+    // A window remade takes the font anew.
+    combo->RecreateWnd();
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(combo->Handle(), WM_GETFONT, 0, 0)), combo->Font()->Handle());
+    f->Free();
+}
+
 TEST_F(FrameworkTest, TimerTicksAndIntervalChangesWhileRunning) {
     TTimer t(nullptr);
     int ticks = 0;
