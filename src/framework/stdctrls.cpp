@@ -803,10 +803,12 @@ void TLabel::AdjustBounds() {
     if (!autoSize_ || IsLoading()) return;
     RECT r{0, 0, wordWrap_ ? width_ : 0, 0};
     {
-        TWindowDC screen(nullptr);
-        TSelection fontSel(screen.Get(), font_.Handle());
+        // Measured on a memory DC like the screen's: the screen's own is a
+        // round trip to the window server under Wine, per label.
+        TMemoryDC measuring(nullptr);
+        TSelection fontSel(measuring.Get(), font_.Handle());
         std::string t = text_.empty() ? std::string(" ") : text_;
-        DrawTextA(screen.Get(), t.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | (wordWrap_ ? DT_WORDBREAK : 0));
+        DrawTextA(measuring.Get(), t.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | (wordWrap_ ? DT_WORDBREAK : 0));
     }
     int w = wordWrap_ ? width_ : r.right;
     int l = left_;
