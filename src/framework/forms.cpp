@@ -570,21 +570,22 @@ void TCustomForm::SetVisible(bool v) {
     if (v) {
         HandleNeeded();
         PlaceByPosition();
+        // OnShow runs before the window appears (and OnHide before it
+        // goes): what it fills in is there when the window first paints,
+        // and the windows it makes are made hidden (a window made or
+        // changed inside a shown form paints at once).
+        if (OnShow) OnShow(this);
         int cmd = windowState_ == wsMinimized ? SW_SHOWMINIMIZED : windowState_ == wsMaximized ? SW_SHOWMAXIMIZED
                                                                                               : SW_SHOWNORMAL;
         ShowWindow(handle_, cmd);
         if (formStyle_ == fsStayOnTop)
             SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    } else if (handle_) {
-        ShowWindow(handle_, SW_HIDE);
+    } else {
+        if (OnHide) OnHide(this);
+        if (handle_) ShowWindow(handle_, SW_HIDE);
     }
     Perform(CM_VISIBLECHANGED, v);
     Perform(CM_SHOWINGCHANGED);
-    if (v) {
-        if (OnShow) OnShow(this);
-    } else {
-        if (OnHide) OnHide(this);
-    }
 }
 
 void TCustomForm::Show() {

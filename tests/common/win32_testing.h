@@ -58,6 +58,22 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 50
   }
 }
 
+// The window shows and neither it nor any shown window inside it waits
+// for a paint: what the user sees of it is painted.
+namespace detail {
+inline BOOL CALLBACK UnpaintedChild(HWND child, LPARAM painted) {
+  if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(painted) = false;
+  return FALSE;
+}
+}  // namespace detail
+inline bool PaintedWhole(HWND w) {
+  if (!IsWindowVisible(w) || GetUpdateRect(w, nullptr, FALSE)) return false;
+  bool painted = true;
+  EnumChildWindows(w, detail::UnpaintedChild, reinterpret_cast<LPARAM>(&painted));
+  return painted;
+}
+
 // Pumps messages for a while (to see that nothing arrives).
 inline void PumpFor(int ms) {
   WaitUntil([] { return false; }, ms);

@@ -403,6 +403,35 @@ TEST_F(FrameworkTest, RealModalLoopEndsOnModalResult) {
     f->Free();
 }
 
+// OnShow runs before the window appears and OnHide before it goes: a
+// control OnShow makes is made hidden and is there when the window first
+// shows; the showing notification comes once the window shows.
+TEST_F(FrameworkTest, OnShowRunsBeforeTheWindowAppearsAndOnHideBeforeItGoes) {
+    auto* f = TCustomForm::Create<TForm>(Application());
+    std::vector<std::string> seen;
+    TButton* made = nullptr;
+    f->OnShow = [&](TObject*) {
+        seen.push_back(std::string("show, visible ") + (IsWindowVisible(f->Handle()) ? "yes" : "no"));
+        made = new TButton(f);
+        made->SetParent(f);
+        seen.push_back(std::string("made, visible ") + (IsWindowVisible(made->Handle()) ? "yes" : "no"));
+    };
+    f->OnHide = [&](TObject*) {
+        seen.push_back(std::string("hide, visible ") + (IsWindowVisible(f->Handle()) ? "yes" : "no"));
+    };
+    f->BindMessage(CM_SHOWINGCHANGED, [&](TMessage& m) {
+        seen.push_back(std::string("showing changed, visible ") + (IsWindowVisible(f->Handle()) ? "yes" : "no"));
+        f->Inherited(m);
+    });
+    f->Show();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(IsWindowVisible(made->Handle()));
+    f->Hide();
+    EXPECT_EQ(seen, (std::vector<std::string>{"show, visible no", "made, visible no", "showing changed, visible yes",
+                                              "hide, visible yes", "showing changed, visible no"}));
+    f->Free();
+}
+
 // A font's colour is not part of the font the window holds: a colour
 // change repaints, a new face or size tells the window its new font (a
 // combo box lays itself out anew on every WM_SETFONT).

@@ -257,6 +257,15 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     RegisterMethod("Close1Click", TNotifyEvent([this](TObject*) { Close1Click(); }));
 
     BindMessage(WM_SYSCOMMAND, [this](TMessage& m) { WMSysCommand(m); });
+    // Painted as soon as it shows: what runs next (the tool forms at the
+    // start, the first activation's work) comes after the first paint, not
+    // between the window appearing and its first paint.
+    BindMessage(CM_SHOWINGCHANGED, [this](TMessage& m) {
+        Inherited(m);
+        if (!Showing()) return;
+        Update();
+        StartMark("main window painted");
+    });
     // While the grabber picks without the hook, the mouse is captured for
     // this window: the press that ends the picking arrives here.
     BindMessage(WM_LBUTTONDOWN, [this](TMessage& m) {
@@ -267,9 +276,11 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     BindMessage(hook::kKeyboardMessage, [this](TMessage& m) { HookKeyboardMessage(m); });
     BindMessage(hook::kMouseMessage, [this](TMessage& m) { HookMouseMessage(m); });
     BindMessage(TrayIconMessage, [this](TMessage& m) { TrayIconCallback(m); });
-    // The first activation when the window never became active (another
-    // program holds the foreground): the settings are read all the same.
-    BindMessage(WM_APP + 0x101, [this](TMessage&) { FormActivate(); });
+    // The first activation's work, posted by FormShow: see there.
+    BindMessage(WM_APP + 0x101, [this](TMessage&) {
+        firstActivationPosted_ = false;
+        FormActivate();
+    });
     StartMark("main form constructed");
 }
 
@@ -382,20 +393,24 @@ void TKOVAForm1::FormShow() {
     t::LoadStartDefaults(dataFolder_, t::StartDefaults);
     firstShowTime_ = t::EngineNow();
 
-    if (firstActivate_ && HandleAllocated()) PostMessageA(Handle(), WM_APP + 0x101, 0, 0);
+    // The first activation's work waits for the message loop: the
+    // activation itself comes inside ShowWindow, before the window has its
+    // frame and its first paint, and never comes at all while another
+    // program holds the foreground.
+    if (firstActivate_ && HandleAllocated())
+        firstActivationPosted_ = PostMessageA(Handle(), WM_APP + 0x101, 0, 0) != FALSE;
     StartMark("FormShow done");
 }
 
 void TKOVAForm1::FormActivate() {
-    if (!firstActivate_ || firstShow_) return;
+    if (!firstActivate_ || firstShow_ || firstActivationPosted_) return;
     firstActivate_ = false;
     StartMark("FormActivate");
 
-    // The shown page is painted now, before the work below makes the other
-    // pages' windows (about a second): the user sees the window whole at
-    // once instead of a blank frame. Everything else keeps its order.
+    // Whatever changed since the window was painted at its showing is
+    // painted now, before the work below makes the other pages' windows
+    // (about a second): the user sees the window whole meanwhile.
     if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    StartMark("main window painted");
 
     // Loaded once the window shows, not while it is made: nothing calls
     // the hook library before a config starts, here at the earliest.

@@ -213,6 +213,7 @@ private:
     bool hookRunning_ = false;
     bool firstShow_ = true;
     bool firstActivate_ = true;
+    bool firstActivationPosted_ = false;
     bool trayIconShown_ = false;
     bool hotkeysEnabled_ = true;
     double firstShowTime_ = 0;

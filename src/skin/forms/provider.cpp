@@ -629,6 +629,17 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
                 }
             }
             return;
+        case WM_SHOWWINDOW:
+            // The controls' windows exist now, those the form's OnShow made
+            // too (a loaded form has none when its provider is loaded), and
+            // the window does not show yet: each new adapter would repaint
+            // its control at once on a shown form, before the form's first
+            // paint paints them all again.
+            if (m.WParam && m.LParam == 0 && Adapter && DrawNonClientArea && Skinned() && Form->HandleAllocated() &&
+                !IsWindowVisible(Form->Handle()))
+                static_cast<TacCtrlAdapter*>(Adapter.get())->AdaptChildren(nullptr);
+            formProc_.CallPrevious(m);
+            return;
         case CM_SHOWINGCHANGED:
             // The border window comes with the showing form.
             if (Form->Showing() && DrawNonClientArea && Skinned()) UpdateBorderForm(ExtBordersWanted());
@@ -638,18 +649,6 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             // A child shown maximised puts its icon and buttons into the
             // main form's menu line.
             if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle())) RefreshMDIMainFrame(true);
-            // The controls' windows exist now (a loaded form has none when
-            // its provider is loaded). Each new adapter would repaint its
-            // control at once, before the form's first paint paints them all
-            // again: the form is not drawn while they are made (a sixth of a
-            // second for the main form's first page under Wine, most of it
-            // those paints) and is painted once after.
-            if (Adapter && DrawNonClientArea && Skinned()) {
-                SendMessageA(Form->Handle(), WM_SETREDRAW, FALSE, 0);
-                static_cast<TacCtrlAdapter*>(Adapter.get())->AdaptChildren(nullptr);
-                SendMessageA(Form->Handle(), WM_SETREDRAW, TRUE, 0);
-                RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-            }
             return;
         default:
             if (m.Msg == AdaptLaterMessage()) {

@@ -72,8 +72,8 @@ TEST(ProgramStart, MainWindowHasItsClassAndCaption) {
 
 // The start-up trace a developer asks for with KOVA_STARTTRACE: one line a
 // step, in order, each with the windows made so far and whether the main
-// window shows; the window is visible by the first page's filling, and the
-// windows made before it are counted.
+// window shows; the first page is filled before the window appears and
+// painted as it appears, and the windows made before it are counted.
 TEST(ProgramStart, StartTraceWritesEachStepInOrder) {
   ProgramFolder folder;
   const std::string trace = folder.Path("start.txt");
@@ -94,8 +94,8 @@ TEST(ProgramStart, StartTraceWritesEachStepInOrder) {
   std::vector<std::string> lines;
   std::istringstream in(text());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  const std::vector<std::string> steps = {"WinMain", "skin units started", "main form created", "FormShow",
-                                          "main form shown", "FormActivate done"};
+  const std::vector<std::string> steps = {"WinMain",           "skin units started", "main form created", "FormShow",
+                                          "main window painted", "main form shown",    "FormActivate done"};
   size_t at = 0;
   long windowsBefore = -1;
   for (const std::string& step : steps) {
@@ -108,7 +108,7 @@ TEST(ProgramStart, StartTraceWritesEachStepInOrder) {
     EXPECT_GT(ms, 0) << lines[at];
     EXPECT_GE(windows, windowsBefore) << lines[at];
     windowsBefore = windows;
-    const bool afterShow = step == "FormShow" || step == "main form shown" || step == "FormActivate done";
+    const bool afterShow = step == "main window painted" || step == "main form shown" || step == "FormActivate done";
     EXPECT_EQ(shown, afterShow ? 'V' : '-') << lines[at];
     if (step == "FormShow") {
       EXPECT_GT(windows, 1) << "the shown page's windows are made before it";

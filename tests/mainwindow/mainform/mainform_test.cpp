@@ -21,6 +21,7 @@
 #include "skin/core/skinmessage.h"
 #include "skin/forms/borderedforms.h"
 #include "skin/forms/borderform.h"
+#include "skin/forms/ctrladapter.h"
 #include "skin/forms/provider.h"
 #include "tables/engine/autoplace.h"
 #include "tables/engine/pokertable.h"
@@ -245,6 +246,80 @@ TEST_F(MainForm, ShownPageIsPaintedBeforeTheOtherPagesWindowsAreMade) {
     EXPECT_TRUE(watch.unpainted.empty()) << "shown but never painted: " << names;
   }
   EXPECT_EQ(form_->PageControl1->ActivePageIndex(), 0);
+}
+
+// What the shown page holds at the moment the main window is about to
+// appear (its WM_SHOWWINDOW handled, the window not shown yet).
+struct AppearanceWatch {
+  static inline AppearanceWatch* current = nullptr;
+  HHOOK hook = nullptr;
+  bool seen = false;
+  bool formVisible = true;
+  int slotEdits = 0;
+  const skin::TsSkinManager* manager = nullptr;
+  std::vector<std::string> plain;  // controls of classes the skin adapts, not adapted
+
+  AppearanceWatch() {
+    current = this;
+    hook = SetWindowsHookExA(WH_CALLWNDPROCRET, Returned, nullptr, GetCurrentThreadId());
+  }
+  ~AppearanceWatch() {
+    UnhookWindowsHookEx(hook);
+    current = nullptr;
+  }
+  AppearanceWatch(const AppearanceWatch&) = delete;
+  AppearanceWatch& operator=(const AppearanceWatch&) = delete;
+
+  static LRESULT CALLBACK Returned(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+    if (code == HC_ACTION && current && !current->seen && m->message == WM_SHOWWINDOW && m->wParam) {
+      char cls[32] = {};
+      GetClassNameA(m->hwnd, cls, sizeof cls);
+      if (std::string(cls) == "TKOVAForm1") current->Look(m->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  void Look(HWND form) {
+    seen = true;
+    formVisible = IsWindowVisible(form) != FALSE;
+    EnumChildWindows(form, LookAtChild, reinterpret_cast<LPARAM>(this));
+  }
+  static BOOL CALLBACK LookAtChild(HWND w, LPARAM self) {
+    auto* watch = reinterpret_cast<AppearanceWatch*>(self);
+    // Shown with the form: its own style and its parents' say so.
+    for (HWND p = w; p && (GetWindowLongPtrA(p, GWL_STYLE) & WS_CHILD); p = GetParent(p))
+      if (!(GetWindowLongPtrA(p, GWL_STYLE) & WS_VISIBLE)) return TRUE;
+    char cls[32] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (std::string(cls) == "TsEdit") ++watch->slotEdits;
+    TWinControl* c = TWinControl::FindControl(w);
+    if (c && c->Tag() != -98 && skin::ThirdPartyIndexOf(*watch->manager, c->ClassName()) >= 0 &&
+        skin::SendSkinCommand(w, skin::scQuerySupport, 0) == 0)
+      watch->plain.emplace_back(c->Name());
+    return TRUE;
+  }
+};
+
+// The window appears whole: what FormShow fills in (the config's slot rows)
+// is made before it shows, every control of the shown page is skinned
+// before it shows (none repaints on a shown form), and nothing is left to
+// paint once it has shown.
+TEST_F(MainForm, ItsWindowAppearsWithTheShownPageMadeSkinnedAndPainted) {
+  WriteData({TestConfig()});
+  AppearanceWatch watch;
+  form_ = TCustomForm::Create<TKOVAForm1>(Application());
+  ASSERT_NE(form_->sSkinManager1, nullptr);
+  watch.manager = form_->sSkinManager1;
+  form_->Show();
+  ASSERT_TRUE(watch.seen);
+  EXPECT_FALSE(watch.formVisible);
+  EXPECT_EQ(watch.slotEdits, 16) << "the two slots' rows, eight edits each";
+  std::string names;
+  for (const std::string& n : watch.plain) names += n + " ";
+  EXPECT_TRUE(watch.plain.empty()) << "shown unskinned: " << names;
+  // Before any message is handled: the first paint came with the showing.
+  EXPECT_TRUE(PaintedWhole(form_->Handle())) << "the window showed with parts still to paint";
+  EXPECT_TRUE(WaitUntil([&] { return form_->FirstActivationDone(); }));
 }
 
 TEST_F(MainForm, OwnsTheDefaultSkinManagerWithTheFirstInternalSkinActive) {
