@@ -1,12 +1,17 @@
 // The program's start-up time beside a bare Win32 window's, in one run:
-// starts kova.exe and startbench-bare.exe in turn, the same way, and times
-// each from CreateProcess until its main window is visible. kova.exe starts
-// from a scratch folder holding the run command's demo data files (written
-// by demo-config.exe), as a user's copy starts with its config. One
-// warm-up start of each comes first and is not counted (Wine's first start
-// in a session loads its own libraries). The same kova.exe is started a
-// second time in the same turns with "/noskin" (its skin switched off), so
-// that what the skin costs at start comes side by side from one run.
+// starts kova.exe, startbench-bare.exe (one window) and startbench-page.exe
+// (a bare program with as many windows of the same kinds as kova.exe's
+// first page: what Wine alone takes for them) in turn, the same way, and
+// times each from CreateProcess until its main window is visible, and until
+// it is painted: visible, with no update region pending in it nor in any of
+// its shown child windows (what the user sees as the window being up; a
+// window shown before its content is painted is a blank frame). kova.exe
+// starts from a scratch folder holding the run command's demo data files
+// (written by demo-config.exe), as a user's copy starts with its config.
+// One warm-up start of each comes first and is not counted (Wine's first
+// start in a session loads its own libraries). The same kova.exe is started
+// a second time in the same turns with "/noskin" (its skin switched off),
+// so that what the skin costs at start comes side by side from one run.
 //
 // With --before, a second kova.exe (an older build, say) is started in the
 // same turns from a scratch folder of its own, so that a change's figures
@@ -38,13 +43,14 @@ struct Program {
     std::string args;    // after the program's name on its command line
     std::string folder;  // its working folder
     const char* windowClass;
-    std::vector<double> ms;
+    std::vector<double> ms;       // until visible
+    std::vector<double> painted;  // until visible and painted
 };
 
 struct Search {
     DWORD process;
     const char* windowClass;
-    bool found;
+    HWND found;
 };
 
 BOOL CALLBACK FindStep(HWND w, LPARAM p) {
@@ -55,8 +61,24 @@ BOOL CALLBACK FindStep(HWND w, LPARAM p) {
     char cls[64] = {};
     GetClassNameA(w, cls, sizeof cls);
     if (std::strcmp(cls, s->windowClass) != 0) return TRUE;
-    s->found = true;
+    s->found = w;
     return FALSE;
+}
+
+// Clears the flag when a shown window still waits for its paint.
+BOOL CALLBACK UnpaintedStep(HWND w, LPARAM p) {
+    if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(p) = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool PaintedWhole(HWND w) {
+    if (!IsWindowVisible(w) || GetUpdateRect(w, nullptr, FALSE)) return false;
+    bool painted = true;
+    EnumChildWindows(w, UnpaintedStep, reinterpret_cast<LPARAM>(&painted));
+    return painted;
 }
 
 bool RunAndWait(const std::string& command, const std::string& folder) {
@@ -73,31 +95,39 @@ bool RunAndWait(const std::string& command, const std::string& folder) {
     return code == 0;
 }
 
-// Milliseconds from the start until the program's window is visible; a
-// negative value when it failed to start or showed none within 30 s.
-double TimeStart(const Program& p) {
+struct StartTimes {
+    double visible = -1;
+    double painted = -1;
+};
+
+// Milliseconds from the start until the program's window is visible, and
+// until it is painted whole; negative when it failed to start or did not
+// get there within 30 s.
+StartTimes TimeStart(const Program& p) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     std::string cmd = "\"" + p.exe + "\"" + p.args;
+    StartTimes times;
     const double start = NowMs();
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, p.folder.c_str(), &si, &pi)) return -1;
-    Search s{pi.dwProcessId, p.windowClass, false};
-    double shown = -1;
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, p.folder.c_str(), &si, &pi))
+        return times;
+    Search s{pi.dwProcessId, p.windowClass, nullptr};
     while (NowMs() - start < 30000) {
-        EnumWindows(FindStep, reinterpret_cast<LPARAM>(&s));
-        if (s.found) {
-            shown = NowMs() - start;
+        if (!s.found) EnumWindows(FindStep, reinterpret_cast<LPARAM>(&s));
+        if (s.found && times.visible < 0) times.visible = NowMs() - start;
+        if (s.found && PaintedWhole(s.found)) {
+            times.painted = NowMs() - start;
             break;
         }
-        if (WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0) break;  // ended without a window
+        if (WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0) break;  // ended before it got there
     }
     TerminateProcess(pi.hProcess, 0);
     WaitForSingleObject(pi.hProcess, 10000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     Sleep(200);  // the display server has dropped the window before the next start
-    return shown;
+    return times;
 }
 
 // A scratch folder holding a copy of `exe`, the hook library beside it and
@@ -145,13 +175,16 @@ int main(int argc, char** argv) {
     const fs::path bin = fs::path(self).parent_path();
     std::vector<fs::path> scratches;
     std::vector<Program> programs = {
-        {"bare window", (bin / "startbench-bare.exe").string(), "", bin.string(), "KovaBareWindow", {}},
+        {"bare window", (bin / "startbench-bare.exe").string(), "", bin.string(), "KovaBareWindow", {}, {}},
+        // As many windows of the same kinds as kova.exe's first page: what
+        // Wine alone takes for them.
+        {"bare page", (bin / "startbench-page.exe").string(), "", bin.string(), "KovaBarePage", {}, {}},
     };
     const auto add = [&](const char* name, const fs::path& exe, const std::string& args, const std::string& tag) {
         const fs::path scratch = MakeScratch(bin, exe, tag);
         if (scratch.empty()) return false;
         scratches.push_back(scratch);
-        programs.push_back({name, (scratch / "kova.exe").string(), args, scratch.string(), "TKOVAForm1", {}});
+        programs.push_back({name, (scratch / "kova.exe").string(), args, scratch.string(), "TKOVAForm1", {}, {}});
         return true;
     };
     if (!before.empty() && !add("before", fs::absolute(before), "", "before")) return 1;
@@ -165,12 +198,13 @@ int main(int argc, char** argv) {
         // a fixed order would give that cost to the same column each time.
         for (size_t k = 0; k < programs.size(); ++k) {
             Program& p = programs[(k + static_cast<size_t>(run)) % programs.size()];
-            const double ms = TimeStart(p);
-            if (ms < 0) {
-                std::fprintf(stderr, "startbench: %s showed no window\n", p.name);
+            const StartTimes t = TimeStart(p);
+            if (t.painted < 0) {
+                std::fprintf(stderr, "startbench: %s showed no painted window\n", p.name);
                 ++failures;
             } else if (run > 0) {
-                p.ms.push_back(ms);
+                p.ms.push_back(t.visible);
+                p.painted.push_back(t.painted);
             }
         }
     }
@@ -178,24 +212,32 @@ int main(int argc, char** argv) {
     for (const fs::path& scratch : scratches) fs::remove_all(scratch, ec);
     if (failures) return 1;
 
-    std::printf("start until the main window is visible, ms (%d runs each, in turn, each run led by the next program, after a warm-up start)\n", runs);
-    std::printf("%-6s", "run");
-    for (const Program& p : programs) std::printf(" %12s", p.name);
-    std::printf("\n");
-    for (int i = 0; i < runs; ++i) {
-        std::printf("%-6d", i + 1);
-        for (const Program& p : programs) std::printf(" %12.0f", p.ms[static_cast<size_t>(i)]);
+    // One table per moment timed, each with its medians and distances.
+    const auto report = [&](const char* what, std::vector<double> Program::*column) {
+        std::printf("start until the main window is %s, ms (%d runs each, in turn, each run led by the next program, after a warm-up start)\n",
+                    what, runs);
+        std::printf("%-6s", "run");
+        for (const Program& p : programs) std::printf(" %12s", p.name);
         std::printf("\n");
-    }
-    std::printf("%-6s", "median");
-    for (const Program& p : programs) std::printf(" %12.0f", Median(p.ms));
-    std::printf("\n");
-    const double bare = Median(programs[0].ms);
-    for (size_t i = 1; i < programs.size(); ++i)
-        std::printf("%s is up %.0f ms after a bare window\n", programs[i].name, Median(programs[i].ms) - bare);
-    // The last two columns: this build skinned and with the skin off.
-    const size_t skinned = programs.size() - 2, unskinned = programs.size() - 1;
-    std::printf("kova.exe skinned is up %.0f ms after kova.exe /noskin\n",
-                Median(programs[skinned].ms) - Median(programs[unskinned].ms));
+        for (int i = 0; i < runs; ++i) {
+            std::printf("%-6d", i + 1);
+            for (const Program& p : programs) std::printf(" %12.0f", (p.*column)[static_cast<size_t>(i)]);
+            std::printf("\n");
+        }
+        std::printf("%-6s", "median");
+        for (const Program& p : programs) std::printf(" %12.0f", Median(p.*column));
+        std::printf("\n");
+        const double bare = Median(programs[0].*column), page = Median(programs[1].*column);
+        for (size_t i = 1; i < programs.size(); ++i)
+            std::printf("%s is %s %.0f ms after a bare window\n", programs[i].name, what, Median(programs[i].*column) - bare);
+        for (size_t i = 2; i < programs.size(); ++i)
+            std::printf("%s is %s %.0f ms after the bare page\n", programs[i].name, what, Median(programs[i].*column) - page);
+        // The last two columns: this build skinned and with the skin off.
+        const size_t skinned = programs.size() - 2, unskinned = programs.size() - 1;
+        std::printf("kova.exe skinned is %s %.0f ms after kova.exe /noskin\n\n", what,
+                    Median(programs[skinned].*column) - Median(programs[unskinned].*column));
+    };
+    report("visible", &Program::ms);
+    report("painted", &Program::painted);
     return 0;
 }

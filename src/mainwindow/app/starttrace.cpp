@@ -28,7 +28,8 @@ LRESULT CALLBACK CountCreations(int code, WPARAM wp, LPARAM lp) {
             char cls[64] = {};
             GetClassNameA(reinterpret_cast<HWND>(wp), cls, sizeof cls);
             const auto* cs = reinterpret_cast<CBT_CREATEWNDA*>(lp)->lpcs;
-            std::fprintf(g_trace->file, "%9.2f ms   window %s \"%s\" %dx%d\n", MsSinceProcessCreated(), cls,
+            std::fprintf(g_trace->file, "%9.2f ms   window %p %s \"%s\" %dx%d\n", MsSinceProcessCreated(),
+                         reinterpret_cast<void*>(wp), cls,
                          cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "", cs->cx, cs->cy);
         }
     }
