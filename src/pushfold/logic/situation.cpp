@@ -989,14 +989,6 @@ TSituation::Showdown TSituation::ShowdownOf(int first, int second) const {
   return d;
 }
 
-TSituation::TwoStacks TSituation::StacksOf(const Showdown& d, int outcome) {
-  const Pots& r = d.pots;
-  const bool longerWins = (outcome == 0 && d.firstLonger) || (outcome == 2 && !d.firstLonger);
-  if (outcome == 1) return {r.Pot / 2.0 + r.Sa, r.Pot / 2.0 + r.Sb + r.Side};
-  if (longerWins) return {0, r.Sa + r.Sb + r.Pot + r.Side};
-  return {2 * r.Sa + r.Pot, r.Sb - r.Sa + r.Side};
-}
-
 TPositionValues TSituation::StacksAfter(const Showdown& d, int outcome) const {
   TPositionValues stacks = stack_;
   const TwoStacks after = StacksOf(d, outcome);

@@ -232,7 +232,13 @@ class TSituation {
   struct TwoStacks {
     double shorter = 0, longer = 0;
   };
-  static TwoStacks StacksOf(const Showdown& showdown, int outcome);
+  static TwoStacks StacksOf(const Showdown& d, int outcome) {
+    const Pots& r = d.pots;
+    const bool longerWins = (outcome == 0 && d.firstLonger) || (outcome == 2 && !d.firstLonger);
+    if (outcome == 1) return {r.Pot / 2.0 + r.Sa, r.Pot / 2.0 + r.Sb + r.Side};
+    if (longerWins) return {0, r.Sa + r.Sb + r.Pot + r.Side};
+    return {2 * r.Sa + r.Pot, r.Sb - r.Sa + r.Side};
+  }
   TPositionValues StacksAfter(const Showdown& showdown, int outcome) const;
   // False, with `settled` the row's value, when the row needs no next hand.
   bool NextHandOf(const TPositionValues& stacks, NextHandInputs& next, TPositionValues& settled) const;

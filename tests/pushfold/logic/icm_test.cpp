@@ -270,7 +270,8 @@ TEST(Icm, PairSumsGiveTheSetWalksEquities) {
         if (!taken) continue;
         // Each row alone; then the rows summed with weights, as a last
         // hand sums them, with one row of another total (valued on its
-        // own) and one that lists a player at his base stack.
+        // own), one that lists a player at his base stack and one that
+        // changes nobody.
         std::vector<double> wantSum(players, 0.0);
         double sumBound = 0;
         TIcmRowsQuick summed;
@@ -278,6 +279,7 @@ TEST(Icm, PairSumsGiveTheSetWalksEquities) {
         std::vector<double> other = base;
         other[0] += 1;
         rows.push_back(other);
+        rows.push_back(base);  // nobody changed
         for (std::size_t r = 0; r < rows.size(); ++r) {
           std::vector<double> want(players, -1.0), got(players, -2.0);
           ASSERT_TRUE(ICMEquitiesInto(rows[r], payouts.prizes, want));
