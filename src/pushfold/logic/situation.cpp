@@ -112,10 +112,12 @@ class TSituation::Cache {
     return true;
   }
 
-  // A hand met again before it was kept, or kept elsewhere.
-  void NoteReused() { reused_.fetch_add(1, std::memory_order_relaxed); }
-  // A hand played out and kept elsewhere.
-  void NotePlayed() { played_.fetch_add(1, std::memory_order_relaxed); }
+  // Hands played out and kept elsewhere, and hands met again before they
+  // were kept, or kept elsewhere.
+  void Note(std::int64_t played, std::int64_t reused) {
+    played_.fetch_add(played, std::memory_order_relaxed);
+    reused_.fetch_add(reused, std::memory_order_relaxed);
+  }
 
   TNextHandStats Stats() const {
     TNextHandStats s;
@@ -196,9 +198,15 @@ struct TSituation::Context {
     while (slots > 0 && !cache.Reserve(slots * sizeof(LastHandBranches))) slots /= 2;
     seatings.resize(slots);
   }
+  ~Context() { cache.Note(played, reused); }
   Memo& memo;
   Cache& cache;
   TSituationProgress* progress = nullptr;  // credited kRowTicks per row valued
+  // The last hands played out and met again, counted here and added to
+  // the cache's figures at the end: a shared counter written by every
+  // thread for each of them would pass its memory from core to core
+  // millions of times.
+  std::int64_t played = 0, reused = 0;
   TIcmRows icm;  // the last hands' rows
   // The same by pair sums, in a look-ahead deep enough to want them.
   std::optional<TIcmRowsQuick> quick;
@@ -297,7 +305,7 @@ class TSituation::LookAhead {
         const auto [first, fresh] = openedByKey.emplace(o.key, opened.size());
         if (!fresh) {
           o.same = first->second;
-          cache_.NoteReused();
+          cache_.Note(0, 1);
         } else {
           TSituationOptions options = s.options_;
           options.Depth = s.options_.Depth - 1;
@@ -793,9 +801,13 @@ TPositionValues TSituation::RowStacks(int branch, int row) const {
 // when stopped. The hands that follow are played out depth first on a stack
 // of their own rather than by recursion, however deep the look-ahead.
 bool TSituation::ValueRow(int branch, int row, Context& context) {
+  // The counter is shared by every thread: where each row of the first
+  // next hand is a last hand, valued in microseconds, in steps of an
+  // eighth of the row at least.
   std::int64_t credited = 0;
+  std::int64_t step = 1;
   const auto credit = [&](std::int64_t ticks) {
-    if (context.progress && ticks > credited) {
+    if (context.progress && (ticks >= credited + step || (ticks == kRowTicks && ticks > credited))) {
       context.progress->Done.fetch_add(ticks - credited, std::memory_order_relaxed);
       credited = ticks;
     }
@@ -821,7 +833,7 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
     if (f.key.Depth <= 0) {
       const Context::Recent* slot = context.RecentSlot(f.key);
       if (slot && slot->used && slot->key == f.key) {
-        context.cache.NoteReused();
+        ++context.reused;
         target = owner.ValueFromNextHand(slot->value);
         return;
       }
@@ -839,7 +851,7 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
       // A last hand by pair sums needs no branch table.
       if (const std::optional<HandValue> value = hand.ValueAsLastHand(in, options, context)) {
         if (Context::Recent* slot = context.RecentSlot(f.key)) *slot = {f.key, *value, true};
-        context.cache.NotePlayed();
+        ++context.played;
         target = owner.ValueFromNextHand(*value);
         return;
       }
@@ -855,6 +867,7 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
   if (!frames.empty()) {
     const TSituation& first = *frames.front().hand;
     for (int b = 0; b < static_cast<int>(first.branches_.size()); ++b) firstRows += first.LastRow(b) - first.FirstRow(b) + 1;
+    if (frames.front().key.Depth <= 1) step = kRowTicks / 8;
   }
   while (!frames.empty()) {
     if (StopRequested()) return false;
@@ -885,7 +898,7 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
     const HandValue value = s.ValueOfHand();
     if (f.key.Depth <= 0) {
       if (Context::Recent* slot = context.RecentSlot(f.key)) *slot = {f.key, value, true};
-      context.cache.NotePlayed();
+      ++context.played;
     } else {
       context.cache.Keep(f.key, value);
     }
