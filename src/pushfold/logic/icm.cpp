@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace kova::pushfold {
@@ -371,29 +373,6 @@ bool TIcmRows::IntoRows(const std::span<const double> (&stacks)[kRowsAtOnce],
   return true;
 }
 
-bool TIcmRowsQuick::Reset(std::span<const double> base, std::span<const double> payouts) {
-  seeded_ = false;
-  n_ = static_cast<int>(base.size());
-  if (n_ > kPlayers) return false;
-  // As in ICMEquitiesInto, no more places are paid than there are players.
-  const int places = std::min<int>(static_cast<int>(payouts.size()), n_);
-  for (int k = 3; k < places; ++k) {
-    if (payouts[k] != 0) return false;
-  }
-  for (int k = 0; k < 3; ++k) prizes_[k] = k < places ? payouts[k] : 0.0;
-  places_ = std::min(places, 3);
-  std::fill(base_, base_ + kPlayers, 0.0);
-  for (int i = 0; i < n_; ++i) base_[i] = std::max(0.0, base[i]);
-  std::fill(direct_, direct_ + kPlayers, 0.0);
-  weight_ = weightedSingles_ = weightedPairs_ = 0;
-  std::fill(changedWeight_, changedWeight_ + kPlayers, 0.0);
-  std::fill(changedSingles_, changedSingles_ + kPlayers, 0.0);
-  std::fill(changedPairs_, changedPairs_ + kPlayers, 0.0);
-  std::fill(changedEquity_, changedEquity_ + kPlayers, 0.0);
-  std::fill(heldMoved_, heldMoved_ + kPlayers, 0.0);
-  return true;
-}
-
 namespace {
 
 // The chances of the two orders in which j and k take the first two
@@ -414,6 +393,12 @@ using Two = double __attribute__((vector_size(16)));
 using TwoMask = std::int64_t __attribute__((vector_size(16)));
 static_assert(sizeof(Two) == 2 * sizeof(double));
 
+Two LoadTwo(const double* p) {
+  Two v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // A sum of ten in a tree rather than a chain, for the processor to
 // overlap: the pair sums need no particular order.
 double SumOfTen(const double* v) {
@@ -426,12 +411,47 @@ double Inverse(double s, double total) {
   return rest > 0 ? 1.0 / rest : 0.0;
 }
 
+// The stacks with none below 0 into `s`; answers how many hold chips.
+int ClampStacks(std::span<const double> stacks, int n, double* s) {
+  int holders = 0;
+  for (int i = 0; i < n; ++i) {
+    s[i] = std::max(0.0, stacks[i]);
+    holders += s[i] > 0 ? 1 : 0;
+  }
+  return holders;
+}
+
 }  // namespace
+
+bool TIcmRowsQuick::Reset(std::span<const double> base, std::span<const double> payouts) {
+  seeded_ = false;
+  n_ = static_cast<int>(base.size());
+  if (n_ > kPlayers) return false;
+  // As in ICMEquitiesInto, no more places are paid than there are players.
+  const int places = std::min<int>(static_cast<int>(payouts.size()), n_);
+  for (int k = 3; k < places; ++k) {
+    if (payouts[k] != 0) return false;
+  }
+  for (int k = 0; k < 3; ++k) prizes_[k] = k < places ? payouts[k] : 0.0;
+  places_ = std::min(places, 3);
+  std::fill(base_, base_ + kPlayers, 0.0);
+  holders_ = ClampStacks(base, n_, base_);
+  baseTotal_ = SumOfTen(base_);
+  std::fill(direct_, direct_ + kPlayers, 0.0);
+  weight_ = weightedSingles_ = weightedPairs_ = 0;
+  std::fill(changedWeight_, changedWeight_ + kPlayers, 0.0);
+  std::fill(changedSingles_, changedSingles_ + kPlayers, 0.0);
+  std::fill(changedPairs_, changedPairs_ + kPlayers, 0.0);
+  std::fill(changedEquity_, changedEquity_ + kPlayers, 0.0);
+  std::fill(moved_, moved_ + kPlayers, 0.0);
+  return true;
+}
 
 void TIcmRowsQuick::Seed(double total) {
   static_assert(kPlayers == 10, "the sums run over ten slots");
   seeded_ = true;
   total_ = total;
+  perChip_ = 1.0 / total;
   for (int i = 0; i < kPlayers; ++i) {
     inverse_[i] = i < n_ ? Inverse(base_[i], total) : 0.0;
     single_[i] = base_[i] * inverse_[i];
@@ -447,187 +467,141 @@ void TIcmRowsQuick::Seed(double total) {
   pairs_ = SumOfTen(held_) / 2;  // every pair is held by two players
 }
 
-void TIcmRowsQuick::PairsOf(int j, const double* s, const double* inverse, double total, double* w) {
-  const double sj = s[j];
-  const double inverseJ = inverse[j];
-  // Dense over the ten slots two at a time, without branches: a slot
-  // without chips (or past the players) gives a zero term. The compiler
-  // leaves the divisions one by one otherwise.
-  const Two sj2 = {sj, sj};
-  const Two inverseJ2 = {inverseJ, inverseJ};
-  const Two total2 = {total, total};
-  const Two zero = {0.0, 0.0};
-  for (int k = 0; k < kPlayers; k += 2) {
-    Two sk, inverseK;
-    std::memcpy(&sk, s + k, sizeof sk);
-    std::memcpy(&inverseK, inverse + k, sizeof inverseK);
-    // As PairTerm: the same bits either way round. Where no chips are
-    // left the quotient is not a number or infinite, and masked away.
-    const Two left = total2 - (sj2 + sk);
-    const Two quotient = sj2 * sk * (inverseJ2 + inverseK) / left;
-    const Two term = reinterpret_cast<Two>(reinterpret_cast<TwoMask>(quotient) & (left > zero));
-    std::memcpy(w + k, &term, sizeof term);
-  }
-  w[j] = 0;
+void TIcmRowsQuick::AddDirect(std::span<const TStackChange> changes, double weight) {
+  alignas(16) double s[kPlayers];
+  std::copy(base_, base_ + kPlayers, s);
+  for (const TStackChange& c : changes) s[c.Player] = std::max(0.0, c.Stack);
+  alignas(16) double equity[kPlayers] = {};
+  ICMEquitiesInto(std::span<const double>(s, n_), std::span<const double>(prizes_, places_),
+                  std::span<double>(equity, n_));
+  for (int i = 0; i < n_; ++i) direct_[i] += weight * equity[i];
 }
 
-namespace {
-
-// The stacks with none below 0 into `s`; answers how many hold chips.
-int ClampStacks(std::span<const double> stacks, int n, double* s) {
-  int holders = 0;
-  for (int i = 0; i < n; ++i) {
-    s[i] = std::max(0.0, stacks[i]);
-    holders += s[i] > 0 ? 1 : 0;
+void TIcmRowsQuick::Add(std::span<const TStackChange> changes, double weight) {
+  // A hand's rows change one player (who takes the pot uncalled) or two
+  // (the showdown's): those counts get loops of known length.
+  switch (changes.size()) {
+    case 1:
+      AddRow<1>(changes, weight);
+      break;
+    case 2:
+      AddRow<2>(changes, weight);
+      break;
+    default:
+      AddRow<0>(changes, weight);
+      break;
   }
-  return holders;
 }
 
-}  // namespace
-
-void TIcmRowsQuick::Into(std::span<const double> stacks, std::span<double> equity) {
-  const int n = n_;
-  alignas(16) double s[kPlayers] = {};
-  const int holders = ClampStacks(stacks, n, s);
-  const double total = SumOfTen(s);
-  std::fill(equity.begin(), equity.begin() + n, 0.0);
-  if (total <= 0) return;
-  if (!seeded_ || std::bit_cast<std::uint64_t>(total) != std::bit_cast<std::uint64_t>(total_)) Seed(total);
+template <int kCount>
+void TIcmRowsQuick::AddRow(std::span<const TStackChange> changes, double weight) {
+  const int count = kCount > 0 ? kCount : static_cast<int>(changes.size());
+  // The row's chips and holders: the base's, moved by the changes.
+  double total = baseTotal_;
+  int holders = holders_;
   std::uint32_t changed = 0;
-  for (int i = 0; i < n; ++i) {
-    if (std::bit_cast<std::uint64_t>(s[i]) != std::bit_cast<std::uint64_t>(base_[i])) changed |= std::uint32_t{1} << i;
+  alignas(16) double stack[kPlayers];
+  int who[kPlayers];
+  for (int c = 0; c < count; ++c) {
+    const int j = changes[c].Player;
+    who[c] = j;
+    stack[c] = std::max(0.0, changes[c].Stack);
+    total += stack[c] - base_[j];
+    holders += (stack[c] > 0 ? 1 : 0) - (base_[j] > 0 ? 1 : 0);
+    changed |= std::uint32_t{1} << j;
   }
-  alignas(16) double inverse[kPlayers];
-  alignas(16) double single[kPlayers];
-  std::copy(inverse_, inverse_ + kPlayers, inverse);
-  std::copy(single_, single_ + kPlayers, single);
-  for (std::uint32_t c = changed; c; c &= c - 1) {
-    const int i = std::countr_zero(c);
-    inverse[i] = Inverse(s[i], total);
-    single[i] = s[i] * inverse[i];
-  }
-  // Per player, the pair terms of the pairs holding him: the base's, with
-  // the changed players' pairs put in anew.
-  alignas(16) double held[kPlayers];
-  std::copy(held_, held_ + kPlayers, held);
-  // 1 for the players the row leaves as they were, 0 for the others.
-  const double* kept = SetMaskTable().outside[changed];
-  for (std::uint32_t c = changed; c; c &= c - 1) held[std::countr_zero(c)] = 0;
-  for (std::uint32_t c = changed; c; c &= c - 1) {
-    const int j = std::countr_zero(c);
-    const double sj = s[j];
-    if (!(sj > 0)) {
-      // Broke in this row: the base's terms of his pairs leave the sums.
-      for (int k = 0; k < kPlayers; ++k) held[k] -= pair_[j][k] * kept[k];
-      continue;
-    }
-    alignas(16) double w[kPlayers];
-    PairsOf(j, s, inverse, total, w);
-    held[j] = SumOfTen(w);
-    for (int k = 0; k < kPlayers; ++k) held[k] += (w[k] - pair_[j][k]) * kept[k];
-  }
-  // The slots past the players hold no terms.
-  const double singles = SumOfTen(single);
-  const double pairs = SumOfTen(held) / 2;  // every pair is held by two players
-  // With fewer players holding chips than places, the places past them
-  // are not given (rounding could leave crumbs of chances there).
-  const double second = holders >= 2 ? prizes_[1] : 0.0;
-  const double third = holders >= 3 ? prizes_[2] : 0.0;
-  const double perChip = 1.0 / total;
-  for (int i = 0; i < n; ++i) {
-    // The sums without i are the sums less i's terms: never below 0 but
-    // by rounding.
-    const double without = std::max(0.0, pairs - held[i]);
-    equity[i] = s[i] * perChip * (prizes_[0] + second * (singles - single[i]) + third * without);
-  }
-}
-
-void TIcmRowsQuick::Add(std::span<const double> stacks, double weight) {
-  const int n = n_;
-  alignas(16) double s[kPlayers] = {};
-  const int holders = ClampStacks(stacks, n, s);
-  const double total = SumOfTen(s);
   if (total <= 0) return;
   if (!seeded_) Seed(total);
-  if (std::bit_cast<std::uint64_t>(total) != std::bit_cast<std::uint64_t>(total_) || holders < 3) {
-    // Another total would need the base's terms anew (the rows summed so
-    // far hold the present ones); fewer than three with chips leave a
-    // place out. Such rows are valued on their own.
-    alignas(16) double equity[kPlayers] = {};
-    if (std::bit_cast<std::uint64_t>(total) != std::bit_cast<std::uint64_t>(total_)) {
-      ICMEquitiesInto(std::span<const double>(s, n), std::span<const double>(prizes_, places_),
-                      std::span<double>(equity, n));
-    } else {
-      Into(std::span<const double>(s, n), std::span<double>(equity, n));
-    }
-    for (int i = 0; i < n; ++i) direct_[i] += weight * equity[i];
+  // A row whose chips differ from the first row's only by the rounding of
+  // the sums that gave them counts as holding the same: the sums below
+  // need one total. Another total would need the base's terms anew (the
+  // rows summed so far hold the present ones); fewer than three with chips
+  // leave a place out. Such rows are valued on their own.
+  if (!(std::fabs(total - total_) <= 8 * std::numeric_limits<double>::epsilon() * total_) || holders < 3) {
+    AddDirect(changes, weight);
     return;
   }
-  std::uint32_t changed = 0;
-  for (int i = 0; i < n; ++i) {
-    if (std::bit_cast<std::uint64_t>(s[i]) != std::bit_cast<std::uint64_t>(base_[i])) changed |= std::uint32_t{1} << i;
-  }
-  alignas(16) double inverse[kPlayers];
-  std::copy(inverse_, inverse_ + kPlayers, inverse);
-  double single[kPlayers];
   // The sums over players and pairs: the base's, each changed player's
   // terms taken out and put in anew. A pair of two changed players is
-  // taken out twice and put in twice, and set right once each way.
+  // taken out twice, and put back once.
   double singles = singles_;
   double pairs = pairs_;
-  for (std::uint32_t c = changed; c; c &= c - 1) {
-    const int i = std::countr_zero(c);
-    inverse[i] = Inverse(s[i], total);
-    single[i] = s[i] * inverse[i];
-    singles += single[i] - single_[i];
-    pairs -= held_[i];
-    for (std::uint32_t d = c & (c - 1); d; d &= d - 1) pairs += pair_[i][std::countr_zero(d)];
+  alignas(16) double inverse[kPlayers];
+  alignas(16) double held[kPlayers];  // each changed player's pair sum in the row
+  for (int c = 0; c < count; ++c) {
+    const int j = who[c];
+    inverse[c] = Inverse(stack[c], total_);
+    singles += stack[c] * inverse[c] - single_[j];
+    pairs -= held_[j];
   }
-  // How far each other player's pair sum moves from the base's.
-  alignas(16) double moved[kPlayers] = {};
-  // 1 for the players the row leaves as they were, 0 for the others: from
-  // a table, as the loops below read it two at a time and a store of one
-  // just before a load of two stalls.
+  // Each changed player's pairs with the players the row leaves as they
+  // were, two slots at a time and without branches (a slot without chips,
+  // past the players or changed gives 0), added to his pair sum and,
+  // weighted, to theirs.
   const double* kept = SetMaskTable().outside[changed];
-  double held[kPlayers] = {};
-  alignas(16) double w[kPlayers][kPlayers];
-  for (std::uint32_t c = changed; c; c &= c - 1) {
-    const int j = std::countr_zero(c);
-    if (s[j] > 0) {
-      PairsOf(j, s, inverse, total, w[j]);
-      held[j] = SumOfTen(w[j]);
-      pairs += held[j];
-      for (std::uint32_t d = c & (c - 1); d; d &= d - 1) pairs -= w[j][std::countr_zero(d)];
-      for (int k = 0; k < kPlayers; ++k) moved[k] += (w[j][k] - pair_[j][k]) * kept[k];
-    } else {
-      // Broke in this row: his pairs leave the sums.
-      for (int k = 0; k < kPlayers; ++k) moved[k] -= pair_[j][k] * kept[k];
+  const Two total2 = {total_, total_};
+  const Two weight2 = {weight, weight};
+  const Two zero = {0.0, 0.0};
+  for (int c = 0; c < count; ++c) {
+    held[c] = 0;
+    if (!(stack[c] > 0)) continue;
+    const Two sj = {stack[c], stack[c]};
+    const Two inverseJ = {inverse[c], inverse[c]};
+    Two sum = zero;
+    for (int k = 0; k < kPlayers / 2; ++k) {
+      const Two sk = LoadTwo(base_ + 2 * k);
+      // As PairTerm: where no chips are left the quotient is not a number
+      // or infinite, and masked away.
+      const Two left = total2 - (sj + sk);
+      const Two quotient = sj * sk * (inverseJ + LoadTwo(inverse_ + 2 * k)) / left;
+      const Two term = reinterpret_cast<Two>(reinterpret_cast<TwoMask>(quotient) & (left > zero)) * LoadTwo(kept + 2 * k);
+      sum += term;
+      const Two moved = LoadTwo(moved_ + 2 * k) + weight2 * term;
+      std::memcpy(moved_ + 2 * k, &moved, sizeof moved);
+    }
+    held[c] = sum[0] + sum[1];
+    pairs += held[c];
+  }
+  for (int c = 0; c < count; ++c) {
+    for (int d = c + 1; d < count; ++d) {
+      const int j = who[c], l = who[d];
+      const double w = PairTerm(stack[c], stack[d], inverse[c], inverse[d], total_);
+      held[c] += w;
+      held[d] += w;
+      pairs += w + pair_[j][l];
+      // Sum takes the base's term of this pair out of both players' pair
+      // sums for every row that changes either; in this row neither is
+      // left as he was.
+      moved_[j] += weight * pair_[j][l];
+      moved_[l] += weight * pair_[j][l];
     }
   }
-  for (int k = 0; k < kPlayers; ++k) heldMoved_[k] += weight * moved[k];
   weight_ += weight;
   weightedSingles_ += weight * singles;
   weightedPairs_ += weight * pairs;
-  const double perChip = 1.0 / total;
-  for (std::uint32_t c = changed; c; c &= c - 1) {
-    const int j = std::countr_zero(c);
+  for (int c = 0; c < count; ++c) {
+    const int j = who[c];
     changedWeight_[j] += weight;
     changedSingles_[j] += weight * singles;
     changedPairs_[j] += weight * pairs;
-    if (!(s[j] > 0)) continue;
-    const double without = std::max(0.0, pairs - held[j]);
-    changedEquity_[j] += weight * (s[j] * perChip * (prizes_[0] + prizes_[1] * (singles - single[j]) + prizes_[2] * without));
+    if (!(stack[c] > 0)) continue;
+    const double without = std::max(0.0, pairs - held[c]);
+    changedEquity_[j] += weight * (stack[c] * perChip_ *
+                                   (prizes_[0] + prizes_[1] * (singles - stack[c] * inverse[c]) + prizes_[2] * without));
   }
 }
 
 void TIcmRowsQuick::Sum(std::span<double> sum) const {
-  const double perChip = seeded_ ? 1.0 / total_ : 0.0;
+  const double perChip = seeded_ ? perChip_ : 0.0;
   for (int i = 0; i < n_; ++i) {
     // The rows that leave player i as he was in the base: his stack and
-    // single term are the base's, his pair sum the base's as moved.
+    // single term are the base's, his pair sum the base's as moved: by
+    // the changed players' new terms with him, less their base terms.
+    double replaced = 0;
+    for (int j = 0; j < n_; ++j) replaced += changedWeight_[j] * pair_[j][i];
     const double weight = weight_ - changedWeight_[i];
     const double singles = weightedSingles_ - changedSingles_[i] - weight * single_[i];
-    const double without = weightedPairs_ - changedPairs_[i] - weight * held_[i] - heldMoved_[i];
+    const double without = weightedPairs_ - changedPairs_[i] - weight * held_[i] - (moved_[i] - replaced);
     const double kept =
         base_[i] * perChip * (prizes_[0] * weight + prizes_[1] * singles + prizes_[2] * std::max(0.0, without));
     sum[i] = direct_[i] + changedEquity_[i] + kept;

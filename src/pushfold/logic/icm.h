@@ -83,46 +83,58 @@ class TIcmRows {
   double term_[kMaxSets * kPlayers];
 };
 
+// One player's stack in a row of a hand, where it differs from the base.
+struct TStackChange {
+  int Player = 0;  // index in the base
+  double Stack = 0;
+};
+
 // The ICM of the rows of one hand to a close tolerance rather than to the
-// bit, for tournaments that pay at most three places. A place's chances
-// come from sums over single players and pairs instead of a walk over the
-// sets of players placed ahead: with T the chips in play, s the stacks,
-// a(j) = s(j) / (T - s(j)) and w(j,k) = s(j) s(k) (1/(T - s(j)) + 1/(T -
-// s(k))) / (T - s(j) - s(k)), player i finishes first with s(i)/T, second
-// with s(i)/T (sum of a over the others) and third with s(i)/T (sum of w
-// over the pairs without i). The terms of the players a row leaves as
-// they were in the base come from the base, so a row costs a few
-// divisions per changed player.
+// bit, summed over the rows with weights, for tournaments that pay at most
+// three places. A place's chances come from sums over single players and
+// pairs instead of a walk over the sets of players placed ahead: with T the
+// chips in play, s the stacks, a(j) = s(j) / (T - s(j)) and w(j,k) = s(j)
+// s(k) (1/(T - s(j)) + 1/(T - s(k))) / (T - s(j) - s(k)), player i
+// finishes first with s(i)/T, second with s(i)/T (sum of a over the
+// others) and third with s(i)/T (sum of w over the pairs without i).
+//
+// A row is given by the few players whose stacks it changes (the players
+// in the pot); the terms of everyone else come from the base. Each
+// player's share of a row he is not in is linear in the row's sums over
+// all players and pairs and in how far his own pair sum moved, so those
+// are summed over the rows and he is valued once, in Sum. A row costs the
+// divisions of its changed players' pairs and one pass over the others per
+// changed player, which also adds into their pair sums.
 class TIcmRowsQuick {
  public:
   // False when these payouts are not for it (a fourth paid place, or more
-  // than ten players): use TIcmRows then.
+  // than ten players): use TIcmRows then. Forgets the rows added before.
   bool Reset(std::span<const double> base, std::span<const double> payouts);
-  // As ICMEquitiesInto(stacks, payouts, equity) up to rounding; the stacks
-  // hold as many players as the base.
-  void Into(std::span<const double> stacks, std::span<double> equity);
-  // Adds `weight` times what Into gives for these stacks to the sum of the
-  // rows added since Reset, which Sum writes out. A row that keeps the
-  // base's total and leaves three players with chips (every row of a hand
-  // of more than three) is not valued player by player: each player's
-  // share of it is linear in the sums over all players and pairs, so those
-  // are summed over the rows, and per player only what the rows that
-  // change him add. A row then costs the divisions of its changed players'
-  // pairs and no pass over the others.
-  void Add(std::span<const double> stacks, double weight);
-  // The sum of the rows added (one entry per player of the base).
+  // Adds `weight` times the equities of the row that gives these players
+  // these stacks and everyone else his base stack, as ICMEquitiesInto gives
+  // them up to rounding. Each player is listed once at most; a listed
+  // stack may equal the base's.
+  void Add(std::span<const TStackChange> changes, double weight);
+  // The weighted sum of the rows added since Reset (one entry per player
+  // of the base).
   void Sum(std::span<double> sum) const;
 
  private:
   static constexpr int kPlayers = 10;
   void Seed(double total);
-  // The pair terms of player j at stacks s (with the inverses of their
-  // rests) with every slot; 0 at j and where no chips are left.
-  static void PairsOf(int j, const double* s, const double* inverse, double total, double* w);
+  // A row of another total than the first, or with fewer than three
+  // players holding chips, valued on its own by the set walk.
+  void AddDirect(std::span<const TStackChange> changes, double weight);
+  // Add for rows of kCount changes (0: any number).
+  template <int kCount>
+  void AddRow(std::span<const TStackChange> changes, double weight);
 
   int n_ = 0;
+  int places_ = 0;
+  int holders_ = 0;  // players of the base with chips
   bool seeded_ = false;
-  double total_ = 0;
+  double baseTotal_ = 0;
+  double total_ = 0, perChip_ = 0;  // the seeded total, and 1 over it
   double prizes_[3] = {};
   alignas(16) double base_[kPlayers] = {};
   // The base's terms for the seeded total: 1/(T - s), a, and w by pair
@@ -135,19 +147,20 @@ class TIcmRowsQuick {
   // The base's sums over all players and all pairs.
   double singles_ = 0, pairs_ = 0;
 
-  // The rows added since Reset. Rows valued by Into weigh in `direct_`;
-  // the others by their weight and their sums over players and pairs, all
-  // rows together, and per player: the same over the rows that change him,
-  // what he expects in those, and over the rest how far his pair sum moved
-  // from the base's.
-  int places_ = 0;
+  // The rows added since Reset. Rows valued on their own weigh in
+  // `direct_`; the others by their weight and their sums over players and
+  // pairs, all rows together, and per player: the same over the rows that
+  // change him and what he expects in those. `moved_` gathers, weighted,
+  // the pair terms the changed players of each row hold with the players
+  // the row leaves as they were; Sum takes out the base's terms those
+  // replace.
   alignas(16) double direct_[kPlayers] = {};
   double weight_ = 0, weightedSingles_ = 0, weightedPairs_ = 0;
   alignas(16) double changedWeight_[kPlayers] = {};
   alignas(16) double changedSingles_[kPlayers] = {};
   alignas(16) double changedPairs_[kPlayers] = {};
   alignas(16) double changedEquity_[kPlayers] = {};
-  alignas(16) double heldMoved_[kPlayers] = {};
+  alignas(16) double moved_[kPlayers] = {};
 };
 
 }  // namespace kova::pushfold

@@ -112,10 +112,12 @@ class TSituation::Cache {
     return true;
   }
 
-  // A hand met again before it was kept, or kept elsewhere.
-  void NoteReused() { reused_.fetch_add(1, std::memory_order_relaxed); }
-  // A hand played out and kept elsewhere.
-  void NotePlayed() { played_.fetch_add(1, std::memory_order_relaxed); }
+  // Hands played out and kept elsewhere, and hands met again before they
+  // were kept, or kept elsewhere.
+  void Note(std::int64_t played, std::int64_t reused) {
+    played_.fetch_add(played, std::memory_order_relaxed);
+    reused_.fetch_add(reused, std::memory_order_relaxed);
+  }
 
   TNextHandStats Stats() const {
     TNextHandStats s;
@@ -170,6 +172,21 @@ class TSituation::Cache {
   std::atomic<std::int64_t> reused_{0};
 };
 
+// A last hand's branches as its valuation by pair sums takes them, and
+// the seating they were listed for.
+struct TSituation::LastHandBranches {
+  struct Branch {
+    double weight = 0;
+    std::int32_t first = 0;   // the pot's winner, or the first all-in player of a showdown
+    std::int32_t second = 0;  // the second all-in player of a showdown; 0 without one
+    std::array<double, 3> chances{};  // of a showdown's outcomes
+  };
+  std::array<std::uint64_t, 2> seating{};
+  int count = -1;  // branches listed; -1 for none yet
+  // Every choice of none, one or two all-in players.
+  std::array<Branch, 1 + kMaxPlayers * (kMaxPlayers + 1) / 2> branches;
+};
+
 // What one thread values rows with.
 struct TSituation::Context {
   Context(Memo& m, Cache& c, TSituationProgress* p) : memo(m), cache(c), progress(p) {
@@ -177,13 +194,31 @@ struct TSituation::Context {
     std::size_t slots = kRecentSlots;
     while (slots > 0 && !cache.Reserve(slots * sizeof(Recent))) slots /= 2;
     recent.resize(slots);
+    slots = kSeatingSlots;
+    while (slots > 0 && !cache.Reserve(slots * sizeof(LastHandBranches))) slots /= 2;
+    seatings.resize(slots);
   }
+  ~Context() { cache.Note(played, reused); }
   Memo& memo;
   Cache& cache;
   TSituationProgress* progress = nullptr;  // credited kRowTicks per row valued
+  // The last hands played out and met again, counted here and added to
+  // the cache's figures at the end: a shared counter written by every
+  // thread for each of them would pass its memory from core to core
+  // millions of times.
+  std::int64_t played = 0, reused = 0;
   TIcmRows icm;  // the last hands' rows
   // The same by pair sums, in a look-ahead deep enough to want them.
   std::optional<TIcmRowsQuick> quick;
+  // The branches of the last hands this thread valued by pair sums lately,
+  // one per slot of their seating's hash. A last hand's action tree gives
+  // the same weights, all-in players and showdown chances to every last
+  // hand with the same players in the same positions, broke the same after
+  // the blinds, at the same level, whatever the stacks: the next hands of
+  // one hand's branches are seated alike but where somebody went broke.
+  std::vector<LastHandBranches> seatings;  // a power of two long, or empty
+  LastHandBranches scratch;                 // when there are no slots
+  static constexpr std::size_t kSeatingSlots = 64;
   // The last hands this thread valued lately, one per slot of their key's
   // hash. Almost every last hand is met once: in the shared cache they
   // would fill the room the deeper hands need, and each lookup there, far
@@ -270,7 +305,7 @@ class TSituation::LookAhead {
         const auto [first, fresh] = openedByKey.emplace(o.key, opened.size());
         if (!fresh) {
           o.same = first->second;
-          cache_.NoteReused();
+          cache_.Note(0, 1);
         } else {
           TSituationOptions options = s.options_;
           options.Depth = s.options_.Depth - 1;
@@ -469,25 +504,71 @@ void TSituation::Reseat(const NextHandInputs& in, const TSituationOptions& optio
 }
 
 std::optional<TSituation::HandValue> TSituation::ValueAsLastHand(const NextHandInputs& in, const TSituationOptions& options,
-                                                                 Memo& memo, TIcmRowsQuick& quick) {
+                                                                 Context& context) {
   Renew(in, options);
   Seat();
+  TIcmRowsQuick& quick = *context.quick;
   if (!quick.Reset(std::span<const double>(stack_.data() + 1, count_),
                    std::span<const double>(payouts_.data(), paidPlaces_))) {
-    ListBranches(memo);
+    ListBranches(context.memo);
     return std::nullopt;
   }
-  lean_ = {&quick, &memo, 0};
-  ListBranches(memo);
-  const int rows = lean_.rows;
-  lean_ = {};
+  // What RecordBranch would write down for each branch, and the rows
+  // ValueRowsByIcm would value, without writing them down: nobody reads a
+  // last hand's branch table. Each row weighs in by its branch's weight
+  // times its outcome's chance; only the players in the pot change.
+  const LastHandBranches& branches = LastHandBranchesOf(context);
+  for (int i = 0; i < branches.count; ++i) {
+    const LastHandBranches::Branch& b = branches.branches[i];
+    if (b.second == 0) {
+      const TStackChange change[] = {{b.first - 1, stack_[b.first] + pot_}};
+      quick.Add(change, b.weight);
+      continue;
+    }
+    const Showdown showdown = ShowdownOf(b.first, b.second);
+    for (int outcome = 0; outcome < 3; ++outcome) {
+      const double weight = b.weight * b.chances[outcome];
+      if (weight == 0) continue;
+      const TwoStacks after = StacksOf(showdown, outcome);
+      const TStackChange change[] = {{showdown.shorter - 1, after.shorter}, {showdown.longer - 1, after.longer}};
+      quick.Add(change, weight);
+    }
+  }
   HandValue v;
   v.Count = count_;
   for (int q = 1; q <= count_; ++q) v.Seat[q] = seat_[q];
   // Without a branch the hand is worth nothing to anyone, as its empty
   // branch table would say.
-  if (rows > 0) quick.Sum(std::span<double>(v.Sum.data() + 1, count_));
+  if (branches.count > 0) quick.Sum(std::span<double>(v.Sum.data() + 1, count_));
   return v;
+}
+
+const TSituation::LastHandBranches& TSituation::LastHandBranchesOf(Context& context) {
+  // Everything the action tree reads but the stacks: the blind level, and
+  // per position who sits there (his inputs), his action and whether the
+  // blinds left him broke.
+  std::array<std::uint64_t, 2> seating{};
+  seating[0] = static_cast<std::uint64_t>(static_cast<std::uint16_t>(level_)) |
+               std::uint64_t{static_cast<std::uint8_t>(count_)} << 16;
+  for (int p = 1; p <= count_; ++p) {
+    const PlayerInput& player = players_[entry_[p]];
+    const std::uint64_t who = static_cast<std::uint64_t>(player.Id + 1) & 0xF;
+    const std::uint64_t action = static_cast<std::uint64_t>(action_[p] + 1) & 0x3;
+    seating[1] |= (who | action << 4) << (6 * (p - 1));
+    if (stack_[p] <= 0) seating[0] |= std::uint64_t{1} << (24 + p);
+  }
+  LastHandBranches* slot = &context.scratch;
+  if (!context.seatings.empty()) {
+    const std::uint64_t hash = (seating[0] * 0x9E3779B97F4A7C15ull) ^ (seating[1] * 0xC2B2AE3D27D4EB4Full);
+    slot = &context.seatings[(hash >> 32) & (context.seatings.size() - 1)];
+    if (slot->count >= 0 && slot->seating == seating) return *slot;
+  }
+  slot->seating = seating;
+  slot->count = 0;
+  lean_ = {slot, &context.memo};
+  ListBranches(context.memo);
+  lean_ = {};
+  return *slot;
 }
 
 void TSituation::Prepare(Memo& memo) {
@@ -587,8 +668,10 @@ void TSituation::PostBlinds() {
       pot_ += amount;
     }
   };
+  antes_ = 0;
   if (ante_ > 0) {
     for (int p = 1; p <= count_; ++p) post(p, ante_);
+    for (int p = 1; p <= count_; ++p) antes_ += std::min(startStack_[p], ante_);
   }
   if (count_ >= 1) post(1, bigBlind_);
   if (count_ >= 2) post(2, smallBlind_);
@@ -606,7 +689,7 @@ void TSituation::ListBranches(Memo& memo) {
   flags_.fill(0);
   prob_.fill(0);
   allIn_.fill(0);
-  if (lean_.quick) {
+  if (lean_.branches) {
     BuildActionTree(count_, 1.0);
     return;
   }
@@ -641,8 +724,18 @@ double TSituation::ActionProbability(int p) const {
 }
 
 void TSituation::RecordBranch(double w) {
-  if (lean_.quick) {
-    AddLeanRows(w);
+  if (lean_.branches) {
+    LastHandBranches::Branch& b = lean_.branches->branches[lean_.branches->count++];
+    b.weight = w;
+    if (k_ < 2) {
+      b.first = k_ == 1 ? allIn_[1] : 1;
+      b.second = 0;
+      return;
+    }
+    b.first = allIn_[1];
+    b.second = allIn_[2];
+    const TEquity e = lean_.memo->Showdown(prob_[b.first], prob_[b.second]);
+    b.chances = {e.Win, e.Tie, e.Lose};
     return;
   }
   TBranch& b = branches_.emplace_back();
@@ -652,26 +745,6 @@ void TSituation::RecordBranch(double w) {
   b.AllInCount = k_;
   b.AllIn[0] = k_ >= 1 ? allIn_[1] : 0;
   b.AllIn[1] = k_ >= 2 ? allIn_[2] : 0;
-}
-
-// What ValueOfLastHand adds for the branch RecordBranch would write down
-// now, with the same figures in the same order.
-void TSituation::AddLeanRows(double w) {
-  ++lean_.rows;
-  const auto chips = [&](const TPositionValues& stacks) { return std::span<const double>(stacks.data() + 1, count_); };
-  if (k_ < 2) {
-    TPositionValues stacks = stack_;
-    stacks[k_ == 1 ? allIn_[1] : 1] += pot_;
-    lean_.quick->Add(chips(stacks), w);
-    return;
-  }
-  const TEquity e = lean_.memo->Showdown(prob_[allIn_[1]], prob_[allIn_[2]]);
-  const std::array<double, 3> chances{e.Win, e.Tie, e.Lose};
-  const Showdown showdown = ShowdownOf(allIn_[1], allIn_[2]);
-  for (int outcome = 0; outcome < 3; ++outcome) {
-    const double weight = w * chances[outcome];
-    if (weight != 0) lean_.quick->Add(chips(StacksAfter(showdown, outcome)), weight);
-  }
 }
 
 void TSituation::BuildActionTree(int p, double w) {
@@ -728,9 +801,13 @@ TPositionValues TSituation::RowStacks(int branch, int row) const {
 // when stopped. The hands that follow are played out depth first on a stack
 // of their own rather than by recursion, however deep the look-ahead.
 bool TSituation::ValueRow(int branch, int row, Context& context) {
+  // The counter is shared by every thread: where each row of the first
+  // next hand is a last hand, valued in microseconds, in steps of an
+  // eighth of the row at least.
   std::int64_t credited = 0;
+  std::int64_t step = 1;
   const auto credit = [&](std::int64_t ticks) {
-    if (context.progress && ticks > credited) {
+    if (context.progress && (ticks >= credited + step || (ticks == kRowTicks && ticks > credited))) {
       context.progress->Done.fetch_add(ticks - credited, std::memory_order_relaxed);
       credited = ticks;
     }
@@ -756,7 +833,7 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
     if (f.key.Depth <= 0) {
       const Context::Recent* slot = context.RecentSlot(f.key);
       if (slot && slot->used && slot->key == f.key) {
-        context.cache.NoteReused();
+        ++context.reused;
         target = owner.ValueFromNextHand(slot->value);
         return;
       }
@@ -772,9 +849,9 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
     TSituation& hand = context.HandAt(frames.size());
     if (f.key.Depth <= 0 && context.quick) {
       // A last hand by pair sums needs no branch table.
-      if (const std::optional<HandValue> value = hand.ValueAsLastHand(in, options, context.memo, *context.quick)) {
+      if (const std::optional<HandValue> value = hand.ValueAsLastHand(in, options, context)) {
         if (Context::Recent* slot = context.RecentSlot(f.key)) *slot = {f.key, *value, true};
-        context.cache.NotePlayed();
+        ++context.played;
         target = owner.ValueFromNextHand(*value);
         return;
       }
@@ -790,6 +867,7 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
   if (!frames.empty()) {
     const TSituation& first = *frames.front().hand;
     for (int b = 0; b < static_cast<int>(first.branches_.size()); ++b) firstRows += first.LastRow(b) - first.FirstRow(b) + 1;
+    if (frames.front().key.Depth <= 1) step = kRowTicks / 8;
   }
   while (!frames.empty()) {
     if (StopRequested()) return false;
@@ -803,13 +881,11 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
     } else {
       ++f.row;
     }
-    std::optional<HandValue> summed;
     if (f.row >= 0) {
       if (s.options_.Depth <= 0) {
         // The last hand: all its rows at once, sharing what their ICM has
         // in common.
-        if (context.quick) summed = s.ValueOfLastHand(*context.quick);
-        if (!summed) s.ValueRowsByIcm(context.icm);
+        s.ValueRowsByIcm(context.icm);
         f.row = -1;
         f.branch = static_cast<int>(s.branches_.size());
       } else {
@@ -818,14 +894,11 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
       }
     }
     // Every row valued.
-    if (!summed) {
-      s.CombineShowdowns();
-      summed = s.ValueOfHand();
-    }
-    const HandValue value = *summed;
+    s.CombineShowdowns();
+    const HandValue value = s.ValueOfHand();
     if (f.key.Depth <= 0) {
       if (Context::Recent* slot = context.RecentSlot(f.key)) *slot = {f.key, value, true};
-      context.cache.NotePlayed();
+      ++context.played;
     } else {
       context.cache.Keep(f.key, value);
     }
@@ -868,37 +941,6 @@ void TSituation::ValueRowsByIcm(TIcmRows& icm) {
   }
 }
 
-// As ValueRowsByIcm, CombineShowdowns and ValueOfHand in turn, but by
-// pair sums and without writing the rows down: nobody reads the branch
-// table of a last hand. Each row weighs in by its branch's weight times
-// its outcome's chance; the sums run in another order than theirs.
-std::optional<TSituation::HandValue> TSituation::ValueOfLastHand(TIcmRowsQuick& quick) const {
-  if (!quick.Reset(std::span<const double>(stack_.data() + 1, count_),
-                   std::span<const double>(payouts_.data(), paidPlaces_))) {
-    return std::nullopt;
-  }
-  const auto chips = [&](const TPositionValues& stacks) { return std::span<const double>(stacks.data() + 1, count_); };
-  for (int b = 0; b < static_cast<int>(branches_.size()); ++b) {
-    const TBranch& branch = branches_[b];
-    if (branch.AllInCount < 2) {
-      quick.Add(chips(RowStacks(b, 0)), branch.Prob[0]);
-      continue;
-    }
-    // The pots of the showdown once for its three outcomes; an outcome
-    // that cannot happen adds nothing.
-    const Showdown showdown = ShowdownOf(branch.AllIn[0], branch.AllIn[1]);
-    for (int outcome = 0; outcome < 3; ++outcome) {
-      const double weight = branch.Prob[0] * chances_[b][outcome];
-      if (weight != 0) quick.Add(chips(StacksAfter(showdown, outcome)), weight);
-    }
-  }
-  HandValue v;
-  v.Count = count_;
-  for (int q = 1; q <= count_; ++q) v.Seat[q] = seat_[q];
-  quick.Sum(std::span<double>(v.Sum.data() + 1, count_));
-  return v;
-}
-
 // Row 0 of a showdown: the outcomes weighed by their chances, added in the
 // order of the outcomes.
 void TSituation::CombineShowdowns() {
@@ -922,7 +964,11 @@ TSituation::Pots TSituation::ShowdownPots(int a, int b) const {
   } else {
     // Every position's ante counts, whatever the table size.
     const double aa = std::min(sa, ante_);
-    for (int p = 1; p <= count_; ++p) r.Pot += std::min(startStack_[p], aa);
+    if (aa == ante_) {
+      r.Pot = antes_;
+    } else {
+      for (int p = 1; p <= count_; ++p) r.Pot += std::min(startStack_[p], aa);
+    }
     if (aa < ante_) {
       for (int p = 1; p <= count_; ++p) r.Side += std::min(std::max(0.0, startStack_[p] - aa), ante_ - aa);
     }
@@ -958,18 +1004,9 @@ TSituation::Showdown TSituation::ShowdownOf(int first, int second) const {
 
 TPositionValues TSituation::StacksAfter(const Showdown& d, int outcome) const {
   TPositionValues stacks = stack_;
-  const Pots& r = d.pots;
-  const bool longerWins = (outcome == 0 && d.firstLonger) || (outcome == 2 && !d.firstLonger);
-  if (outcome == 1) {
-    stacks[d.shorter] = r.Pot / 2.0 + r.Sa;
-    stacks[d.longer] = r.Pot / 2.0 + r.Sb + r.Side;
-  } else if (longerWins) {
-    stacks[d.longer] = r.Sa + r.Sb + r.Pot + r.Side;
-    stacks[d.shorter] = 0;
-  } else {
-    stacks[d.shorter] = 2 * r.Sa + r.Pot;
-    stacks[d.longer] = r.Sb - r.Sa + r.Side;
-  }
+  const TwoStacks after = StacksOf(d, outcome);
+  stacks[d.shorter] = after.shorter;
+  stacks[d.longer] = after.longer;
   return stacks;
 }
 

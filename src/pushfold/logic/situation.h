@@ -194,10 +194,14 @@ class TSituation {
   // The same, prepared.
   void Reseat(const NextHandInputs& in, const TSituationOptions& options, Memo& memo);
   // The value of a new next hand that is the look-ahead's last, by pair
-  // sums as the branches are met, without writing them down; none, and the
-  // hand prepared as by Reseat, when the payouts do not allow pair sums.
-  std::optional<HandValue> ValueAsLastHand(const NextHandInputs& in, const TSituationOptions& options, Memo& memo,
-                                           TIcmRowsQuick& quick);
+  // sums, without writing its branches down; none, and the hand prepared
+  // as by Reseat, when the payouts do not allow pair sums.
+  struct LastHandBranches;
+  std::optional<HandValue> ValueAsLastHand(const NextHandInputs& in, const TSituationOptions& options,
+                                           Context& context);
+  // The seated hand's branches as ValueAsLastHand takes them: the
+  // thread's for the same seating, or listed now.
+  const LastHandBranches& LastHandBranchesOf(Context& context);
 
   bool Valid(int p) const { return p >= 1 && p <= count_; }
   void Prepare(Memo& memo);
@@ -209,16 +213,12 @@ class TSituation {
   double ActionProbability(int p) const;
   void BuildActionTree(int p, double w);
   void RecordBranch(double w);
-  void AddLeanRows(double w);
   int FirstRow(int branch) const;
   int LastRow(int branch) const;
   TPositionValues RowStacks(int branch, int row) const;
   bool ValueRow(int branch, int row, Context& context);
   void ValueAllRowsByIcm();
   void ValueRowsByIcm(TIcmRows& icm);
-  // The value of a last hand of the look-ahead by pair sums; none when the
-  // payouts do not allow them.
-  std::optional<HandValue> ValueOfLastHand(TIcmRowsQuick& quick) const;
   void CombineShowdowns();
   Pots ShowdownPots(int a, int b) const;
   // Who of two all-in players is the longer stack, and their pots.
@@ -228,6 +228,17 @@ class TSituation {
     Pots pots;
   };
   Showdown ShowdownOf(int first, int second) const;  // valid, distinct positions
+  // The two all-in players' stacks after an outcome; the others keep theirs.
+  struct TwoStacks {
+    double shorter = 0, longer = 0;
+  };
+  static TwoStacks StacksOf(const Showdown& d, int outcome) {
+    const Pots& r = d.pots;
+    const bool longerWins = (outcome == 0 && d.firstLonger) || (outcome == 2 && !d.firstLonger);
+    if (outcome == 1) return {r.Pot / 2.0 + r.Sa, r.Pot / 2.0 + r.Sb + r.Side};
+    if (longerWins) return {0, r.Sa + r.Sb + r.Pot + r.Side};
+    return {2 * r.Sa + r.Pot, r.Sb - r.Sa + r.Side};
+  }
   TPositionValues StacksAfter(const Showdown& showdown, int outcome) const;
   // False, with `settled` the row's value, when the row needs no next hand.
   bool NextHandOf(const TPositionValues& stacks, NextHandInputs& next, TPositionValues& settled) const;
@@ -253,6 +264,9 @@ class TSituation {
   int heroPosition_ = 0;
   int level_ = 1;
   double bigBlind_ = 0, smallBlind_ = 0, ante_ = 0, pot_ = 0;
+  // The antes in every showdown's pot where the shorter stack pays a full
+  // one, added as ShowdownPots adds them.
+  double antes_ = 0;
   int brokeCount_ = 0;
   bool seated_ = false;
   bool cancelled_ = false;
@@ -270,11 +284,11 @@ class TSituation {
   std::array<std::int32_t, kMaxPlayers + 1> flags_{};
   TPositionValues prob_{};
   std::array<std::int32_t, kMaxPlayers + 1> allIn_{};
-  // Set while a last hand's branches go straight into pair sums.
+  // Set while a last hand's branches are listed for ValueAsLastHand
+  // rather than into the branch table.
   struct Lean {
-    TIcmRowsQuick* quick = nullptr;
+    LastHandBranches* branches = nullptr;
     Memo* memo = nullptr;
-    int rows = 0;  // branches met
   } lean_;
 
   std::vector<TBranch> branches_;

@@ -253,6 +253,14 @@ TEST(Icm, PairSumsGiveTheSetWalksEquities) {
         r[w] += antes + pot;  // the total of the other rows
         rows.push_back(r);
       }
+      // Each row as the players it changes, as a hand gives them.
+      const auto changesOf = [&](const std::vector<double>& row) {
+        std::vector<TStackChange> changes;
+        for (int i = 0; i < players; ++i) {
+          if (row[i] != base[i]) changes.push_back({i, row[i]});
+        }
+        return changes;
+      };
       for (const Payouts& payouts : payoutSets) {
         TIcmRowsQuick quick;
         const bool taken = quick.Reset(base, payouts.prizes);
@@ -260,8 +268,10 @@ TEST(Icm, PairSumsGiveTheSetWalksEquities) {
                                   std::to_string(payouts.prizes.size()) + " paid";
         ASSERT_EQ(taken, payouts.taken || players <= 3) << where;
         if (!taken) continue;
-        // The rows summed with weights, as a last hand sums them, and
-        // one row of another total (valued on its own).
+        // Each row alone; then the rows summed with weights, as a last
+        // hand sums them, with one row of another total (valued on its
+        // own), one that lists a player at his base stack and one that
+        // changes nobody.
         std::vector<double> wantSum(players, 0.0);
         double sumBound = 0;
         TIcmRowsQuick summed;
@@ -269,10 +279,15 @@ TEST(Icm, PairSumsGiveTheSetWalksEquities) {
         std::vector<double> other = base;
         other[0] += 1;
         rows.push_back(other);
+        rows.push_back(base);  // nobody changed
         for (std::size_t r = 0; r < rows.size(); ++r) {
           std::vector<double> want(players, -1.0), got(players, -2.0);
           ASSERT_TRUE(ICMEquitiesInto(rows[r], payouts.prizes, want));
-          quick.Into(rows[r], got);
+          std::vector<TStackChange> changes = changesOf(rows[r]);
+          if (r == 1 && players > 2) changes.push_back({players - 1, base[players - 1]});
+          quick.Reset(base, payouts.prizes);
+          quick.Add(changes, 1.0);
+          quick.Sum(got);
           const double total = std::accumulate(rows[r].begin(), rows[r].end(), 0.0);
           const double largest = *std::max_element(rows[r].begin(), rows[r].end());
           const double weight = largest < total ? largest / (total - largest) : 0.0;
@@ -281,7 +296,7 @@ TEST(Icm, PairSumsGiveTheSetWalksEquities) {
             EXPECT_NEAR(got[i], want[i], bound * want[i]) << where << ", row " << r << ", player " << i;
           }
           const double rowWeight = 1.0 / static_cast<double>(r + 2);
-          summed.Add(rows[r], rowWeight);
+          summed.Add(changes, rowWeight);
           for (int i = 0; i < players; ++i) wantSum[i] += rowWeight * want[i];
           sumBound = std::max(sumBound, 1e-13 * (1 + weight));
         }

@@ -82,8 +82,8 @@ std::vector<std::vector<double>> HandRows(const std::vector<double>& base) {
 
 // Args: paid places; 0 each row on its own, 1 the rows sharing their base,
 // 2 sharing it with each showdown's three outcomes together, as the solver
-// asks them up to two hands ahead; 3 by pair sums, as it asks them further
-// ahead (three paid places only).
+// asks them up to two hands ahead; 3 summed by pair sums, as it sums a last
+// hand's rows further ahead (three paid places only).
 void BM_IcmRowsOfHand(benchmark::State& state) {
   const std::vector<double> payouts = IcmPayouts(static_cast<int>(state.range(0)));
   const std::vector<std::vector<double>> rows = HandRows(kIcmStacks);
@@ -91,13 +91,20 @@ void BM_IcmRowsOfHand(benchmark::State& state) {
   std::vector<std::vector<double>> equity(TIcmRows::kRowsAtOnce, std::vector<double>(kIcmStacks.size()));
   TIcmRows shared;
   TIcmRowsQuick quick;
+  // The rows by the players they change, as the pair sums take them.
+  std::vector<std::vector<TStackChange>> changes;
+  for (const std::vector<double>& row : rows) {
+    changes.emplace_back();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (row[i] != kIcmStacks[i]) changes.back().push_back({static_cast<int>(i), row[i]});
+    }
+  }
   for (auto _ : state) {
     if (state.range(1) == 3) {
       quick.Reset(kIcmStacks, payouts);
-      for (const std::vector<double>& row : rows) {
-        quick.Into(row, equity[0]);
-        benchmark::DoNotOptimize(equity[0].data());
-      }
+      for (const std::vector<TStackChange>& row : changes) quick.Add(row, 0.5);
+      quick.Sum(equity[0]);
+      benchmark::DoNotOptimize(equity[0].data());
       continue;
     }
     if (state.range(1) != 0) shared.Reset(kIcmStacks, payouts);

@@ -374,7 +374,9 @@ TEST(Situation, CancelStopsTheLookAheadPromptly) {
 TEST(Situation, ProgressCountsTheWorkUpFront) {
   Table t({1800, 1200, 2500, 1000, 1400}, 50, 100, 10);
   t.tour.Places.PlayerCount = 5;
-  for (int depth : {0, 1, 2}) {
+  // From three hands ahead the rows of a thread's first next hand are
+  // last hands, credited in larger steps: the work still adds up.
+  for (int depth : {0, 1, 2, 3}) {
     TSituationProgress progress;
     TSituationOptions o;
     o.Depth = depth;
