@@ -393,11 +393,10 @@ using Two = double __attribute__((vector_size(16)));
 using TwoMask = std::int64_t __attribute__((vector_size(16)));
 static_assert(sizeof(Two) == 2 * sizeof(double));
 
-Two LoadTwo(const double* p) {
-  Two v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+// Two doubles from memory, aligned or not. Handed back through a reference:
+// a function that returns a vector is called another way where SSE is not
+// taken for granted (the 32-bit build).
+void LoadTwo(const double* p, Two& v) { std::memcpy(&v, p, sizeof v); }
 
 // A sum of ten in a tree rather than a chain, for the processor to
 // overlap: the pair sums need no particular order.
@@ -549,14 +548,18 @@ void TIcmRowsQuick::AddRow(std::span<const TStackChange> changes, double weight)
     const Two inverseJ = {inverse[c], inverse[c]};
     Two sum = zero;
     for (int k = 0; k < kPlayers / 2; ++k) {
-      const Two sk = LoadTwo(base_ + 2 * k);
+      Two sk, inverseK, keep, moved;
+      LoadTwo(base_ + 2 * k, sk);
+      LoadTwo(inverse_ + 2 * k, inverseK);
+      LoadTwo(kept + 2 * k, keep);
+      LoadTwo(moved_ + 2 * k, moved);
       // As PairTerm: where no chips are left the quotient is not a number
       // or infinite, and masked away.
       const Two left = total2 - (sj + sk);
-      const Two quotient = sj * sk * (inverseJ + LoadTwo(inverse_ + 2 * k)) / left;
-      const Two term = reinterpret_cast<Two>(reinterpret_cast<TwoMask>(quotient) & (left > zero)) * LoadTwo(kept + 2 * k);
+      const Two quotient = sj * sk * (inverseJ + inverseK) / left;
+      const Two term = reinterpret_cast<Two>(reinterpret_cast<TwoMask>(quotient) & (left > zero)) * keep;
       sum += term;
-      const Two moved = LoadTwo(moved_ + 2 * k) + weight2 * term;
+      moved += weight2 * term;
       std::memcpy(moved_ + 2 * k, &moved, sizeof moved);
     }
     held[c] = sum[0] + sum[1];
