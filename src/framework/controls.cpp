@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 
 namespace kova {
 
@@ -37,6 +40,20 @@ int BindingSlot(HWND wnd) {
 }
 thread_local TWinControl* t_creating = nullptr;
 std::function<void(const std::string&)> g_exceptionHandler;
+
+// What every control's window asks again of the same classes, looked up
+// once: a class's details are a round trip to the window server under
+// Wine, and the first page alone makes a hundred windows. The native
+// classes the framework builds on stay as they are for the process's life,
+// and a class the framework registered stays registered.
+std::mutex g_classesLock;
+std::map<std::string, WNDCLASSEXA, std::less<>> g_nativeClasses;
+std::set<std::string, std::less<>> g_registeredClasses;
+
+HCURSOR ArrowCursor() {
+    static const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    return arrow;
+}
 UINT g_nextControlId = 100;
 
 bool IsMouseMessage(UINT m) {
@@ -442,6 +459,9 @@ LRESULT CALLBACK TWinControl::InitWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) 
         t_creating = nullptr;
         c->AttachHandle(h);
     }
+    // Noted before anything handles them: a handler may paint or ask.
+    if (msg == WM_SETFOCUS) c->focused_ = true;
+    else if (msg == WM_KILLFOCUS || msg == WM_NCDESTROY) c->focused_ = false;
     TMessage m{msg, w, l, 0};
     try {
         c->WindowProc(m);
@@ -524,7 +544,7 @@ void TWinControl::CreateParams(TCreateParams& p) {
     p.WindowClass.cbSize = sizeof(WNDCLASSEXA);
     p.WindowClass.style = CS_DBLCLKS;
     p.WindowClass.lpfnWndProc = DefWindowProcA;
-    p.WindowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    p.WindowClass.hCursor = ArrowCursor();
     p.WinClassName = ClassName();
 }
 
@@ -534,12 +554,23 @@ void TWinControl::CreateSubClass(TCreateParams& p, const char* nativeClass) {
         return InitCommonControlsEx(&icc) != FALSE;
     }();
     (void)commonInit;
+    {
+        const std::lock_guard<std::mutex> lock(g_classesLock);
+        if (auto known = g_nativeClasses.find(nativeClass); known != g_nativeClasses.end()) {
+            p.WindowClass = known->second;
+            return;
+        }
+    }
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     if (!GetClassInfoExA(nullptr, nativeClass, &wc) && !GetClassInfoExA(GetModuleHandleA(nullptr), nativeClass, &wc))
         throw EInvalidOperation(std::string("Window class ") + nativeClass + " is not available");
     wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+    // The name stays the system's: the copy is only ever given a new one.
+    wc.lpszClassName = nullptr;
     p.WindowClass = wc;
+    const std::lock_guard<std::mutex> lock(g_classesLock);
+    g_nativeClasses.emplace(nativeClass, wc);
 }
 
 void TWinControl::CreateWnd() {
@@ -549,9 +580,15 @@ void TWinControl::CreateWnd() {
         throw EInvalidOperation("Control '" + Name() + "' has no parent window");
     HINSTANCE inst = GetModuleHandleA(nullptr);
     defWndProc_ = p.WindowClass.lpfnWndProc ? p.WindowClass.lpfnWndProc : DefWindowProcA;
+    bool registered = false;
+    {
+        const std::lock_guard<std::mutex> lock(g_classesLock);
+        registered = g_registeredClasses.contains(p.WinClassName);
+    }
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof existing;
-    if (!GetClassInfoExA(inst, p.WinClassName.c_str(), &existing) || existing.lpfnWndProc != InitWndProc) {
+    if (!registered &&
+        (!GetClassInfoExA(inst, p.WinClassName.c_str(), &existing) || existing.lpfnWndProc != InitWndProc)) {
         if (existing.lpfnWndProc) UnregisterClassA(p.WinClassName.c_str(), inst);
         WNDCLASSEXA wc = p.WindowClass;
         wc.cbSize = sizeof wc;
@@ -563,6 +600,10 @@ void TWinControl::CreateWnd() {
         wc.lpszMenuName = nullptr;
         if (!RegisterClassExA(&wc)) throw EInvalidOperation("Cannot register window class " + p.WinClassName);
         g_controlClassProc = InitWndProc;
+    }
+    if (!registered) {
+        const std::lock_guard<std::mutex> lock(g_classesLock);
+        g_registeredClasses.insert(p.WinClassName);
     }
     // An MDI child is made by its MDI client, which gives it its id.
     const bool mdiChild = (p.ExStyle & WS_EX_MDICHILD) != 0;
@@ -608,6 +649,7 @@ void TWinControl::DestroyWnd() {
         DestroyWindow(handle_);
         handle_ = nullptr;
         windowFont_ = nullptr;
+        focused_ = false;
     }
 }
 
@@ -757,7 +799,13 @@ int TWinControl::TabOrder() const {
     return -1;
 }
 
-bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+bool TWinControl::Focused() const { return handle_ && focused_; }
+
+bool TWinControl::HasFocus(HWND wnd) {
+    if (!wnd) return false;
+    if (const TWinControl* c = FindControl(wnd)) return c->Focused();
+    return GetFocus() == wnd;
+}
 bool TWinControl::CanFocus() const { return Showing() && EffectiveEnabled(); }
 void TWinControl::SetFocus() {
     if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");

@@ -289,7 +289,13 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool v);
     int TabOrder() const;
+    // Whether the window has the keyboard focus, from the focus messages
+    // it was sent: asking the system is a round trip to the window server
+    // under Wine, and skinned controls ask on every paint.
     bool Focused() const;
+    // The same for any window: the framework's own answer for its windows,
+    // the system's for the others.
+    static bool HasFocus(HWND wnd);
     bool CanFocus() const;
     virtual void SetFocus();
 
@@ -350,6 +356,7 @@ protected:
     TGdiObject<HBRUSH> colorBrush_;
     TColor colorBrushColor_ = clNone;
     HFONT windowFont_ = nullptr;  // the last font the window was given (WM_SETFONT)
+    bool focused_ = false;        // between its WM_SETFOCUS and WM_KILLFOCUS
 
 private:
     static void DefineProps(TPropList& L);

@@ -457,6 +457,45 @@ TEST_F(FrameworkTest, OnlyAFontChangeTheWindowHoldsIsSentToIt) {
     f->Free();
 }
 
+// The framework answers "has the focus" from the focus messages its
+// windows get, and the answer is the system's at every step: focus moved
+// between its controls, to a window it did not make, to the form, and a
+// focused control remade.
+TEST_F(FrameworkTest, FocusedFollowsTheSystemsFocus) {
+    auto* f = TCustomForm::Create<TForm>(Application());
+    auto* a = new TEdit(f);
+    a->SetParent(f);
+    auto* b = new TEdit(f);
+    b->SetParent(f);
+    b->SetTop(40);
+    f->Show();
+    HWND plain = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 80, 80, 20, f->Handle(), nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(plain, nullptr);
+    SetForegroundWindow(f->Handle());
+    const auto agrees = [&](const char* step) {
+        for (HWND w : {a->Handle(), b->Handle(), plain, f->Handle()})
+            EXPECT_EQ(TWinControl::HasFocus(w), GetFocus() == w) << step;
+        EXPECT_EQ(a->Focused(), GetFocus() == a->Handle()) << step;
+        EXPECT_EQ(b->Focused(), GetFocus() == b->Handle()) << step;
+    };
+    SetFocus(a->Handle());
+    EXPECT_TRUE(a->Focused());
+    agrees("a");
+    SetFocus(b->Handle());
+    EXPECT_TRUE(b->Focused());
+    agrees("b");
+    SetFocus(plain);
+    agrees("a window the framework did not make");
+    SetFocus(f->Handle());
+    agrees("the form");
+    SetFocus(a->Handle());
+    a->RecreateWnd();
+    agrees("a remade");
+    DestroyWindow(plain);
+    f->Free();
+}
+
 TEST_F(FrameworkTest, TimerTicksAndIntervalChangesWhileRunning) {
     TTimer t(nullptr);
     int ticks = 0;

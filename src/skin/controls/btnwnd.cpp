@@ -140,7 +140,7 @@ int TacBtnWnd::StateIndex() const {
     TsSkinManager* m = ActiveManager();
     const LONG style = Style(WindowHandle);
     const bool isDefault = CommonData->OwnerControl ? (style & 15) == BS_DEFPUSHBUTTON : (style & 1) != 0;
-    if (GetFocus() == WindowHandle || (m && m->HotControl() == WindowHandle) || CommonData->MouseAbove || isDefault)
+    if (TWinControl::HasFocus(WindowHandle) || (m && m->HotControl() == WindowHandle) || CommonData->MouseAbove || isDefault)
         return 1;
     return 0;
 }
@@ -478,7 +478,7 @@ void TacCheckBoxWnd::PrepareCache() {
     TsParentImageInfo bg;
     ParentImageInfoOfWnd(WindowHandle, bg);
     const bool active = IsWindowEnabled(WindowHandle) &&
-                        (GetFocus() == WindowHandle || CommonData->MouseAbove || CommonData->IsActiveState());
+                        (TWinControl::HasFocus(WindowHandle) || CommonData->MouseAbove || CommonData->IsActiveState());
     PaintControlSkin(CachePixels(), m->Model(), CommonData->SkinIndex, bg, active ? 1 : 0,
                      TRect{0, 0, WindowSize.cx, WindowSize.cy}, TPoint{0, 0}, false, CommonData->HUEOffset,
                      CommonData->Saturation, CommonData->TextureIndex, CommonData->HotTextureIndex);

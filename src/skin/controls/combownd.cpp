@@ -348,7 +348,7 @@ void TacComboBoxWnd::DrawSelectedText() {
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
                        ((GetWindowLongA(WindowHandle, GWL_EXSTYLE) & WS_EX_RTLREADING) ? DT_RTLREADING : 0);
     HDC dc = canvas.Handle();
-    if (list && GetFocus() == WindowHandle) {
+    if (list && TWinControl::HasFocus(WindowHandle)) {
         FillRectSolid(dc, r, kova::ColorToRGB(clHighlight));
         {
             const TSavedDC saved(dc);
@@ -393,7 +393,7 @@ int TacComboBoxWnd::ButtonState() {
     if (!list && GetComboBoxInfo(WindowHandle, &info)) list = info.hwndList;
     if (list && IsWindowVisible(list) && SendMessageA(WindowHandle, CB_GETDROPPEDSTATE, 0, 0)) return 2;
     TsSkinManager* m = ActiveManager();
-    if (CommonData->IsActiveState() || GetFocus() == WindowHandle || CommonData->MouseAbove ||
+    if (CommonData->IsActiveState() || TWinControl::HasFocus(WindowHandle) || CommonData->MouseAbove ||
         (m && m->HotControl() == WindowHandle))
         return 1;
     return 0;

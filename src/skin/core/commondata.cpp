@@ -231,7 +231,7 @@ bool TsCommonData::IsActiveState() const {
     if (!OwnerControl || OwnerControl->IsDestroying() || !OwnerControl->Enabled()) return false;
     if (FocusSet) return true;
     if (TWinControl* w = Windowed(OwnerControl);
-        w && w->HandleAllocated() && GetFocus() == w->Handle() && !OwnerControl->Is<TPanel>())
+        w && w->HandleAllocated() && w->Focused() && !OwnerControl->Is<TPanel>())
         return true;
     return MouseAbove && !IsHotlessKind(ControlCode);
 }
