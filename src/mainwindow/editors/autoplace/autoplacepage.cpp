@@ -162,26 +162,27 @@ void TAutoPlacePage::ShowView() {
     EditX2->SetText(e.X2);
     EditY2->SetText(e.Y2);
     for (size_t o = 0; o < OptionBoxes.size(); ++o) OptionBoxes[o]->SetChecked(e.Options[o]);
-    ShowRows();
+    // Before the rows: a row made now is made as the group is, not made
+    // disabled and enabled again (each window repaints on the way).
     ConfigGroupBox->SetEnabled(e.Enabled);
+    ShowRows();
 }
 
 void TAutoPlacePage::MakeRow(size_t n, int slot) {
     TRowControls row;
     // Placed before it has a parent: its window is made where it stays,
     // not made and then moved (under Wine a move costs nearly as much).
+    // ShowRows gives it its parent once it has its text and state.
     const int top = RowTop + RowStep * slot - ScrollBox1->VertScrollPos();
     row.Label = new TSlotLabel(&form_);
     row.Label->SetName("Slot" + std::to_string(n));
     row.Label->SetBounds(8, top, 41, RowHeight);
     row.Label->SetCaption("Slot " + std::to_string(slot));
-    row.Label->SetParent(ScrollBox1);
     row.Label->OnClick = [this](TObject* sender) { SlotRowClick(sender); };
     for (size_t k = 0; k < 8; ++k) {
         skin::TsEdit* edit = new skin::TsEdit(&form_);
         edit->SetName("EditSlot" + std::to_string(n) + std::to_string(k));
         edit->SetBounds(60 + 40 * static_cast<int>(k) + (k > 3 ? 10 : 0), top, 33, RowHeight);
-        edit->SetParent(ScrollBox1);
         edit->OnClick = [this](TObject* sender) { SlotRowClick(sender); };
         row.Edits[k] = edit;
     }
@@ -254,6 +255,12 @@ void TAutoPlacePage::ShowRows() {
         row.Label->SetColor(selected ? clHighlight : clBtnFace);
         row.Label->Font()->SetColor(selected ? clWhite : clBlack);
         row.Label->Invalidate();
+        // A new row's windows are made now, with their text and state: not
+        // made and then given them, each change a round trip or a repaint.
+        if (!row.Label->Parent()) {
+            row.Label->SetParent(ScrollBox1);
+            for (skin::TsEdit* edit : row.Edits) edit->SetParent(ScrollBox1);
+        }
     }
 }
 
