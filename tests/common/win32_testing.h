@@ -79,6 +79,19 @@ inline void PumpFor(int ms) {
   WaitUntil([] { return false; }, ms);
 }
 
+// The cursor set at a screen point without a mouse message of ours; true
+// once the system reads it back there (under Wine it lands in its own time).
+inline bool MoveCursorTo(POINT at, int timeoutMs = 3000) {
+  SetCursorPos(at.x, at.y);
+  return WaitUntil(
+      [&] {
+        POINT p{};
+        GetCursorPos(&p);
+        return p.x == at.x && p.y == at.y;
+      },
+      timeoutMs);
+}
+
 // Runs a step from this thread's message loop after `ms`, whoever runs the
 // loop then (a box's own modal loop included), by a thread timer.
 namespace detail {

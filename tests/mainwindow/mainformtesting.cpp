@@ -2,14 +2,14 @@
 
 #include <commctrl.h>
 
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/autoplace/createnewconfig.h"
 #include "skin/core/skinservices.h"
 #include "skin/forms/autohook.h"
+#include "tables/files/placeconfig_file.h"
+#include "tables/files/pokerrooms_file.h"
 #include "tables/files/userini.h"
 #include "tables/model/engineservices.h"
 
@@ -19,8 +19,9 @@ using mainwindow::TKOVAForm1;
 
 void MainFormTesting::SetUp() {
     RegisterFrameworkClasses();
-    dir_ = TempDir();
-    TKOVAForm1::DataFolderOverride = dir_;
+    folder_.emplace();
+    dir_ = folder_->Dir();
+    TKOVAForm1::OnCloseSaveStep = [this](const std::string& file) { Saved.push_back(file); };
     tables::ResetEngine();
     SetDialogResponder([this](const TDialogRequest& r) { return Answer(r); });
 }
@@ -32,10 +33,11 @@ void MainFormTesting::TearDown() {
     if (mainwindow::WindowCapture) mainwindow::WindowCapture->Free();
     if (form_) form_->Free();
     form_ = nullptr;
+    Client.Quit();
     for (HWND w : windows_) DestroyWindow(w);
     windows_.clear();
     SetDialogResponder(nullptr);
-    TKOVAForm1::DataFolderOverride.clear();
+    TKOVAForm1::OnCloseSaveStep = nullptr;
     Application()->OnMinimize = nullptr;
     tables::ResetEngine();
     if (autoSkinning_) {
@@ -45,8 +47,7 @@ void MainFormTesting::TearDown() {
         skin::FormSkinning().FreeDialogProviders = savedFree_;
         autoSkinning_ = false;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
 }
 
 void MainFormTesting::SkinLikeTheProgram() {
@@ -62,10 +63,23 @@ void MainFormTesting::WriteUserIni() {
     ASSERT_TRUE(tables::SaveUserIni(Path("user.ini"), defaults));
 }
 
-TKOVAForm1* MainFormTesting::Open() {
-    form_ = TCustomForm::Create<TKOVAForm1>(Application());
-    form_->Show();
-    EXPECT_TRUE(WaitUntil([&] { return form_->FirstActivationDone(); }));
+std::vector<tables::TPlaceConfig> MainFormTesting::SavedConfigs() const {
+    tables::TConfigFileHeader header;
+    std::vector<tables::TPlaceConfig> configs;
+    std::string error;
+    EXPECT_TRUE(tables::DecodePlaceConfig(ReadFile(Path("PlaceConfig.cnfg")), header, configs, &error)) << error;
+    return configs;
+}
+
+std::vector<tables::TPokerRoom> MainFormTesting::SavedRooms() const {
+    std::vector<tables::TPokerRoom> rooms;
+    EXPECT_EQ(tables::LoadPokerRooms(Path("PokerRooms.kov"), rooms), tables::TLoadStatus::Loaded);
+    return rooms;
+}
+
+TKOVAForm1* MainFormTesting::Open(bool skinned) {
+    form_ = OpenMainForm(skinned);
+    EXPECT_TRUE(form_->FirstActivationDone());
     return form_;
 }
 
@@ -86,6 +100,15 @@ TKOVAForm1* MainFormTesting::Restart() {
 }
 
 HWND MainFormTesting::OpenWindow(const std::string& className, const std::string& title, const RECT& bounds) {
+    return MakeWindow(className, title, bounds, WS_POPUP, WS_EX_TOPMOST);
+}
+
+HWND MainFormTesting::OpenFramedWindow(const std::string& className, const std::string& title, const RECT& bounds) {
+    return MakeWindow(className, title, bounds, WS_OVERLAPPEDWINDOW, 0);
+}
+
+HWND MainFormTesting::MakeWindow(const std::string& className, const std::string& title, const RECT& bounds,
+                                 DWORD style, DWORD exStyle) {
     static std::set<std::string> registered;
     if (!registered.count(className)) {
         WNDCLASSEXA wc{};
@@ -97,7 +120,7 @@ HWND MainFormTesting::OpenWindow(const std::string& className, const std::string
         EXPECT_NE(RegisterClassExA(&wc), 0) << className;
         registered.insert(className);
     }
-    HWND w = CreateWindowExA(WS_EX_TOPMOST, className.c_str(), title.c_str(), WS_POPUP | WS_VISIBLE, bounds.left,
+    HWND w = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style | WS_VISIBLE, bounds.left,
                              bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
     EXPECT_NE(w, nullptr) << className;
@@ -224,6 +247,7 @@ TDialogAnswer MainFormTesting::Answer(const TDialogRequest& r) {
             return a;
         }
         case TDialogKind::ModalForm: {
+            ModalForms.push_back(r.form);
             auto* dialog = dynamic_cast<mainwindow::TCreateNewConfig*>(r.form);
             if (!dialog) return OnModalForm ? OnModalForm(r.form) : a;
             std::string items;

@@ -1,25 +1,32 @@
 #pragma once
 // The real main form in this process, driven as a user drives it: started
-// over a scratch data folder, its controls found by name, buttons clicked,
-// combo items picked, text typed, pages turned by a click on their tab,
-// and closed and started again on the same files. Every box and modal form
-// is answered through the dialog seam: the name dialog from a queue of
-// answers, message boxes from a queue of results (Yes or OK when empty),
-// other modal forms by a callback.
+// over a scratch data folder (mainformsession.h), its controls found by
+// name, buttons clicked, combo items picked, text typed, pages turned by a
+// click on their tab, and closed and started again on the same files, with
+// the data files the close sequence saved recorded. Every box and modal
+// form is answered through the dialog seam: the name dialog from a queue
+// of answers, message boxes from a queue of results (Yes or OK when
+// empty), other modal forms by a callback. Windows of a poker client's to
+// pick or to place are plain windows of our own, or the simulated client's
+// tables. Whatever a test opened goes with it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/simclient_testing.h"
 #include "common/win32_testing.h"
 #include "framework/comctrls.h"
 #include "framework/dialogs.h"
 #include "framework/stdctrls.h"
 #include "mainwindow/mainform/main.h"
 #include "mainwindow/mainform/testfiles.h"
+#include "mainwindow/mainformsession.h"
+#include "tables/model/variables.h"
 
 namespace kova::test {
 
@@ -40,15 +47,23 @@ protected:
     // A "user.ini" of the program's defaults: a program that read one saves
     // every data file when it closes.
     void WriteUserIni();
+    // The configs "PlaceConfig.cnfg" holds (the test fails when it cannot
+    // be read).
+    std::vector<tables::TPlaceConfig> SavedConfigs() const;
+    // The rooms "PokerRooms.kov" holds (likewise).
+    std::vector<tables::TPokerRoom> SavedRooms() const;
+    // The data files the close sequence saved, in order.
+    std::vector<std::string> Saved;
 
     // ---- the form -------------------------------------------------------------------
     // Installs the automatic skinning before the form is opened, as the
     // program does at its start: the manager's thread hook then skins every
     // form and system dialog without a provider. Undone when the test ends.
     void SkinLikeTheProgram();
-    // Creates and shows the main form; returns once its first activation
+    // Creates and shows the main form (with the skin off when `skinned` is
+    // false, as "/noskin" starts it); returns once its first activation
     // (the settings files read) is done.
-    mainwindow::TKOVAForm1* Open();
+    mainwindow::TKOVAForm1* Open(bool skinned = true);
     // Closes the form as the user does (the program's close sequence saves
     // its files), then frees it.
     void CloseForm();
@@ -56,10 +71,17 @@ protected:
     mainwindow::TKOVAForm1* Restart();
     mainwindow::TKOVAForm1* Form() const { return form_; }
 
+    // ---- windows of a poker client's ------------------------------------------------
     // A plain top-level window of our own (a poker client's window to pick
     // or to place), topmost at `bounds`; its class is registered on first
     // use. Destroyed with the test.
     HWND OpenWindow(const std::string& className, const std::string& title, const RECT& bounds);
+    // The same with a frame and caption, in the usual z-order, as a client
+    // opens its tables.
+    HWND OpenFramedWindow(const std::string& className, const std::string& title, const RECT& bounds);
+    // The simulated poker client (common/simclient_testing.h): a test starts
+    // it under a name of its own; it quits once the form is gone.
+    TSimClient Client;
 
     // ---- finding controls -------------------------------------------------------------
     // A component of the main form (made at run time or by its description);
@@ -108,6 +130,7 @@ protected:
     std::vector<std::string> NameDialogs;
     std::vector<int> BoxAnswers;         // the next message boxes' results, in order
     std::vector<std::string> Messages;   // the text of every message box
+    std::vector<TCustomForm*> ModalForms;  // every modal form as it opened, the name dialog too
     // Other modal forms (the default answer is Cancel).
     std::function<TDialogAnswer(TCustomForm*)> OnModalForm;
     // File, folder and popup requests (the default answer is Cancel).
@@ -118,6 +141,9 @@ protected:
 
 private:
     TDialogAnswer Answer(const TDialogRequest& r);
+    HWND MakeWindow(const std::string& className, const std::string& title, const RECT& bounds, DWORD style,
+                    DWORD exStyle);
+    std::optional<TScratchDataFolder> folder_;
     std::vector<HWND> windows_;
     bool autoSkinning_ = false;
     HOOKPROC savedHook_ = nullptr;

@@ -2,12 +2,9 @@
 // check that it really does what those tests will rely on.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "common/simclient_testing.h"
 #include "common/win32_testing.h"
 #include "framework/handles.h"
-#include "simclient_protocol.h"
 
 namespace {
 
@@ -22,24 +19,15 @@ class SimClient : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = TempDir();
-    log_ = dir_ + "\\clicks.log";
-    ASSERT_TRUE(client_.Start("\"" + ExeDir() + "\\simclient.exe\" --name simtest --log \"" + log_ + "\""));
-    ASSERT_NE(WaitForWindow(kova::sim::kControlClass, "simtest"), nullptr);
+    ASSERT_TRUE(client_.Start("simtest", dir_ + "\\clicks.log"));
   }
   void TearDown() override {
-    kova::sim::SendCommand("simtest", "quit");
     DWORD code = 99;
-    EXPECT_TRUE(client_.WaitForExit(5000, &code));
+    EXPECT_TRUE(client_.Quit(&code));
     EXPECT_EQ(code, 0u);
   }
-  std::string ReadLog() {
-    std::ifstream in(log_);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  ChildProcess client_;
-  std::string dir_, log_;
+  TSimClient client_;
+  std::string dir_;
 };
 
 TEST_F(SimClient, OpensTableOfGivenClassTitleAndClientSize) {
@@ -86,8 +74,8 @@ TEST_F(SimClient, LogsMouseMessagesWithTableAndPoint) {
   ASSERT_NE(w, nullptr);
   PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(123, 45));
   PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(123, 45));
-  ASSERT_TRUE(WaitUntil([&] { return ReadLog().find("WM_LBUTTONUP") != std::string::npos; }));
-  const std::string log = ReadLog();
+  ASSERT_TRUE(WaitUntil([&] { return client_.Log().find("WM_LBUTTONUP") != std::string::npos; }));
+  const std::string log = client_.Log();
   EXPECT_NE(log.find("table=2 msg=WM_LBUTTONDOWN(513) x=123 y=45"), std::string::npos) << log;
   EXPECT_NE(log.find("table=2 msg=WM_LBUTTONUP(514) x=123 y=45"), std::string::npos) << log;
 }

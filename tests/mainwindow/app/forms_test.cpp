@@ -23,6 +23,7 @@
 #include "mainwindow/editors/autoplace/createnewconfig.h"
 #include "mainwindow/editors/pokerroom/exportpokerroomform.h"
 #include "mainwindow/mainform/main.h"
+#include "mainwindow/mainformsession.h"
 #include "pushfold/forms/calcform.h"
 #include "pushfold/forms/modelform.h"
 #include "tables/overlays/frameform.h"
@@ -95,14 +96,9 @@ const std::vector<Maker>& Makers() {
 
 // Strict reading and a scratch data folder for the main form, while alive.
 struct StrictForms {
-  StrictForms() {
-    SetDefaultFormReadMode(TFormReadMode::Strict);
-    mainwindow::TKOVAForm1::DataFolderOverride = TempDir();
-  }
-  ~StrictForms() {
-    SetDefaultFormReadMode(TFormReadMode::Lenient);
-    mainwindow::TKOVAForm1::DataFolderOverride.clear();
-  }
+  StrictForms() { SetDefaultFormReadMode(TFormReadMode::Strict); }
+  ~StrictForms() { SetDefaultFormReadMode(TFormReadMode::Lenient); }
+  TScratchDataFolder folder;
 };
 
 TEST(ProgramForms, EveryFormInTheProgramReadsItsDescriptionStrictly) {

@@ -13,8 +13,8 @@
 
 #include "mainwindow/dialogs/smalldialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
+#include "mainwindow/mainformtesting.h"
 #include "mainwindow/settings/logic/settingsmodel.h"
-#include "mainwindow/settings/settingstesting.h"
 
 namespace {
 
@@ -26,15 +26,24 @@ using kova::mainwindow::TTOISettings;
 namespace t = kova::tables;
 namespace st = kova::mainwindow::settings;
 
-class SmallDialogs : public SettingsFormTest {
+class SmallDialogs : public MainFormTesting {
 protected:
+    // A modal form no step of the test answers is closed with OK.
+    void SetUp() override {
+        MainFormTesting::SetUp();
+        OnModalForm = [](TCustomForm*) {
+            TDialogAnswer a;
+            a.result = mrOk;
+            return a;
+        };
+    }
     void TearDown() override {
         // The program makes these at start and keeps them; a test's go with it.
         if (mainwindow::TOISettings) mainwindow::TOISettings->Free();
         if (mainwindow::AdvAutoReg) mainwindow::AdvAutoReg->Free();
         mainwindow::TOISettings = nullptr;
         mainwindow::AdvAutoReg = nullptr;
-        SettingsFormTest::TearDown();
+        MainFormTesting::TearDown();
     }
     void OpenWithConfig() {
         WriteFile(Path("PlaceConfig.cnfg"),
@@ -42,14 +51,13 @@ protected:
         WriteFile(Path("user.ini"), UserIniFile(0, 0, 0));
         Open();
     }
-    TButton* Button(const std::string& name) { return Find<TButton>(form_, name); }
 };
 
 TEST_F(SmallDialogs, TOISettingsShowTheConfigAndStoreWhatWasTypedOnOk) {
     OpenWithConfig();
     form_->EditedConfig.TOI.Padding = 0x33;
     std::string shown;
-    onModal_ = [&](TCustomForm* f) {
+    OnModalForm = [&](TCustomForm* f) {
         auto* d = dynamic_cast<TTOISettings*>(f);
         TDialogAnswer a;
         if (!d) return a;
@@ -68,8 +76,8 @@ TEST_F(SmallDialogs, TOISettingsShowTheConfigAndStoreWhatWasTypedOnOk) {
         a.result = mrOk;
         return a;
     };
-    Click(Button("TOISettingsBtn"));
-    ASSERT_EQ(modalForms_.size(), 1u);
+    Click("TOISettingsBtn");
+    ASSERT_EQ(ModalForms.size(), 1u);
     EXPECT_EQ(shown, "TOI Settings|0|Stack|auto|0|0|-|None+None");
     const t::TTOIConfig& toi = form_->EditedConfig.TOI;
     EXPECT_EQ(toi.StackSlot, 3);
@@ -83,11 +91,11 @@ TEST_F(SmallDialogs, TOISettingsShowTheConfigAndStoreWhatWasTypedOnOk) {
     // Shared binding 9 ("Move table to Grid (or to Stack)").
     EXPECT_EQ(t::UserOptions.Bindings[18].Modifier, 17);
     EXPECT_EQ(t::UserOptions.Bindings[18].Key, 'G');
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(Messages.empty());
 
     // Opened again it shows what was stored; cancelled, the block stays but
     // the hotkey changed in it is kept.
-    onModal_ = [&](TCustomForm* f) {
+    OnModalForm = [&](TCustomForm* f) {
         auto* d = dynamic_cast<TTOISettings*>(f);
         TDialogAnswer a;
         if (!d) return a;
@@ -100,35 +108,35 @@ TEST_F(SmallDialogs, TOISettingsShowTheConfigAndStoreWhatWasTypedOnOk) {
         return a;
     };
     const t::TTOIConfig before = toi;
-    Click(Button("TOISettingsBtn"));
+    Click("TOISettingsBtn");
     EXPECT_EQ(shown, "3|Grid|pot|200|Ctrl+G");
     EXPECT_EQ(form_->EditedConfig.TOI, before);
     EXPECT_EQ(t::UserOptions.Bindings[19].Modifier, 16);
     EXPECT_EQ(t::UserOptions.Bindings[19].Key, 'K');
 
     // A stack slot typed as text is stored as 0.
-    onModal_ = [&](TCustomForm* f) {
+    OnModalForm = [&](TCustomForm* f) {
         auto* d = dynamic_cast<TTOISettings*>(f);
         TDialogAnswer a;
         if (d) Type(d->StackEdit, "slot two");
         a.result = mrOk;
         return a;
     };
-    Click(Button("TOISettingsBtn"));
+    Click("TOISettingsBtn");
     EXPECT_EQ(form_->EditedConfig.TOI.StackSlot, 0);
 }
 
 TEST_F(SmallDialogs, TOISettingsWithoutAConfigAskForOne) {
     Open();
-    messages_.clear();
-    Click(Button("TOISettingsBtn"));
-    EXPECT_TRUE(modalForms_.empty());
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Please Create New Config first!"}));
+    Messages.clear();
+    Click("TOISettingsBtn");
+    EXPECT_TRUE(ModalForms.empty());
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Please Create New Config first!"}));
 }
 
 TEST_F(SmallDialogs, AdvancedAutoRegistratorIsShownOnTopOnce) {
     Open();
-    Click(Button("AdvAR_Btn"));
+    Click("AdvAR_Btn");
     ASSERT_NE(mainwindow::AdvAutoReg, nullptr);
     mainwindow::TAdvAutoReg* adv = mainwindow::AdvAutoReg;
     EXPECT_TRUE(IsWindowVisible(adv->Handle()));
@@ -140,7 +148,7 @@ TEST_F(SmallDialogs, AdvancedAutoRegistratorIsShownOnTopOnce) {
               (std::vector<std::string>{"No Color Filter", "New Color Filter", "ColorFilter1"}));
     // Behind the main form, a second click brings the same form forward.
     SetWindowPos(form_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    Click(Button("AdvAR_Btn"));
+    Click("AdvAR_Btn");
     EXPECT_EQ(mainwindow::AdvAutoReg, adv);
     HWND above = GetWindow(adv->Handle(), GW_HWNDPREV);
     while (above && !IsWindowVisible(above)) above = GetWindow(above, GW_HWNDPREV);
@@ -149,9 +157,9 @@ TEST_F(SmallDialogs, AdvancedAutoRegistratorIsShownOnTopOnce) {
 
 TEST_F(SmallDialogs, AboutShowsTheCaptionAndTheVersionTheBuildCarries) {
     Open();
-    Click(Find<TButton>(form_, "AboutBtn"));
-    ASSERT_EQ(modalForms_.size(), 1u);
-    auto* about = dynamic_cast<TAboutWindow*>(modalForms_[0]);
+    Click("AboutBtn");
+    ASSERT_EQ(ModalForms.size(), 1u);
+    auto* about = dynamic_cast<TAboutWindow*>(ModalForms[0]);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->Caption(), "KOVA  v3.26c");
     EXPECT_EQ(about->VersionL->Caption(), "Version 3.26c");
@@ -176,13 +184,12 @@ TEST_F(SmallDialogs, WindowTitleComposesThePhrasesWithTheChosenOperators) {
     EXPECT_EQ(d->ComboBox1->Text(), " and ");
     EXPECT_EQ(d->ComboBox2->Items()->ToVector(), (std::vector<std::string>{" and ", " or ", " and not "}));
 
-    onModal_ = [&](TCustomForm* f) {
+    OnModalForm = [&](TCustomForm* f) {
         auto* w = dynamic_cast<TAddWindowTitle*>(f);
         TDialogAnswer a;
         if (!w) return a;
         Type(w->Phrase1ComBox, "Table");
-        SendMessageA(w->Phrase2ComBox->Handle(), CB_SETCURSEL, 1, 0);  // "Lobby" from the list
-        Notify(w->Phrase2ComBox, CBN_SELCHANGE);
+        Choose(w->Phrase2ComBox, 1);  // "Lobby" from the list
         Choose(w->ComboBox1, " and not ");
         Type(w->Phrase3ComBox, std::string(45, 'z'));
         a.result = mrOk;
@@ -203,16 +210,16 @@ TEST_F(SmallDialogs, WindowTitleComposesThePhrasesWithTheChosenOperators) {
 
 TEST_F(SmallDialogs, TheGroupsAdvancedTitleComesFromTheDialog) {
     Open();
-    messages_.clear();
-    Click(Button("AdvancedTitleBtn"));  // no config, no group
-    EXPECT_TRUE(modalForms_.empty());
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Please Add New Group first!"}));
+    Messages.clear();
+    Click("AdvancedTitleBtn");  // no config, no group
+    EXPECT_TRUE(ModalForms.empty());
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Please Add New Group first!"}));
     form_->Free();
     form_ = nullptr;
 
     OpenWithConfig();
     std::vector<std::string> listed;
-    onModal_ = [&](TCustomForm* f) {
+    OnModalForm = [&](TCustomForm* f) {
         auto* w = dynamic_cast<TAddWindowTitle*>(f);
         TDialogAnswer a;
         if (!w) return a;
@@ -223,8 +230,8 @@ TEST_F(SmallDialogs, TheGroupsAdvancedTitleComesFromTheDialog) {
         a.result = mrOk;
         return a;
     };
-    Click(Button("AdvancedTitleBtn"));
-    ASSERT_EQ(modalForms_.size(), 1u);
+    Click("AdvancedTitleBtn");
+    ASSERT_EQ(ModalForms.size(), 1u);
     EXPECT_EQ(listed, form_->AutoPlace().ComboBoxTitle->Items()->ToVector());
     EXPECT_EQ(form_->AutoPlace().ComboBoxTitle->Text(), "Table or Turbo");
     const t::TTitleSpec& title = form_->EditedConfig.Groups[0].Title;
@@ -233,14 +240,14 @@ TEST_F(SmallDialogs, TheGroupsAdvancedTitleComesFromTheDialog) {
     EXPECT_EQ(title.Operand2.Str(), "Turbo");
 
     // Cancelled: the title stays.
-    onModal_ = [&](TCustomForm* f) {
+    OnModalForm = [&](TCustomForm* f) {
         auto* w = dynamic_cast<TAddWindowTitle*>(f);
         TDialogAnswer a;
         if (w) Type(w->Phrase1ComBox, "Other");
         a.result = mrCancel;
         return a;
     };
-    Click(Button("AdvancedTitleBtn"));
+    Click("AdvancedTitleBtn");
     EXPECT_EQ(form_->AutoPlace().ComboBoxTitle->Text(), "Table or Turbo");
     EXPECT_EQ(form_->EditedConfig.Groups[0].Title.Text.Str(), "Table or Turbo");
 }

@@ -71,18 +71,6 @@ protected:
     void WriteConfigs(const std::vector<t::TPlaceConfig>& configs) {
         ASSERT_TRUE(t::WritePlaceConfig(Path("PlaceConfig.cnfg"), t::TConfigFileHeader{}, 0, configs));
     }
-    std::vector<t::TPlaceConfig> SavedConfigs() const {
-        t::TConfigFileHeader header;
-        std::vector<t::TPlaceConfig> configs;
-        std::string error;
-        EXPECT_TRUE(t::DecodePlaceConfig(ReadFile(Path("PlaceConfig.cnfg")), header, configs, &error)) << error;
-        return configs;
-    }
-    std::vector<t::TPokerRoom> SavedRooms() const {
-        std::vector<t::TPokerRoom> rooms;
-        EXPECT_EQ(t::LoadPokerRooms(Path("PokerRooms.kov"), rooms), t::TLoadStatus::Loaded);
-        return rooms;
-    }
     int NameDialogCount() const {
         int n = 0;
         for (int i = 0; i < form_->ComponentCount(); ++i)

@@ -9,41 +9,31 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <set>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/require.h"
-#include "common/win32_testing.h"
-#include "framework/dialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/hotkeys/hookinput.h"
-#include "mainwindow/mainform/main.h"
-#include "mainwindow/mainform/testfiles.h"
+#include "mainwindow/mainformtesting.h"
 #include "simclient_protocol.h"
 #include "tables/engine/autoplace.h"
+#include "tables/engine/engine_testing.h"
 #include "tables/engine/pokertable.h"
 
 namespace {
 
 using namespace kova;
 using namespace kova::test;
-using kova::mainwindow::TKOVAForm1;
+using kova::tables::testing::TableOf;
+using kova::tables::testing::WindowRect;
 namespace t = kova::tables;
 
 constexpr const char* kClient = "kovahookinputtest";
 constexpr const char* kTableClass = "KovaHookInputTable";
 
 const Slot kSlots[] = {{20, 30, 400, 300}, {440, 30, 400, 300}, {860, 30, 400, 300}};
-
-RECT WindowRect(HWND w) {
-    RECT r{};
-    GetWindowRect(w, &r);
-    return r;
-}
 
 // The slot whose rectangle the window has, or -1.
 int SlotOf(HWND w) {
@@ -77,49 +67,26 @@ void SendMouseAt(int x, int y, DWORD buttons, DWORD data = 0) {
     SendInput(1, &in, sizeof in);
 }
 
-bool CursorAt(int x, int y) {
-    SetCursorPos(x, y);
-    return WaitUntil(
-        [&] {
-            POINT p{};
-            GetCursorPos(&p);
-            return p.x == x && p.y == y;
-        },
-        3000);
-}
-
 POINT Centre(HWND w) {
     const RECT r = WindowRect(w);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-class HookInput : public ::testing::Test {
+class HookInput : public MainFormTesting {
 protected:
     void SetUp() override {
+        MainFormTesting::SetUp();
         KOVA_REQUIRE_SIMCLIENT();
-        RegisterFrameworkClasses();
-        dir_ = TempDir();
-        log_ = dir_ + "\\clicks.log";
-        TKOVAForm1::DataFolderOverride = dir_;
-        t::ResetEngine();
-        SetDialogResponder([this](const TDialogRequest& r) {
-            messages_.push_back(r.text);
-            TDialogAnswer a;
-            a.result = mrOk;
-            return a;
-        });
         TestConfigData config{"Hooks", {TestGroupData{"Tables", "Hook Table", kTableClass,
                                                       {kSlots[0], kSlots[1], kSlots[2]}}}};
         WriteFile(Path("PlaceConfig.cnfg"), PlaceConfigFile({config}, 0));
         WriteFile(Path("PokerRooms.kov"), PokerRoomRecord("Test Room", kTableClass));
         ASSERT_TRUE(CopyFileA((ExeDir() + "\\mskbrdHook.dll").c_str(), Path("mskbrdHook.dll").c_str(), FALSE));
 
-        ASSERT_TRUE(client_.Start("\"" + SimClientExe() + "\" --name " + kClient + " --log \"" + log_ + "\""));
-        ASSERT_NE(WaitForWindow(kova::sim::kControlClass, kClient), nullptr);
+        ASSERT_TRUE(Client.Start(kClient, Path("clicks.log")));
 
-        form_ = TCustomForm::Create<TKOVAForm1>(Application());
-        form_->Show();
-        ASSERT_TRUE(WaitUntil([&] { return form_->FirstActivationDone(); }));
+        Open();
+        ASSERT_TRUE(form_->FirstActivationDone());
         ASSERT_TRUE(form_->Hook().Loaded());
         // The program's own input, still passed on to the hook library.
         auto seam = t::EngineServices.SyntheticInputSeam;
@@ -132,26 +99,8 @@ protected:
         ASSERT_EQ(t::PokerRooms.size(), 1u);
     }
 
-    void TearDown() override {
-        if (form_) form_->Free();
-        if (client_.Id()) {
-            kova::sim::SendCommand(kClient, "quit");
-            client_.WaitForExit(5000);
-        }
-        SetDialogResponder(nullptr);
-        TKOVAForm1::DataFolderOverride.clear();
-        Application()->OnMinimize = nullptr;
-        t::ResetEngine();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
-
     HWND OpenTable(int id) {
-        const std::string cmd = "open id=" + std::to_string(id) + " class=" + kTableClass + " title=\"Hook Table " +
-                                std::to_string(id) + "\" size=300x200 pos=1300,700";
-        return reinterpret_cast<HWND>(kova::sim::SendCommand(kClient, cmd.c_str()));
+        return Client.Open(id, kTableClass, "Hook Table " + std::to_string(id), "300x200", "1300,700");
     }
 
     // Opens `count` tables, starts the config and waits until each has a
@@ -176,19 +125,6 @@ protected:
         return tables;
     }
 
-    std::string ReadLog() const {
-        std::ifstream in(log_);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-    static t::TPokerTable* TableOf(HWND h) {
-        for (const t::TOwnedTable& table : t::Tables)
-            if (table && table->Window() == h) return table.get();
-        return nullptr;
-    }
-
     // Room hotkey 1 of the room: F6 alone, one click at (300, 200) of its
     // reference size (scaled in proportion to the table's client size).
     t::TRoomHotKey& SetF6Macro() {
@@ -208,10 +144,6 @@ protected:
         SendKey(vk, true);
     }
 
-    std::string dir_, log_;
-    TKOVAForm1* form_ = nullptr;
-    ChildProcess client_;
-    std::vector<std::string> messages_;
     std::vector<int> synthetic_;
 };
 
@@ -221,14 +153,14 @@ TEST_F(HookInput, ARoomHotKeyOverATablePlaysItsMacroThereAndOnlyOnce) {
     const t::TRoomHotKey& key = SetF6Macro();
     HWND target = tables[1];
     const POINT over = Centre(target);
-    ASSERT_TRUE(CursorAt(over.x, over.y));
+    ASSERT_TRUE(MoveCursorTo(over));
     // Under Wine the key is sometimes lost when it follows the cursor's
     // move at once; a user's key comes later too.
     PumpFor(1500);
-    const size_t before = kova::sim::LeftClicksInLog(ReadLog()).size();
+    const size_t before = Client.LeftClicks().size();
 
     PressKey(VK_F6);
-    ASSERT_TRUE(WaitUntil([&] { return kova::sim::LeftClicksInLog(ReadLog()).size() > before; }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return Client.LeftClicks().size() > before; }, 10000))
         << "macro runs " << synthetic_.size() / 2 << ", last key " << mainwindow::HookInputState.Last.Key
         << ", target " << mainwindow::HookInputState.Current.Target << ", foreground " << GetForegroundWindow()
         << ", under cursor " << mainwindow::TableIndexUnderCursor();
@@ -239,12 +171,12 @@ TEST_F(HookInput, ARoomHotKeyOverATablePlaysItsMacroThereAndOnlyOnce) {
     ASSERT_NE(table, nullptr);
     const t::TMacroClick& c = key.Clicks[0];
     const t::TPoint expected = t::ScaledRoomPoint(*table, t::PokerRooms[0].ScaleRef, c.X, c.Y, c.XMin, c.YMin);
-    std::vector<kova::sim::LoggedClick> clicks = kova::sim::LeftClicksInLog(ReadLog());
+    std::vector<kova::sim::LoggedClick> clicks = Client.LeftClicks();
     clicks.erase(clicks.begin(), clicks.begin() + static_cast<std::ptrdiff_t>(before));
-    ASSERT_EQ(clicks.size(), 1u) << ReadLog();
+    ASSERT_EQ(clicks.size(), 1u) << Client.Log();
     EXPECT_EQ(clicks[0].table, 2);  // tables[i] is the client's table i + 1
-    EXPECT_EQ(clicks[0].x, expected.X) << ReadLog();
-    EXPECT_EQ(clicks[0].y, expected.Y) << ReadLog();
+    EXPECT_EQ(clicks[0].x, expected.X) << Client.Log();
+    EXPECT_EQ(clicks[0].y, expected.Y) << Client.Log();
 
     // The program's own click (press and release on the table) neither
     // started a drag nor left anything queued, and the tables kept their slots.
@@ -254,7 +186,7 @@ TEST_F(HookInput, ARoomHotKeyOverATablePlaysItsMacroThereAndOnlyOnce) {
     EXPECT_EQ(mainwindow::HookInputState.DraggedTable, -1);
     EXPECT_GE(SlotOf(tables[0]), 0);
     EXPECT_GE(SlotOf(tables[1]), 0);
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(HookInput, AKeyWithSendToActiveTableActsOnTheForegroundTable) {
@@ -265,16 +197,16 @@ TEST_F(HookInput, AKeyWithSendToActiveTableActsOnTheForegroundTable) {
     form_->RadioBtnActiveTable->SetChecked(true);
     // The cursor over table 0, table 1 in the foreground.
     const POINT over = Centre(tables[0]);
-    ASSERT_TRUE(CursorAt(over.x, over.y));
+    ASSERT_TRUE(MoveCursorTo(over));
     SetForegroundWindow(tables[1]);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == tables[1]; }, 3000));
-    const size_t before = kova::sim::LeftClicksInLog(ReadLog()).size();
+    const size_t before = Client.LeftClicks().size();
 
     PressKey(VK_F6);
-    ASSERT_TRUE(WaitUntil([&] { return kova::sim::LeftClicksInLog(ReadLog()).size() > before; }, 10000)) << ReadLog();
+    ASSERT_TRUE(WaitUntil([&] { return Client.LeftClicks().size() > before; }, 10000)) << Client.Log();
     PumpFor(400);
-    std::vector<kova::sim::LoggedClick> clicks = kova::sim::LeftClicksInLog(ReadLog());
-    ASSERT_EQ(clicks.size(), before + 1) << ReadLog();
+    std::vector<kova::sim::LoggedClick> clicks = Client.LeftClicks();
+    ASSERT_EQ(clicks.size(), before + 1) << Client.Log();
     EXPECT_EQ(clicks.back().table, 2);
 }
 
@@ -341,7 +273,7 @@ TEST_F(HookInput, TheSwitchingKeyBringsStackedTablesForwardInTurn) {
     t::UserOptions.Bindings[0].Modifier = 0;
     t::UserOptions.Bindings[0].Key = VK_F7;  // "Scroll to next window:"
     const POINT over = Centre(tables[0]);
-    ASSERT_TRUE(CursorAt(over.x, over.y));
+    ASSERT_TRUE(MoveCursorTo(over));
 
     // Each press brings the next table of the list forward, round and round.
     auto topTable = [&]() -> int {

@@ -88,7 +88,7 @@ TTabSheet* SheetOf(TWinControl* c) {
 
 int main(int argc, char** argv) {
     const int runs = RunsArg(argc, argv, 7);
-    TMainFormBench bench("autoplacebench");
+    TMainFormBench bench;
     test::TestGroupData none{"No slots", "Bench table", "*", {}};
     test::TestGroupData many{"200 slots", "Bench table", "*", {}};
     for (int i = 0; i < kRows; ++i) many.slots.push_back({10 * (i % 40), 10 * (i / 40), 400, 300});

@@ -7,23 +7,20 @@
 
 #include <windows.h>
 
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/require.h"
 #include "common/testdata.h"
 #include "common/win32_testing.h"
-#include "engine_testing.h"
 #include "framework/forms.h"
 #include "mainwindow/mainform/calculatorlink.h"
 #include "model/calcfixtures.h"
 #include "pushfold/forms/calcform.h"
 #include "pushfold/logic/situation.h"
-#include "simclient_protocol.h"
 #include "tables/adapters/ongame/ongame.h"
 #include "tables/engine/autoplace.h"
+#include "tables/engine/client_fixture.h"
 #include "tables/files/calcfiles.h"
 
 namespace kova::mainwindow {
@@ -37,17 +34,15 @@ using namespace kova::test;
 constexpr const char* kClient = "kovacalclinktest";
 constexpr const char* kClass = "OngameTableWindow";
 
-class CalculatorLink : public ::testing::Test {
+class CalculatorLink : public ClientTest {
 protected:
+    CalculatorLink() : ClientTest(kClient, 150) {}
+
     void SetUp() override {
         KOVA_REQUIRE_TESTDATA("handhistories/ongame/R-274-69.tournament.txt");
-        KOVA_REQUIRE_SIMCLIENT();
+        ClientTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         kova::RegisterFrameworkClasses();
-        dir_ = TempDir();
-        ASSERT_TRUE(StartSimClient(client_, kClient, dir_ + "\\clicks.log"));
-
-        ResetEngine();
-        ScanPaused = 0;
         RunningConfig.Name = "Ongame";
         TGroupRec g;
         g.Name = "Tables";
@@ -56,38 +51,20 @@ protected:
         g.Title = Title("Sim");
         g.Slots = {TSlotRec{20, 20, 660, 480, 20, 20, 660, 480}};
         RunningConfig.Groups = {g};
-        PokerRooms.assign(1, TPokerRoom{});
         PokerRooms[0].Name = "Ongame";
         PokerRooms[0].RoomType = RoomOngame;
         PokerRooms[0].ScaleRef = {781, 564, 512, 367};
         ProgramFolder = dir_;
         EngineOptions.OngameHHDir = TestDataPath("handhistories/ongame");
         UserOptions.ShowHUD = 1;
-        EngineServices.LogSink = [](const std::string&) {};
-        EngineServices.SyntheticInputSeam = [](int) {};
         EngineServices.MakeCalculator = [](TPokerTable& table) { return MakeTableCalculator(table); };
     }
 
     void TearDown() override {
-        if (!client_.Id()) return;
-        FreeAllTables();
+        // The calculators go before their tables, as when the program ends.
         pf::CloseAllCalculators();
-        kova::sim::SendCommand(kClient, "quit");
-        client_.WaitForExit(5000);
-        ResetEngine();
+        ClientTest::TearDown();
         ModelsChanged = 0;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    bool ScanUntil(const std::function<bool()>& condition, int scans = 40) {
-        for (int i = 0; i < scans; ++i) {
-            RunScan();
-            PumpMessages();
-            if (condition()) return true;
-            PumpFor(150);
-        }
-        return false;
     }
 
     static bool Finish(pf::TForm2* form) {
@@ -112,21 +89,16 @@ protected:
         pushfold::TSituation s(form.Tournament(), h, hero, seats, o);
         return s.SolveHero(s.HeroPosition());
     }
-
-    ChildProcess client_;
-    std::string dir_;
 };
 
 TEST_F(CalculatorLink, TournamentHandOpensTheCalculatorWithTheSolversAnswerAndClosesWithItsTable) {
-    const std::string cmd = std::string("open id=1 class=") + kClass +
-                            " title=\"Sim Sit & Go (SNG), 10/20 + 0 [ID=T5-17631959-002][R-274-69.tournament]\""
-                            " size=720x520 pos=900,500";
-    HWND t = reinterpret_cast<HWND>(kova::sim::SendCommand(kClient, cmd.c_str()));
+    HWND t = Open(1, kClass, "Sim Sit & Go (SNG), 10/20 + 0 [ID=T5-17631959-002][R-274-69.tournament]", "720x520",
+                  "900,500");
     ASSERT_TRUE(t);
-    ASSERT_TRUE(ScanUntil([&] { return TableOf(t) != nullptr; }));
+    ASSERT_TRUE(ScanUntil([&] { return TableOf(t) != nullptr; }, 40));
     auto* tour = dynamic_cast<TOngameTournament*>(TableOf(t));
     ASSERT_NE(tour, nullptr);
-    ASSERT_TRUE(ScanUntil([&] { return pf::CalculatorOf(tour) != nullptr; }));
+    ASSERT_TRUE(ScanUntil([&] { return pf::CalculatorOf(tour) != nullptr; }, 40));
     pf::TForm2* form = pf::CalculatorOf(tour);
     EXPECT_TRUE(IsWindowVisible(form->Handle()));
     EXPECT_EQ(tour->Kind, KindTournament);

@@ -2,14 +2,10 @@
 
 #include <windows.h>
 
-#include <system_error>
 #include <vector>
 
 #include "framework/dialogs.h"
-#include "framework/forms.h"
 #include "skin/core/skinstate.h"
-
-namespace fs = std::filesystem;
 
 namespace kova::bench {
 
@@ -47,14 +43,7 @@ void Settle() {
     Pump();
 }
 
-TMainFormBench::TMainFormBench(const std::string& tag) {
-    RegisterFrameworkClasses();
-    char tmp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, tmp);
-    dir_ = fs::path(tmp) / ("kova-" + tag + "-" + std::to_string(GetCurrentProcessId()));
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    mainwindow::TKOVAForm1::DataFolderOverride = dir_.string();
+TMainFormBench::TMainFormBench() {
     // The first run's "no config" box and any other would wait for a user.
     SetDialogResponder([](const TDialogRequest&) {
         TDialogAnswer a;
@@ -66,22 +55,12 @@ TMainFormBench::TMainFormBench(const std::string& tag) {
 TMainFormBench::~TMainFormBench() {
     Close();
     SetDialogResponder(nullptr);
-    mainwindow::TKOVAForm1::DataFolderOverride.clear();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 mainwindow::TKOVAForm1* TMainFormBench::Open(bool skinned) {
     Close();
-    mainwindow::TKOVAForm1::SkinOffAtStart = !skinned;
-    form_ = TCustomForm::Create<mainwindow::TKOVAForm1>(Application());
-    mainwindow::TKOVAForm1::SkinOffAtStart = false;
-    form_->Show();
+    form_ = test::OpenMainForm(skinned);
     SetForegroundWindow(form_->Handle());
-    for (int i = 0; i < 500 && !form_->FirstActivationDone(); ++i) {
-        Pump();
-        Sleep(10);
-    }
     Settle();
     return form_;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // What the main form's in-process benches under Wine share: the real main
-// form over a scratch data folder (every box answered OK, since nobody is
-// there to answer), opened skinned or with the skin off, and the wait until
-// every window of ours is painted.
+// form over a scratch data folder (mainwindow/mainformsession.h; every box
+// answered OK, since nobody is there to answer), opened skinned or with the
+// skin off, and the wait until every window of ours is painted.
 #include <filesystem>
 #include <string>
 
 #include "common/benchtiming.h"
 #include "mainwindow/mainform/main.h"
+#include "mainwindow/mainformsession.h"
 
 namespace kova::bench {
 
@@ -21,12 +22,12 @@ void Settle();
 // The scratch data folder and the dialog seam for the bench's life.
 class TMainFormBench {
 public:
-    explicit TMainFormBench(const std::string& tag);
+    TMainFormBench();
     ~TMainFormBench();
     TMainFormBench(const TMainFormBench&) = delete;
     TMainFormBench& operator=(const TMainFormBench&) = delete;
 
-    const std::filesystem::path& Folder() const { return dir_; }
+    std::filesystem::path Folder() const { return folder_.Dir(); }
 
     // Creates and shows the main form (with the skin off: as "/noskin"
     // starts it), in front, once its first activation is done and every
@@ -36,7 +37,7 @@ public:
     void Close();
 
 private:
-    std::filesystem::path dir_;
+    test::TScratchDataFolder folder_;
     mainwindow::TKOVAForm1* form_ = nullptr;
 };
 

@@ -43,7 +43,7 @@ Case* counting = nullptr;
 
 int main(int argc, char** argv) {
     const int runs = RunsArg(argc, argv, 51);
-    TMainFormBench bench("framebench");
+    TMainFormBench bench;
     mainwindow::TKOVAForm1* form = bench.Open();
     skin::TsSkinProvider* provider = form->sSkinProvider1;
     const HWND wnd = form->Handle();

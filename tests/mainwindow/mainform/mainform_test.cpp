@@ -15,8 +15,7 @@
 #include "framework/dialogs.h"
 #include "framework/handles.h"
 #include "framework/hints.h"
-#include "mainwindow/mainform/main.h"
-#include "mainwindow/mainform/testfiles.h"
+#include "mainwindow/mainformtesting.h"
 #include "skin/core/handlecheck.h"
 #include "skin/core/skinmessage.h"
 #include "skin/forms/borderedforms.h"
@@ -35,21 +34,6 @@ using kova::mainwindow::TKOVAForm1;
 namespace t = kova::tables;
 
 constexpr const char* kTableClass = "KovaMainFormTestTable";
-
-HWND OpenTable(const char* title, int x, int y) {
-  static bool registered = [] {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kTableClass;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    return RegisterClassExA(&wc) != 0;
-  }();
-  (void)registered;
-  return CreateWindowExA(0, kTableClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 300, 200, nullptr, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-}
 
 bool HasRect(HWND w, const Slot& s) {
   RECT r{};
@@ -71,65 +55,35 @@ TestConfigData TestConfig(const std::string& name = "Main") {
   return TestConfigData{name, {TestGroupData{"Tables", "Test Table", kTableClass, {kSlot1, kSlot2}}}};
 }
 
-class MainForm : public ::testing::Test {
+class MainForm : public MainFormTesting {
  protected:
+  // The notification icon's menu chooses `popupChoice_`; each menu shown is counted.
   void SetUp() override {
-    RegisterFrameworkClasses();
-    dir_ = TempDir();
-    TKOVAForm1::DataFolderOverride = dir_;
-    TKOVAForm1::OnCloseSaveStep = [this](const std::string& f) { saved_.push_back(f); };
-    t::ResetEngine();
-    SetDialogResponder([this](const TDialogRequest& r) {
+    MainFormTesting::SetUp();
+    OnOtherDialog = [this](const TDialogRequest& r) {
       TDialogAnswer a;
       a.result = mrOk;
       if (r.kind == TDialogKind::Popup) {
         popups_++;
         a.item = popupChoice_;
-      } else {
-        messages_.push_back(r.text);
       }
       return a;
-    });
+    };
   }
-
-  void TearDown() override {
-    if (form_) form_->Free();
-    for (HWND w : windows_) DestroyWindow(w);
-    SetDialogResponder(nullptr);
-    TKOVAForm1::DataFolderOverride.clear();
-    TKOVAForm1::OnCloseSaveStep = nullptr;
-    Application()->OnMinimize = nullptr;
-    t::ResetEngine();
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
 
   void WriteData(const std::vector<TestConfigData>& configs, int32_t selected = 0) {
     WriteFile(Path("PlaceConfig.cnfg"), PlaceConfigFile(configs, selected));
     WriteFile(Path("PokerRooms.kov"), PokerRoomRecord("Test Room", kTableClass));
   }
 
-  TKOVAForm1* Open() {
-    form_ = TCustomForm::Create<TKOVAForm1>(Application());
-    form_->Show();
-    EXPECT_TRUE(WaitUntil([&] { return form_->FirstActivationDone(); }));
-    return form_;
-  }
-
+  // A window the config's group takes, 300 x 200 at (x, y).
   HWND Table(const char* title, int x = 600, int y = 500) {
-    HWND w = OpenTable(title, x, y);
-    windows_.push_back(w);
-    return w;
+    return OpenFramedWindow(kTableClass, title, RECT{x, y, x + 300, y + 200});
   }
 
   std::string Status() const { return form_->ConfigStatusL->Caption(); }
   std::string NameLabel() const { return form_->CurrentNameL->Caption(); }
 
-  std::string dir_;
-  TKOVAForm1* form_ = nullptr;
-  std::vector<std::string> messages_;
-  std::vector<std::string> saved_;
-  std::vector<HWND> windows_;
   TMenuItem* popupChoice_ = nullptr;
   int popups_ = 0;
 };
@@ -142,7 +96,7 @@ TEST_F(MainForm, StartsPausedWithLayoutsFolderAndItsCaption) {
   const DWORD attrs = GetFileAttributesA(Path("Layouts").c_str());
   ASSERT_NE(attrs, INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(attrs & FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(form_->ConfigListBox->Items()->Count(), 1);
   EXPECT_EQ(form_->PokerRoomListBox->Items()->Count(), 1);
   EXPECT_EQ(form_->Timer1->Interval(), 200u);
@@ -345,7 +299,7 @@ TEST_F(MainForm, OwnsTheDefaultSkinManagerWithTheFirstInternalSkinActive) {
   EXPECT_EQ(manager->ThirdPartyClasses(4), (std::vector<std::string>{"TComboBox", "TComboBoxEx", "TColorBox"}));
   EXPECT_TRUE(manager->ThirdPartyClasses(10).empty());
   EXPECT_EQ(manager->ThirdPartyClasses(19), std::vector<std::string>{"TUpDown"});
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Messages.empty());
   form_->Free();
   form_ = nullptr;
   EXPECT_EQ(skin::DefaultManager, nullptr);
@@ -627,9 +581,7 @@ TEST_F(SkinnedMainForm, SkinSwitchesKeepCountsFlatAndTheSkinGoingRestoresTheSyst
 // them as at a normal start.
 TEST_F(SkinnedMainForm, StartedWithTheSkinOffKeepsTheSystemLookUntilTheSkinIsSwitchedOn) {
   WriteData({TestConfig()});
-  TKOVAForm1::SkinOffAtStart = true;
-  Open();
-  TKOVAForm1::SkinOffAtStart = false;
+  Open(/*skinned=*/false);
   provider_ = form_->sSkinProvider1;
   wnd_ = form_->Handle();
   skin::TsSkinManager* manager = form_->sSkinManager1;
@@ -699,13 +651,13 @@ TEST_F(MainForm, FolderButtonsFillTheirEdits) {
 
 TEST_F(MainForm, WithoutConfigsSaysSoAndStartAsksForOne) {
   Open();
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], "Any config was not found. Go to AutoPlace page and Create New Config.");
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "Any config was not found. Go to AutoPlace page and Create New Config.");
   const std::string before = Status();
   form_->StartConfig();
   PumpFor(50);
-  ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], "Please Create New Config first!");
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[1], "Please Create New Config first!");
   EXPECT_EQ(Status(), before);
   EXPECT_EQ(t::ScanPaused, 1);
 }
@@ -827,10 +779,10 @@ TEST_P(MainFormValidation, FailedStartOrRefreshWhileRunningShowsStopped) {
   // The user picks the bad config and starts it, then refreshes it.
   form_->EditedConfig = t::PlaceConfigs[1];
   for (bool refresh : {false, true}) {
-    messages_.clear();
+    Messages.clear();
     refresh ? form_->RefreshConfig() : form_->StartConfig();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], c.message);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], c.message);
     EXPECT_EQ(t::ScanPaused, 1);
     EXPECT_EQ(t::RunningConfig, running);
     EXPECT_EQ(Status(), "Stopped");
@@ -893,7 +845,7 @@ TEST_F(MainForm, CloseSavesTheFourFilesInOrderAfterAGoodUserIni) {
   EXPECT_FALSE(form_->CheckBoxSound->Checked());
   EXPECT_TRUE(form_->CheckBoxFrame->Checked());
   form_->Close();
-  EXPECT_EQ(saved_, (std::vector<std::string>{"user.ini", "startup.ini", "PokerRooms.kov", "PlaceConfig.cnfg"}));
+  EXPECT_EQ(Saved, (std::vector<std::string>{"user.ini", "startup.ini", "PokerRooms.kov", "PlaceConfig.cnfg"}));
   EXPECT_EQ(ReadFile(Path("user.ini")), user);
   EXPECT_EQ(ReadFile(Path("PokerRooms.kov")), rooms);
   EXPECT_EQ(ReadFile(Path("PlaceConfig.cnfg")), config);
@@ -909,16 +861,16 @@ TEST_F(MainForm, CloseWithoutUserIniOrAfterABadOneWritesNothing) {
     WriteData({TestConfig()});
     const Bytes config = ReadFile(Path("PlaceConfig.cnfg"));
     if (present) WriteFile(Path("user.ini"), Bytes(100, 7));
-    messages_.clear();
-    saved_.clear();
+    Messages.clear();
+    Saved.clear();
     Open();
     if (present) {
-      ASSERT_EQ(messages_.size(), 1u);
-      EXPECT_EQ(messages_[0],
+      ASSERT_EQ(Messages.size(), 1u);
+      EXPECT_EQ(Messages[0],
                 "Error loading file \"user.ini\". Try to copy file \"user.ini\" to KOVA folder again!");
     }
     form_->Close();
-    EXPECT_TRUE(saved_.empty());
+    EXPECT_TRUE(Saved.empty());
     EXPECT_FALSE(DataFileExists(Path("startup.ini")));
     EXPECT_EQ(ReadFile(Path("PlaceConfig.cnfg")), config);
     if (present) {
@@ -993,7 +945,7 @@ TEST_F(MainForm, IconMenuCloseRemovesTheIconAndCloses) {
   popupChoice_ = form_->Close1;
   form_->Perform(WM_USER + 1, 0, WM_RBUTTONUP);
   EXPECT_FALSE(form_->TrayIconShown());
-  EXPECT_EQ(saved_.size(), 4u);  // the close sequence ran
+  EXPECT_EQ(Saved.size(), 4u);  // the close sequence ran
 }
 
 }  // namespace

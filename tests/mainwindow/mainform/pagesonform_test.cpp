@@ -34,14 +34,6 @@ constexpr const char* kClient = "kovapagestest";
 
 class PagesOnTheMainForm : public MainFormTesting {
 protected:
-    void TearDown() override {
-        if (client_.Id()) {
-            kova::sim::SendCommand(kClient, "quit");
-            client_.WaitForExit(5000);
-        }
-        MainFormTesting::TearDown();
-    }
-
     // A config whose one group takes no window: a Start succeeds and the
     // scan runs, collecting only the lobbies.
     void WriteConfig() {
@@ -57,31 +49,19 @@ protected:
         ASSERT_TRUE(t::WritePlaceConfig(Path("PlaceConfig.cnfg"), t::TConfigFileHeader{}, 0, {c}));
     }
 
-    bool StartClient() {
-        log_ = Path("client.log");
-        if (!client_.Start("\"" + SimClientExe() + "\" --name " + kClient + " --log \"" + log_ + "\"")) return false;
-        return WaitForWindow(kova::sim::kControlClass, kClient) != nullptr;
-    }
-    LRESULT Send(const std::string& cmd) { return kova::sim::SendCommand(kClient, cmd.c_str()); }
     // The config running at a fast tick beside a simulated lobby, the page's
     // edits typed first and its registrator started.
     void RunLobby(const std::string& lobby, const std::vector<std::pair<const char*, const char*>>& edits,
                   const char* startButton) {
         WriteConfig();
         Open();
-        ASSERT_TRUE(StartClient());
-        ASSERT_NE(Send(lobby), 0);
+        ASSERT_TRUE(Client.Start(kClient, Path("client.log")));
+        ASSERT_NE(Client.Send(lobby), 0);
         Type("ScanningPeriodEdit", "50");
         Tick(Form()->AutoCloseCB, true);
         for (const auto& [edit, text] : edits) Type(edit, text);
         Click(Form()->StartConfigBtn);
         Click(startButton);
-    }
-    size_t ClientLogged(const std::string& part) {
-        std::ifstream in(log_);
-        size_t n = 0;
-        for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
-        return n;
     }
 
     // The sheets of a page control, each shown in turn by a click on its tab.
@@ -90,9 +70,6 @@ protected:
         for (int i = 0; i < pages->PageCount(); ++i) sheets.push_back(pages->Pages(i));
         return sheets;
     }
-
-    ChildProcess client_;
-    std::string log_;
 };
 
 // ---- layout ----------------------------------------------------------------------------------
@@ -289,7 +266,7 @@ TEST_F(PagesOnTheMainForm, TheFullTiltPageSetsWhatItsLobbyRegisters) {
     RunLobby("ftp-lobby rows=6", {{"CurTourEditFTP", "2"}, {"TotalTourEditFTP", "16"}, {"MaxTourEditFTP", "3"}},
              "StartSNGBtnFTP");
     ASSERT_FALSE(HasFatalFailure());
-    auto registered = [&] { return Send("ftp-state") & ~kova::sim::kFullTiltStateBase; };
+    auto registered = [&] { return Client.Send("ftp-state") & ~kova::sim::kFullTiltStateBase; };
     ASSERT_TRUE(WaitUntil([&] { return registered() == 0b11; }, 40000)) << registered();
     WaitUntil([] { return false; }, 3000);
     EXPECT_EQ(registered(), 0b11) << "more than the two typed";
@@ -307,12 +284,12 @@ TEST_F(PagesOnTheMainForm, ThePokerStarsPageCountsWhileTheLobbyRuns) {
     KOVA_REQUIRE_SIMCLIENT();
     RunLobby("pslobby rows=6", {{"CurTourEdit", "1"}, {"TotalTourEdit", "16"}, {"MaxTourEdit", "4"}}, "StartSNGBtn");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitUntil([&] { return ClientLogged("pslobby register row=") >= 1; }, 40000));
+    ASSERT_TRUE(WaitUntil([&] { return Client.Logged("pslobby register row=") >= 1; }, 40000));
     WaitUntil([] { return false; }, 3000);
-    EXPECT_EQ(ClientLogged("pslobby register row="), 1u);
+    EXPECT_EQ(Client.Logged("pslobby register row="), 1u);
 
     Type("CurTourEdit", "2");
-    EXPECT_TRUE(WaitUntil([&] { return ClientLogged("pslobby register row=") >= 2; }, 40000));
+    EXPECT_TRUE(WaitUntil([&] { return Client.Logged("pslobby register row=") >= 2; }, 40000));
     Click("StopSngBtn");
 }
 

@@ -31,7 +31,7 @@ struct Mode {
 
 int main(int argc, char** argv) {
     const int runs = RunsArg(argc, argv, 21);
-    TMainFormBench bench("skinbench");
+    TMainFormBench bench;
     mainwindow::TKOVAForm1* form = bench.Open();
     skin::TsSkinManager* manager = form->sSkinManager1;
     std::vector<std::string> names, skins;

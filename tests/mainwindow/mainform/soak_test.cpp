@@ -15,7 +15,6 @@
 #include "common/require.h"
 #include "framework/hints.h"
 #include "mainwindow/mainformtesting.h"
-#include "simclient_protocol.h"
 #include "skin/core/handlecheck.h"
 #include "skin/core/skinstate.h"
 #include "skin/forms/autohook.h"
@@ -94,9 +93,6 @@ protected:
     void TearDown() override {
         if (timer_) KillTimer(nullptr, timer_);
         if (form_) form_->Close();
-        kova::sim::SendCommand(kClient, "quit");
-        client_.WaitForExit(5000);
-        client_.Kill();
         MainFormTesting::TearDown();
     }
 
@@ -169,7 +165,6 @@ protected:
         EXPECT_EQ(TCloser::BoxesClosed, before + 1) << "no box opened";
     }
 
-    ChildProcess client_;
     UINT_PTR timer_ = 0;
     std::string wantedSkin_;
     std::vector<std::string> offered_;
@@ -184,12 +179,12 @@ TEST_F(Soak, FiftySkinSwitchesWithHintsMenusAndBoxesKeepCountsFlatAndLeaveNoWind
     ASSERT_NE(form_->sSkinProvider1, nullptr);
     ASSERT_NE(form_->sHintManager1, nullptr);
 
-    ASSERT_TRUE(client_.Start("\"" + SimClientExe() + "\" --name " + kClient));
-    ASSERT_NE(WaitForWindow(kova::sim::kControlClass, kClient), nullptr);
+    ASSERT_TRUE(Client.Start(kClient));
     for (int id : {1, 2}) {
-        const std::string cmd = "open id=" + std::to_string(id) + " class=" + kTableClass + " title=\"Sim Table " +
-                                std::to_string(id) + "\" size=384x262 pos=" + std::to_string(900 + 40 * id) + ",600";
-        ASSERT_NE(kova::sim::SendCommand(kClient, cmd.c_str()), 0) << cmd;
+        ASSERT_NE(Client.Open(id, kTableClass, "Sim Table " + std::to_string(id), "384x262",
+                              std::to_string(900 + 40 * id) + ",600"),
+                  nullptr)
+            << "table " << id;
     }
     Click(form_->StartConfigBtn);
     ASSERT_TRUE(WaitUntil([] { return t::Tables.size() == 2; }, 10000)) << "the tables were not placed";

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/require.h"
+#include "mainwindow/mainformtesting.h"
 #include "mainwindow/settings/logic/settingsmodel.h"
-#include "mainwindow/settings/settingstesting.h"
-#include "simclient_protocol.h"
 #include "tables/engine/autoplace.h"
+#include "tables/engine/engine_testing.h"
 #include "tables/engine/pokertable.h"
 #include "tables/files/userini.h"
 #include "tables/overlays/frameform.h"
@@ -39,10 +39,19 @@ int32_t I32At(const Bytes& b, size_t at) {
     return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-class CommonSettings : public SettingsFormTest {
+// Whether another window could take the combination now (it is free).
+bool CombinationFree(UINT modifiers, UINT key) {
+    HWND probe = CreateWindowExA(0, "STATIC", "probe", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    const bool free = RegisterHotKey(probe, 0x7001, modifiers, key) != FALSE;
+    if (free) UnregisterHotKey(probe, 0x7001);
+    DestroyWindow(probe);
+    return free;
+}
+
+class CommonSettings : public MainFormTesting {
 protected:
-    TComboBox* Combo(const std::string& name) { return Find<TComboBox>(form_, name); }
-    TEdit* Edit(const std::string& name) { return Find<TEdit>(form_, name); }
+    TComboBox* Combo(const std::string& name) { return Find<TComboBox>(name); }
+    TEdit* Edit(const std::string& name) { return Find<TEdit>(name); }
     ATOM Id(int n) { return form_->Settings().HotKeys().Id(n); }
     void HotKey(int n) { SendMessageA(form_->Handle(), WM_HOTKEY, Id(n), 0); }
 };
@@ -56,7 +65,7 @@ TEST_F(CommonSettings, UserIniFillsTheRowsRegistersThreeToElevenAndCloseSavesAnd
     PutBinding(user, 11, 0, 2);                 // shared 2: the right button, kept as its release
     WriteFile(Path("user.ini"), user);
     Open();
-    messages_.clear();  // no config yet: said so
+    Messages.clear();  // no config yet: said so
 
     EXPECT_EQ(Combo("ComboBox1")->Text(), "Ctrl");
     EXPECT_EQ(Combo("ComboBox2")->Text(), "F1");
@@ -72,7 +81,7 @@ TEST_F(CommonSettings, UserIniFillsTheRowsRegistersThreeToElevenAndCloseSavesAnd
     // A binding without a name shows its row's first one, and keeps none.
     EXPECT_EQ(Edit("ActioHKEdit2")->Text(), "Call");
     EXPECT_EQ(st::BindingName(t::UserOptions.Bindings[11]), "");
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(Messages.empty());
 
     auto& keys = form_->Settings().HotKeys();
     EXPECT_FALSE(keys.Registered(1));
@@ -100,7 +109,7 @@ TEST_F(CommonSettings, UserIniFillsTheRowsRegistersThreeToElevenAndCloseSavesAnd
 TEST_F(CommonSettings, RowEditsChangeTheBindingsReRegisterAndAreSaved) {
     WriteFile(Path("user.ini"), UserIniFile(0, 0, 0));
     Open();
-    messages_.clear();  // no config yet: said so
+    Messages.clear();  // no config yet: said so
     // Row 3 (minimise all): Alt, then F9 picked from the list.
     Choose(Combo("ComboBox5"), "Alt");
     Choose(Combo("ComboBox6"), "F9");
@@ -118,7 +127,7 @@ TEST_F(CommonSettings, RowEditsChangeTheBindingsReRegisterAndAreSaved) {
     EXPECT_EQ(Combo("ComboBox8")->Text(), "F10");
     EXPECT_EQ(t::UserOptions.Bindings[3].Key, VK_F10);
     EXPECT_TRUE(form_->Settings().HotKeys().Registered(4));
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(Messages.empty());
     // A key without a name clears the row's key.
     ReleaseKey(Combo("ComboBox8"), 200);
     EXPECT_EQ(t::UserOptions.Bindings[3].Key, 0);
@@ -127,7 +136,7 @@ TEST_F(CommonSettings, RowEditsChangeTheBindingsReRegisterAndAreSaved) {
     // The same combination as row 3: refused, said so.
     Choose(Combo("ComboBox7"), "Ctrl");
     Choose(Combo("ComboBox8"), "F9");
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Wrong HotKey"}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Wrong HotKey"}));
     EXPECT_FALSE(form_->Settings().HotKeys().Registered(4));
     EXPECT_TRUE(form_->Settings().HotKeys().Registered(3));
 
@@ -146,8 +155,9 @@ TEST_F(CommonSettings, RowEditsChangeTheBindingsReRegisterAndAreSaved) {
     EXPECT_TRUE(CombinationFree(MOD_CONTROL, 'R'));
     Type(Edit("ActioHKEdit2"), "Call it");
     EXPECT_EQ(st::BindingName(t::UserOptions.Bindings[11]), "Call it");
-    // The edit takes at most 40 characters; the name never more.
-    Type(Edit("ActioHKEdit3"), std::string(60, 'r'));
+    // The edit takes at most 40 characters; the name never more, even from
+    // a text set past the edit's limit (WM_SETTEXT does not keep to it).
+    SetWindowTextA(Edit("ActioHKEdit3")->Handle(), std::string(60, 'r').c_str());
     EXPECT_EQ(st::BindingName(t::UserOptions.Bindings[12]), std::string(40, 'r'));
 
     form_->Close();
@@ -174,26 +184,10 @@ protected:
         PutBinding(user, 2, 17, VK_F7);  // minimise all: Ctrl+F7
         WriteFile(Path("user.ini"), user);
         Open();
-        static const bool registered = [] {
-            WNDCLASSEXA wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = DefWindowProcA;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.lpszClassName = kTableClass;
-            return RegisterClassExA(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        for (int i = 1; i <= 2; ++i) {
-            tables_.push_back(CreateWindowExA(0, kTableClass, ("Hot Table " + std::to_string(i)).c_str(),
-                                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 500, 300, 200, nullptr, nullptr,
-                                              GetModuleHandleA(nullptr), nullptr));
-        }
+        for (int i = 1; i <= 2; ++i)
+            tables_.push_back(OpenFramedWindow(kTableClass, "Hot Table " + std::to_string(i), RECT{600, 500, 900, 700}));
         form_->StartConfig();
         ASSERT_TRUE(WaitUntil([] { return t::Tables.size() == 2; }));
-    }
-    void TearDown() override {
-        for (HWND w : tables_) DestroyWindow(w);
-        CommonSettings::TearDown();
     }
     bool AllIconic() const {
         for (HWND w : tables_)
@@ -311,7 +305,7 @@ TEST_F(CommonSettings, AFirstRunWithoutUserIniSwitchesPanelsOnAndSavesWhatTheUse
     Choose(Combo("ComboBox6"), "F6");
     EXPECT_TRUE(form_->Settings().HotKeys().Registered(3));
     form_->Close();
-    EXPECT_EQ(saved_, (std::vector<std::string>{"user.ini", "startup.ini", "PokerRooms.kov", "PlaceConfig.cnfg"}));
+    EXPECT_EQ(Saved, (std::vector<std::string>{"user.ini", "startup.ini", "PokerRooms.kov", "PlaceConfig.cnfg"}));
     const Bytes written = ReadFile(Path("user.ini"));
     ASSERT_EQ(written.size(), 1212u);
     EXPECT_EQ(written[0], 1);
@@ -325,50 +319,28 @@ TEST_F(CommonSettings, AFirstRunWithoutUserIniSwitchesPanelsOnAndSavesWhatTheUse
 TEST_F(CommonSettings, ABadUserIniIsNeverOverwrittenEvenAfterChanges) {
     WriteFile(Path("user.ini"), Bytes(100, 7));
     Open();
-    ASSERT_EQ(messages_.size(), 2u);  // no config, and the unreadable file
-    EXPECT_EQ(messages_[1], t::UserIniErrorMessage);
+    ASSERT_EQ(Messages.size(), 2u);  // no config, and the unreadable file
+    EXPECT_EQ(Messages[1], t::UserIniErrorMessage);
     Click(form_->CheckBoxHUD);
     EXPECT_EQ(t::UserOptions.ShowHUD, 1);  // this session still gets its panels
     form_->Close();
-    EXPECT_TRUE(saved_.empty());
+    EXPECT_TRUE(Saved.empty());
     EXPECT_EQ(ReadFile(Path("user.ini")), Bytes(100, 7));
 }
 
 // ---- panels and frames of a running config -------------------------------------------------
 
-struct OwnedSearch {
-    HWND owner;
-    const char* cls;
-    HWND found;
-};
-BOOL CALLBACK FindOwnedStep(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<OwnedSearch*>(p);
-    char cls[64] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (GetWindow(w, GW_OWNER) == s->owner && lstrcmpA(cls, s->cls) == 0 && IsWindowVisible(w)) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
 // The visible window of class `cls` that this thread made for `owner`.
-HWND ShownOverlay(HWND owner, const char* cls) {
-    OwnedSearch s{owner, cls, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), FindOwnedStep, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
+HWND ShownOverlay(HWND owner, const char* cls) { return t::testing::OwnedWindow(owner, cls, /*shownOnly=*/true); }
 
 class OverlaysWhileRunning : public CommonSettings {
 protected:
+    // Closed as the user closes it while the client's table is still there.
     void TearDown() override {
         if (form_) form_->Close();
-        kova::sim::SendCommand(kClient, "quit");
-        client_.WaitForExit(5000);
-        client_.Kill();
         CommonSettings::TearDown();
     }
     static constexpr const char* kClient = "kovasettingstest";
-    ChildProcess client_;
 };
 
 TEST_F(OverlaysWhileRunning, PanelsAndFramesComeAndGoWithTheirBoxes) {
@@ -381,23 +353,16 @@ TEST_F(OverlaysWhileRunning, PanelsAndFramesComeAndGoWithTheirBoxes) {
     // client's Fold button.
     ASSERT_EQ(t::PokerRooms.size(), 1u);
     t::TPokerRoom& room = t::PokerRooms[0];
-    room.Proportional = 1;
-    room.ScaleRef = {1000, 1000, 0, 0};
-    room.FoldPoint = {575, 880, 0, 0};
-    room.FoldColour = {GetRValue(kova::sim::kFoldColour), GetGValue(kova::sim::kFoldColour),
-                       GetBValue(kova::sim::kFoldColour)};
-    room.Tolerance = 8;
+    t::testing::ReadsTheClientsFoldButton(room);
     room.FrameOn = 1;
     // Framed green from the turn's start for ten minutes.
     room.AlertSteps = {t::TTurnAlertStep{0, 1, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1},
                        t::TTurnAlertStep{600, 0, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1}};
 
-    ASSERT_TRUE(client_.Start("\"" + SimClientExe() + "\" --name " + kClient));
-    ASSERT_NE(WaitForWindow(kova::sim::kControlClass, kClient), nullptr);
-    const std::string cmd = std::string("open id=1 class=") + kTableClass + " title=\"Sim Table 1\" size=384x262 pos=900,600";
-    HWND table = reinterpret_cast<HWND>(kova::sim::SendCommand(kClient, cmd.c_str()));
+    ASSERT_TRUE(Client.Start(kClient));
+    HWND table = Client.Open(1, kTableClass, "Sim Table 1", "384x262", "900,600");
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(kova::sim::SendCommand(kClient, "turn 1 on"), 1);
+    ASSERT_TRUE(Client.Turn(1, true));
 
     Click(form_->StartConfigBtn);
     ASSERT_TRUE(WaitUntil([] { return t::Tables.size() == 1 && t::Tables[0]->MyTurn; }, 10000));

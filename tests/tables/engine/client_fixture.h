@@ -13,17 +13,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "common/require.h"
+#include "common/simclient_testing.h"
 #include "common/win32_testing.h"
 #include "engine_testing.h"
-#include "simclient_protocol.h"
 #include "tables/engine/autoplace.h"
 #include "tables/model/enginelog.h"
 
@@ -65,7 +63,7 @@ protected:
         KOVA_REQUIRE_SIMCLIENT();
         dir_ = kova::test::TempDir();
         log_ = dir_ + "\\client.log";
-        ASSERT_TRUE(StartSimClient(client_, name_, log_));
+        ASSERT_TRUE(client_.Start(name_, log_));
         ResetEngine();
         ScanPaused = 0;
         RunningConfig.Name = "Test";
@@ -75,25 +73,22 @@ protected:
     }
 
     void TearDown() override {
-        if (!client_.Id()) return;
+        if (!client_.Running()) return;
         FreeAllTables();
-        kova::sim::SendCommand(name_, "quit");
-        client_.WaitForExit(5000);
+        client_.Quit();
         ResetEngine();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
 
-    // A command to the client and its answer.
-    LRESULT Send(const std::string& cmd) { return kova::sim::SendCommand(name_, cmd.c_str()); }
-    // A command the client answers with 1 when it did it.
-    bool Command(const std::string& cmd) { return Send(cmd) == 1; }
+    // The client's commands (common/simclient_testing.h).
+    LRESULT Send(const std::string& cmd) { return client_.Send(cmd); }
+    bool Command(const std::string& cmd) { return client_.Command(cmd); }
     HWND Open(int id, const std::string& cls, const std::string& title, const char* size = "384x262",
               const char* pos = "1300,600") {
-        return reinterpret_cast<HWND>(Send("open id=" + std::to_string(id) + " class=" + cls + " title=\"" + title +
-                                           "\" size=" + size + " pos=" + pos));
+        return client_.Open(id, cls, title, size, pos);
     }
-    bool Turn(int id, bool on) { return Command("turn " + std::to_string(id) + (on ? " on" : " off")); }
+    bool Turn(int id, bool on) { return client_.Turn(id, on); }
 
     bool Scan() {
         const bool ran = RunScan();
@@ -127,23 +122,14 @@ protected:
         return std::any_of(logLines_.begin(), logLines_.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
     }
 
-    std::string ClientLog() const {
-        std::ifstream in(log_);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    // Lines of the client's log that contain `part`.
-    size_t ClientLogged(const std::string& part) const {
-        std::istringstream in(ClientLog());
-        size_t n = 0;
-        for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
-        return n;
-    }
+    // The client's log of its tables' mouse messages, and how many of its
+    // lines contain `part`.
+    std::string ClientLog() const { return client_.Log(); }
+    size_t ClientLogged(const std::string& part) const { return client_.Logged(part); }
 
     const char* name_;
     int scanPeriodMs_;
-    kova::test::ChildProcess client_;
+    kova::test::TSimClient client_;
     std::string dir_, log_;
     std::vector<std::string> logLines_;
     std::vector<int> synthetic_;

@@ -48,11 +48,43 @@ inline size_t IndexOf(const TPokerTable* table) {
     return i;
 }
 
-// Starts the client under `name`, logging its mouse messages to `log`; true
-// once its control window answers.
-inline bool StartSimClient(kova::test::ChildProcess& client, const char* name, const std::string& log) {
-    return client.Start("\"" + kova::test::SimClientExe() + "\" --name " + name + " --log \"" + log + "\"") &&
-           kova::test::WaitForWindow(kova::sim::kControlClass, name) != nullptr;
+namespace detail {
+struct TOwnedSearch {
+    HWND owner;
+    const char* cls;
+    bool shownOnly;
+    HWND found;
+};
+inline BOOL CALLBACK FindOwnedStep(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<TOwnedSearch*>(p);
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (GetWindow(w, GW_OWNER) == s->owner && lstrcmpA(cls, s->cls) == 0 && (!s->shownOnly || IsWindowVisible(w))) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace detail
+
+// The window of class `cls` that this thread made and `owner` owns (a
+// table's panel or frame), or null; with `shownOnly`, a visible one only.
+inline HWND OwnedWindow(HWND owner, const char* cls, bool shownOnly = false) {
+    detail::TOwnedSearch s{owner, cls, shownOnly, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), detail::FindOwnedStep, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+// The room reads the user's turn from the simulated client's Fold button:
+// its Fold point lies on the button, clear of its caption, on a reference
+// of 1000 x 1000 scaled in proportion to the table's client area.
+inline void ReadsTheClientsFoldButton(TPokerRoom& room) {
+    room.Proportional = 1;
+    room.ScaleRef = {1000, 1000, 0, 0};
+    room.FoldPoint = {575, 880, 0, 0};
+    room.FoldColour = {GetRValue(kova::sim::kFoldColour), GetGValue(kova::sim::kFoldColour),
+                       GetBValue(kova::sim::kFoldColour)};
+    room.Tolerance = 8;
 }
 
 }  // namespace kova::tables::testing

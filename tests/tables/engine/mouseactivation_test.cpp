@@ -58,17 +58,6 @@ TRect EnlargedRect(int slot) {
     return ActivateSlotRect(NormalRect(slot), 480, 360, TRect{mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom});
 }
 
-bool CursorTo(int x, int y) {
-    SetCursorPos(x, y);
-    return WaitUntil(
-        [&] {
-            POINT p{};
-            GetCursorPos(&p);
-            return p.x == x && p.y == y;
-        },
-        3000);
-}
-
 class MouseActivation : public ClientTest {
 protected:
     MouseActivation() : ClientTest(kClient) {}
@@ -88,7 +77,7 @@ protected:
         RunningConfig.Groups = {g};
         EngineOptions.MouseActDelay = 1;
         // Away from every table.
-        ASSERT_TRUE(CursorTo(1800, 620));
+        ASSERT_TRUE(MoveCursorTo(POINT{1800, 620}));
         a_ = Open(1);
         b_ = Open(2);
         ASSERT_TRUE(a_ && b_);
@@ -115,7 +104,7 @@ protected:
 TEST_F(MouseActivation, HoveringBringsTheTableForwardOnceAndEnlargesItAfterTheDelay) {
     RaiseB();
     const auto entered = std::chrono::steady_clock::now();
-    ASSERT_TRUE(CursorTo(kSlots[0].Left + 50, kSlots[0].Top + 50));
+    ASSERT_TRUE(MoveCursorTo(POINT{kSlots[0].Left + 50, kSlots[0].Top + 50}));
     ASSERT_TRUE(Scan());
     EXPECT_EQ(MouseOverWnd, reinterpret_cast<uintptr_t>(a_));
     EXPECT_TRUE(IsAbove(a_, b_));
@@ -125,7 +114,7 @@ TEST_F(MouseActivation, HoveringBringsTheTableForwardOnceAndEnlargesItAfterTheDe
     // Another window comes over it while the cursor moves inside: the table
     // is not brought forward again.
     RaiseB();
-    ASSERT_TRUE(CursorTo(kSlots[0].Left + 60, kSlots[0].Top + 40));
+    ASSERT_TRUE(MoveCursorTo(POINT{kSlots[0].Left + 60, kSlots[0].Top + 40}));
     ASSERT_TRUE(Scan());
     EXPECT_TRUE(IsAbove(b_, a_));
     EXPECT_EQ(MouseOverWnd, reinterpret_cast<uintptr_t>(a_));
@@ -137,16 +126,16 @@ TEST_F(MouseActivation, HoveringBringsTheTableForwardOnceAndEnlargesItAfterTheDe
     EXPECT_EQ(RectOf(b_), NormalRect(1));
 
     // Leaving every table lets it go back into its slot.
-    ASSERT_TRUE(CursorTo(1800, 620));
+    ASSERT_TRUE(MoveCursorTo(POINT{1800, 620}));
     ASSERT_TRUE(ScanUntil([&] { return RectOf(a_) == NormalRect(0); }));
     EXPECT_EQ(MouseOverWnd, 0u);
 }
 
 TEST_F(MouseActivation, WithoutADelayTheHoveredTableIsEnlargedAtOnceAndMovingToAnotherSwapsThem) {
     EngineOptions.MouseActDelay = 0;
-    ASSERT_TRUE(CursorTo(kSlots[1].Left + 50, kSlots[1].Top + 50));
+    ASSERT_TRUE(MoveCursorTo(POINT{kSlots[1].Left + 50, kSlots[1].Top + 50}));
     ASSERT_TRUE(ScanUntil([&] { return RectOf(b_) == EnlargedRect(1); }, 10));
-    ASSERT_TRUE(CursorTo(kSlots[0].Left + 20, kSlots[0].Top + 250));
+    ASSERT_TRUE(MoveCursorTo(POINT{kSlots[0].Left + 20, kSlots[0].Top + 250}));
     ASSERT_TRUE(ScanUntil([&] { return RectOf(a_) == EnlargedRect(0) && RectOf(b_) == NormalRect(1); }, 10));
     EXPECT_EQ(MouseOverWnd, reinterpret_cast<uintptr_t>(a_));
 }
@@ -155,7 +144,7 @@ TEST_F(MouseActivation, WithLeftButtonActivationHoveringBringsForwardButNeverEnl
     EngineOptions.LBtnMouseActivate = true;
     EngineOptions.MouseActDelay = 0;
     RaiseB();
-    ASSERT_TRUE(CursorTo(kSlots[0].Left + 50, kSlots[0].Top + 50));
+    ASSERT_TRUE(MoveCursorTo(POINT{kSlots[0].Left + 50, kSlots[0].Top + 50}));
     ASSERT_TRUE(Scan());
     EXPECT_TRUE(IsAbove(a_, b_));
     // Not remembered as the hovered table: every scan brings it forward

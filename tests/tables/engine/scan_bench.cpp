@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/win32_testing.h"
-#include "simclient_protocol.h"
+#include "common/simclient_testing.h"
 #include "tables/engine/autoplace.h"
 #include "tables/logic/titleexpr.h"
 
@@ -17,8 +16,6 @@ using namespace kova::tables;
 namespace {
 
 constexpr const char* kClient = "kovascanbench";
-
-bool Send(const std::string& command) { return kova::sim::SendCommand(kClient, command.c_str()) != 0; }
 
 double MicrosecondsPerTick(int ticks) {
     const auto start = std::chrono::steady_clock::now();
@@ -30,15 +27,14 @@ double MicrosecondsPerTick(int ticks) {
 }  // namespace
 
 int main() {
-    kova::test::ChildProcess client;
-    if (!client.Start("\"" + kova::test::ExeDir() + "\\simclient.exe\" --name " + kClient) ||
-        !kova::test::WaitForWindow(kova::sim::kControlClass, kClient)) {
+    kova::test::TSimClient client;
+    if (!client.Start(kClient)) {
         std::fprintf(stderr, "cannot start simclient.exe\n");
         return 2;
     }
     for (int i = 0; i < 300; ++i)
-        Send("open id=" + std::to_string(1000 + i) + " class=KovaBenchOther title=\"Other " + std::to_string(i) +
-             "\" size=120x80 pos=" + std::to_string(10 + i % 20 * 40) + "," + std::to_string(600 + i / 20 * 20));
+        client.Open(1000 + i, "KovaBenchOther", "Other " + std::to_string(i), "120x80",
+                    std::to_string(10 + i % 20 * 40) + "," + std::to_string(600 + i / 20 * 20));
 
     TGroupRec g;
     g.ClassPattern = "KovaBenchTable";
@@ -55,8 +51,7 @@ int main() {
     int opened = 0;
     for (int tables : {6, 24, 48}) {
         for (; opened < tables; ++opened)
-            Send("open id=" + std::to_string(opened + 1) + " class=KovaBenchTable title=\"Table " +
-                 std::to_string(opened + 1) + "\" size=184x112 pos=1500,900");
+            client.Open(opened + 1, "KovaBenchTable", "Table " + std::to_string(opened + 1), "184x112", "1500,900");
         for (int i = 0; i < 5; ++i) RunScan();  // adopt and place
         if (Tables.size() != static_cast<size_t>(tables)) std::fprintf(stderr, "only %zu tables adopted\n", Tables.size());
         RunningConfig.Groups[0].AllowChange = 0;
@@ -66,7 +61,6 @@ int main() {
         std::printf("%6d  %7.0f  %7.0f\n", tables, plain, allowChange);
     }
     FreeAllTables();
-    Send("quit");
-    client.WaitForExit(5000);
+    client.Quit();
     return 0;
 }

@@ -19,7 +19,6 @@
 #include "common/win32_testing.h"
 #include "client_fixture.h"
 #include "framework/handles.h"
-#include "simclient_protocol.h"
 #include "tables/engine/autoplace.h"
 #include "tables/model/enginelog.h"
 #include "tables/overlays/hudtable.h"
@@ -66,12 +65,7 @@ protected:
         // table from the turn's start.
         TPokerRoom& room = PokerRooms[0];
         room.Name = "Generic";
-        room.Proportional = 1;
-        room.ScaleRef = {1000, 1000, 0, 0};
-        room.FoldPoint = {575, 880, 0, 0};
-        room.FoldColour = {GetRValue(kova::sim::kFoldColour), GetGValue(kova::sim::kFoldColour),
-                           GetBValue(kova::sim::kFoldColour)};
-        room.Tolerance = 8;
+        ReadsTheClientsFoldButton(room);
         room.FrameOn = 1;
         room.AlertSteps[0] = {0, 1, 1, 1, 1};
         room.AlertSteps[1] = {0, 0, 0, 0, 1};

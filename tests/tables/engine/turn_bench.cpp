@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "common/win32_testing.h"
-#include "simclient_protocol.h"
+#include "common/simclient_testing.h"
 #include "tables/engine/autoplace.h"
+#include "tables/engine/engine_testing.h"
 #include "tables/logic/titleexpr.h"
 
 using namespace kova::tables;
@@ -27,8 +27,6 @@ namespace {
 
 constexpr const char* kClient = "kovaturnbench";
 constexpr int kTables = 6;
-
-bool Send(const std::string& command) { return kova::sim::SendCommand(kClient, command.c_str()) != 0; }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -55,9 +53,8 @@ Stats Of(std::vector<double> v) {
 int main(int argc, char** argv) {
     const int turns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const int period = argc > 2 ? std::max(10, std::atoi(argv[2])) : 200;
-    kova::test::ChildProcess client;
-    if (!client.Start("\"" + kova::test::ExeDir() + "\\simclient.exe\" --name " + kClient) ||
-        !kova::test::WaitForWindow(kova::sim::kControlClass, kClient)) {
+    kova::test::TSimClient client;
+    if (!client.Start(kClient)) {
         std::fprintf(stderr, "cannot start simclient.exe\n");
         return 2;
     }
@@ -72,16 +69,10 @@ int main(int argc, char** argv) {
     PokerRooms.assign(1, TPokerRoom{});
     TPokerRoom& room = PokerRooms[0];
     room.Name = "Bench";
-    room.Proportional = 1;
-    room.ScaleRef = {1000, 1000, 0, 0};
-    room.FoldPoint = {575, 880, 0, 0};
-    room.FoldColour = {GetRValue(kova::sim::kFoldColour), GetGValue(kova::sim::kFoldColour), GetBValue(kova::sim::kFoldColour)};
-    room.Tolerance = 8;
+    kova::tables::testing::ReadsTheClientsFoldButton(room);
     std::vector<HWND> windows;
     for (int i = 1; i <= kTables; ++i)
-        windows.push_back(reinterpret_cast<HWND>(kova::sim::SendCommand(
-            kClient, ("open id=" + std::to_string(i) + " class=KovaBenchTable title=\"Table " + std::to_string(i) +
-                      "\" size=384x262 pos=1300,700").c_str())));
+        windows.push_back(client.Open(i, "KovaBenchTable", "Table " + std::to_string(i), "384x262", "1300,700"));
     ScanPaused = 0;
     for (int i = 0; i < 3; ++i) {
         RunScan();
@@ -108,7 +99,7 @@ int main(int argc, char** argv) {
                         std::chrono::milliseconds(std::uniform_int_distribution<int>(0, period - 1)(random));
         while (Clock::now() < at) kova::test::PumpFor(1);
         const auto changed = Clock::now();
-        Send("turn " + std::to_string(id) + " on");
+        client.Turn(id, true);
         int32_t slot = -1;
         for (const TOwnedTable& t : Tables)
             if (t->Window() == h) slot = t->Slot;
@@ -123,7 +114,7 @@ int main(int argc, char** argv) {
             }
         }
         if (!done) ++failures;
-        Send("turn " + std::to_string(id) + " off");
+        client.Turn(id, false);
         for (int k = 0; k < 50 && ActiveTableWnd != 0; ++k) tick();
     }
     const Stats l = Of(latency), c = Of(activationScan);
@@ -135,7 +126,6 @@ int main(int argc, char** argv) {
     for (size_t i = latency.size() > 5 ? latency.size() - 5 : 0; i < latency.size(); ++i) std::printf(" %.1f", latency[i]);
     std::printf(" ms\n");
     FreeAllTables();
-    Send("quit");
-    client.WaitForExit(5000);
+    client.Quit();
     return failures ? 1 : 0;
 }

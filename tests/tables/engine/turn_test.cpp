@@ -41,31 +41,6 @@ bool HasRect(HWND h, int l, int t, int w, int ht) {
     return r.left == l && r.top == t && r.right - r.left == w && r.bottom - r.top == ht;
 }
 
-
-
-struct OwnedSearch {
-    HWND owner;
-    const char* cls;
-    HWND found;
-};
-BOOL CALLBACK FindOwnedStep(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<OwnedSearch*>(p);
-    char cls[64] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (GetWindow(w, GW_OWNER) == s->owner && lstrcmpA(cls, s->cls) == 0) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-// The window of class `cls` that this thread made and `owner` owns.
-HWND OwnedWindow(HWND owner, const char* cls) {
-    OwnedSearch s{owner, cls, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), FindOwnedStep, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
-
 // Slot i: normal (i * 430, 10) 400 x 300; activate (i * 430, 10) 480 x 360.
 TSlotRec SlotAt(int i) { return TSlotRec{i * 430, 10, 400, 300, i * 430, 10, 480, 360}; }
 
@@ -84,15 +59,10 @@ protected:
         g.AutoPlace = g.AutoSize = g.AutoActivate = g.ActivateSize = 1;
         g.Slots = {SlotAt(0), SlotAt(1), SlotAt(2)};
         RunningConfig.Groups = {g};
-        // A generic room whose Fold point is the middle of the client's Fold
-        // button, scaled from the origin.
+        // A generic room that reads the client's Fold button.
         TPokerRoom& room = PokerRooms[0];
         room.Name = "Generic";
-        room.Proportional = 1;
-        room.ScaleRef = {1000, 1000, 0, 0};
-        room.FoldPoint = {575, 880, 0, 0};  // on the button, clear of its caption
-        room.FoldColour = {GetRValue(kova::sim::kFoldColour), GetGValue(kova::sim::kFoldColour), GetBValue(kova::sim::kFoldColour)};
-        room.Tolerance = 8;
+        ReadsTheClientsFoldButton(room);
         ProgramFolder = dir_;
         EngineServices.SoundPlayer = [this](const std::string& file, bool loop) {
             sounds_.push_back(file.empty() ? "stop" : (loop ? "loop " : "once ") + std::filesystem::path(file).filename().string());

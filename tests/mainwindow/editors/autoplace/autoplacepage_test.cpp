@@ -4,112 +4,29 @@
 // client's tables placed into a tile made in the editor.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/require.h"
-#include "common/win32_testing.h"
-#include "framework/comctrls.h"
-#include "framework/dialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/autoplace/autoplacepage.h"
-#include "mainwindow/mainform/main.h"
-#include "mainwindow/mainform/testfiles.h"
-#include "simclient_protocol.h"
-#include "tables/files/placeconfig_file.h"
+#include "mainwindow/mainformtesting.h"
 #include "tables/files/pokerrooms_file.h"
-#include "tables/model/engineservices.h"
 
 namespace {
 
 using namespace kova;
 using namespace kova::test;
 using kova::mainwindow::TAutoPlacePage;
-using kova::mainwindow::TCreateNewConfig;
-using kova::mainwindow::TKOVAForm1;
 namespace t = kova::tables;
 
 constexpr const char* kClient = "kovaeditorstest";
 constexpr const char* kTableClass = "KovaEditorsTable";
 
-// What the dialog seam is to answer next.
-struct NameAnswer {
-    std::string name;  // empty: keep the proposed name
-    int clone = -1;
-    int result = mrOk;
-};
-
-class AutoPlacePage : public ::testing::Test {
+class AutoPlacePage : public MainFormTesting {
 protected:
-    void SetUp() override {
-        RegisterFrameworkClasses();
-        dir_ = TempDir();
-        TKOVAForm1::DataFolderOverride = dir_;
-        t::ResetEngine();
-        SetDialogResponder([this](const TDialogRequest& r) {
-            TDialogAnswer a;
-            if (r.kind == TDialogKind::ModalForm) {
-                auto* dialog = dynamic_cast<TCreateNewConfig*>(r.form);
-                if (!dialog || names_.empty()) return a;
-                const NameAnswer n = names_.front();
-                names_.erase(names_.begin());
-                dialogs_.push_back(dialog->Caption() + "|" + dialog->Label1->Caption() + "|" +
-                                   dialog->Label2->Caption() + "|" + dialog->ConfigName->Text());
-                if (!n.name.empty()) SetWindowTextA(dialog->ConfigName->Handle(), n.name.c_str());
-                dialog->ComboBox1->SetItemIndex(n.clone);
-                a.result = n.result;
-                return a;
-            }
-            messages_.push_back(r.text);
-            a.result = answers_.empty() ? mrOk : answers_.front();
-            if (!answers_.empty()) answers_.erase(answers_.begin());
-            return a;
-        });
-    }
-
-    void TearDown() override {
-        // The grabber belongs to the application (the program makes it at
-        // start); the one a test opened goes with the test.
-        if (mainwindow::TGrabberForm) mainwindow::TGrabberForm->Free();
-        if (form_) form_->Free();
-        kova::sim::SendCommand(kClient, "quit");
-        client_.Kill();
-        SetDialogResponder(nullptr);
-        TKOVAForm1::DataFolderOverride.clear();
-        t::ResetEngine();
-    }
-
-    TKOVAForm1* Open() {
-        form_ = TCustomForm::Create<TKOVAForm1>(Application());
-        form_->Show();
-        EXPECT_TRUE(WaitUntil([&] { return form_->FirstActivationDone(); }));
-        return form_;
-    }
     TAutoPlacePage& Page() { return form_->AutoPlace(); }
-
-    // A click as the system reports it: the button's notification to its parent.
-    static void Click(TWinControl* c) { SendMessageA(c->Handle(), BM_CLICK, 0, 0); }
-    static void Type(TWinControl* c, const std::string& text) { SetWindowTextA(c->Handle(), text.c_str()); }
-    static void Notify(TWinControl* c, WORD code) {
-        SendMessageA(GetParent(c->Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c->Handle()), code),
-                     reinterpret_cast<LPARAM>(c->Handle()));
-    }
-    static void ChooseInList(TListBox* list, int index) {
-        SendMessageA(list->Handle(), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        Notify(list, LBN_SELCHANGE);
-    }
-    std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
-
-    std::vector<t::TPlaceConfig> SavedConfigs() const {
-        const Bytes bytes = ReadFile(Path("PlaceConfig.cnfg"));
-        t::TConfigFileHeader header;
-        std::vector<t::TPlaceConfig> configs;
-        std::string error;
-        EXPECT_TRUE(t::DecodePlaceConfig(bytes, header, configs, &error)) << error;
-        return configs;
-    }
 
     std::vector<std::string> VisibleRowColumn(int k) {
         std::vector<std::string> out;
@@ -120,31 +37,23 @@ protected:
 
     // A new config with one group, made through the buttons and the dialog.
     void MakeConfigWithGroup() {
-        names_ = {{"Mine"}, {""}};
+        NameAnswers = {{"Mine"}, {""}};
         Click(Page().AutoPlaceCreateNewConfig);
         Click(Page().AddNewGroup);
-        ASSERT_TRUE(names_.empty());
+        ASSERT_TRUE(NameAnswers.empty());
     }
-
-    std::string dir_;
-    TKOVAForm1* form_ = nullptr;
-    std::vector<NameAnswer> names_;
-    std::vector<int> answers_;
-    std::vector<std::string> messages_;
-    std::vector<std::string> dialogs_;
-    ChildProcess client_;
 };
 
 TEST_F(AutoPlacePage, WithoutConfigOrGroupTheButtonsSayWhatComesFirst) {
     Open();
-    messages_.clear();
+    Messages.clear();
     Click(Page().AddNewGroup);
     Click(Page().AddSlot);
     Click(Page().ButtonTileSlots);
     Click(Page().ButtonCascadeSlot);
     Click(Page().GrabberBtn);
     Click(Page().CalcActivateSlot);
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Please Create New Config first!", "Please Add New Group first!",
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Please Create New Config first!", "Please Add New Group first!",
                                                    "Please Add New Group first!", "Please Add New Group first!",
                                                    "Please Add New Group first!", "Please create any slot first!"}));
     EXPECT_FALSE(Page().ConfigGroupBox->Enabled());
@@ -155,8 +64,8 @@ TEST_F(AutoPlacePage, WithoutConfigOrGroupTheButtonsSayWhatComesFirst) {
 TEST_F(AutoPlacePage, ANewConfigAndGroupAreNamedInTheDialogAndSavedToTheFile) {
     Open();
     MakeConfigWithGroup();
-    EXPECT_EQ(dialogs_, (std::vector<std::string>{"Create New Config|Config Name:|Clone From Config:|Config1",
-                                                  "Create New Group|Group Name|Clone from Group|Group1"}));
+    EXPECT_EQ(NameDialogs, (std::vector<std::string>{"Create New Config|Config Name:|Clone From Config:|Config1|",
+                                                     "Create New Group|Group Name|Clone from Group|Group1|"}));
     EXPECT_EQ(Page().GroupBox1->Caption(), "Config: \"Mine\"");
     EXPECT_EQ(Page().ConfigGroupBox->Caption(), "Group: \"Group1\"");
     EXPECT_TRUE(Page().ConfigGroupBox->Enabled());
@@ -188,31 +97,31 @@ TEST_F(AutoPlacePage, ANewConfigAndGroupAreNamedInTheDialogAndSavedToTheFile) {
 TEST_F(AutoPlacePage, LeavingAnUnsavedConfigAsksAndCancelKeepsIt) {
     WriteFile(Path("PlaceConfig.cnfg"), PlaceConfigFile({TestConfigData{"Old", {}}}, 0));
     Open();
-    names_ = {{"New"}};
+    NameAnswers = {{"New"}};
     Click(Page().AutoPlaceCreateNewConfig);
     ASSERT_EQ(form_->ConfigListBox->Items()->Count(), 2);
-    messages_.clear();
+    Messages.clear();
 
-    answers_ = {mrCancel};
-    ChooseInList(form_->ConfigListBox, 0);
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Do you want to save config \"New\"?"}));
+    BoxAnswers = {mrCancel};
+    Select(form_->ConfigListBox, 0);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Do you want to save config \"New\"?"}));
     EXPECT_EQ(form_->ConfigListBox->ItemIndex(), 1);
     EXPECT_EQ(form_->EditedConfig.Name, "New");
 
-    answers_ = {mrYes};
-    ChooseInList(form_->ConfigListBox, 0);
+    BoxAnswers = {mrYes};
+    Select(form_->ConfigListBox, 0);
     EXPECT_EQ(form_->EditedConfig.Name, "Old");
     const std::vector<t::TPlaceConfig> saved = SavedConfigs();
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1].Name, "New");
 
     // Deleting asks too; No keeps the config.
-    messages_.clear();
-    answers_ = {mrNo};
+    Messages.clear();
+    BoxAnswers = {mrNo};
     Click(Page().AutoPlaceDeleteConfig);
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Are you sure you want to delete config \"Old\"?"}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Are you sure you want to delete config \"Old\"?"}));
     EXPECT_EQ(SavedConfigs().size(), 2u);
-    answers_ = {mrYes};
+    BoxAnswers = {mrYes};
     Click(Page().AutoPlaceDeleteConfig);
     ASSERT_EQ(SavedConfigs().size(), 1u);
     EXPECT_EQ(SavedConfigs()[0].Name, "New");
@@ -263,11 +172,11 @@ TEST_F(AutoPlacePage, SlotRowsAreSkinnedEditsMadeOnceAndReused) {
     EXPECT_EQ(Page().Rows[0].Edits[0], first);
 
     // Another group shows only its own rows; the controls stay.
-    names_ = {{"Second"}};
+    NameAnswers = {{"Second"}};
     Click(Page().AddNewGroup);
     EXPECT_TRUE(VisibleRowColumn(0).empty());
     EXPECT_EQ(Page().Rows.size(), 5u);
-    ChooseInList(form_->GroupListBox, 0);
+    Select(form_->GroupListBox, 0);
     EXPECT_EQ(VisibleRowColumn(0).size(), 5u);
 }
 
@@ -284,7 +193,7 @@ TEST_F(AutoPlacePage, OnlyTheSlotRowsInViewHaveControlsHandedOnWhenScrolled) {
     while (sheet && !dynamic_cast<TTabSheet*>(sheet)) sheet = sheet->Parent();
     ASSERT_NE(sheet, nullptr);
     form_->PageControl1->SetActivePage(static_cast<TTabSheet*>(sheet));
-    ChooseInList(form_->GroupListBox, 0);
+    Select(form_->GroupListBox, 0);
     ASSERT_EQ(Page().Model.VisibleRowCount(), 200);
     TScrollBox* box = Page().ScrollBox1;
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
@@ -367,13 +276,11 @@ TEST_F(AutoPlacePage, ThePokerRoomChosenFillsTheGroupEditorAndIsSaved) {
     EXPECT_EQ(Page().EditX2->Text(), "815");
     EXPECT_TRUE(Page().OptionBoxes[0]->Checked());
 
-    SendMessageA(Page().ComboBoxType->Handle(), CB_SETCURSEL, 1, 0);
-    Notify(Page().ComboBoxType, CBN_SELCHANGE);
+    Choose(Page().ComboBoxType, 1);
     EXPECT_EQ(Page().ComboBoxClass->Text(), "OtherClass");
     EXPECT_EQ(Page().EditX1->Text(), "495");
     // The activate size chosen by name fills its edits.
-    SendMessageA(Page().ComboBoxSize2->Handle(), CB_SETCURSEL, 0, 0);
-    Notify(Page().ComboBoxSize2, CBN_SELCHANGE);
+    Choose(Page().ComboBoxSize2, 0);
     EXPECT_EQ(Page().EditX2->Text(), "495");
     Click(Page().AutoPlaceSaveConfig);
     const std::vector<t::TPlaceConfig> saved = SavedConfigs();
@@ -413,18 +320,15 @@ TEST_F(AutoPlacePage, ATileMadeFromAnEmptyFolderPlacesTheSimulatedTablesOnStart)
     EXPECT_EQ(slots[4].Left, work.left + 300);
     EXPECT_EQ(slots[8].Top, work.top + 400);
 
-    ASSERT_TRUE(client_.Start("\"" + SimClientExe() + "\" --name " + kClient));
-    ASSERT_NE(WaitForWindow(kova::sim::kControlClass, kClient), nullptr);
+    ASSERT_TRUE(Client.Start(kClient));
     std::vector<HWND> tables;
     for (int i = 1; i <= 3; ++i) {
-        const std::string cmd = "open id=" + std::to_string(i) + " class=" + kTableClass + " title=\"Sim Table " +
-                                std::to_string(i) + "\" size=250x150 pos=1500,800";
-        tables.push_back(reinterpret_cast<HWND>(kova::sim::SendCommand(kClient, cmd.c_str())));
+        tables.push_back(Client.Open(i, kTableClass, "Sim Table " + std::to_string(i), "250x150", "1500,800"));
         ASSERT_NE(tables.back(), nullptr);
     }
-    messages_.clear();
+    Messages.clear();
     Click(form_->StartConfigBtn);
-    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
     auto slotOf = [&](HWND w) {
         RECT r{};
         GetWindowRect(w, &r);
@@ -446,18 +350,7 @@ TEST_F(AutoPlacePage, ATileMadeFromAnEmptyFolderPlacesTheSimulatedTablesOnStart)
 TEST_F(AutoPlacePage, TheGrabberPicksTheTopLevelWindowUnderTheMouseAndFillsTheEditors) {
     Open();
     MakeConfigWithGroup();
-    static const bool registered = [] {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "KovaGrabMe";
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        return RegisterClassExA(&wc) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    HWND top = CreateWindowExA(WS_EX_TOPMOST, "KovaGrabMe", "Grab Me", WS_POPUP | WS_VISIBLE, 1300, 300, 400, 250,
-                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND top = OpenWindow("KovaGrabMe", "Grab Me", RECT{1300, 300, 1700, 550});
     HWND child = CreateWindowExA(0, "BUTTON", "inside", WS_CHILD | WS_VISIBLE, 50, 50, 100, 30, top, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(top && child);
@@ -465,14 +358,7 @@ TEST_F(AutoPlacePage, TheGrabberPicksTheTopLevelWindowUnderTheMouseAndFillsTheEd
 
     // The cursor over the child control; the system moves it in its own time.
     const POINT over{1300 + 60, 300 + 60};
-    SetCursorPos(over.x, over.y);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            POINT p{};
-            GetCursorPos(&p);
-            return p.x == over.x && p.y == over.y;
-        },
-        3000));
+    ASSERT_TRUE(MoveCursorTo(over));
     ASSERT_EQ(GetAncestor(WindowFromPoint(over), GA_ROOT), top);
 
     Click(Page().GrabberBtn);
@@ -509,10 +395,10 @@ TEST_F(AutoPlacePage, TheGrabberPicksTheTopLevelWindowUnderTheMouseAndFillsTheEd
                                         grabber->SizeXEdit->Text(), grabber->SizeYEdit->Text()}),
               (std::vector<std::string>{"1300", "300", "400", "250"}));
 
-    auto button = [&](const char* name) { return dynamic_cast<TButton*>(grabber->FindComponent(name)); };
-    messages_.clear();
+    auto button = [&](const char* name) { return FindOn<TButton>(grabber, name); };
+    Messages.clear();
     Click(button("ActivateSlotBtn"));
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Please create any slot first!"}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Please create any slot first!"}));
     Click(button("CopyTitleBtn"));
     Click(button("CopyClassBtn"));
     EXPECT_EQ(Page().ComboBoxTitle->Text(), "Grab Me");
@@ -526,7 +412,6 @@ TEST_F(AutoPlacePage, TheGrabberPicksTheTopLevelWindowUnderTheMouseAndFillsTheEd
     Click(button("ActivateSlotBtn"));
     EXPECT_EQ(VisibleRowColumn(4)[0], "1300");
     EXPECT_EQ(VisibleRowColumn(6)[0], "400");
-    DestroyWindow(top);
 }
 
 }  // namespace

@@ -11,19 +11,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/require.h"
-#include "common/win32_testing.h"
-#include "framework/dialogs.h"
 #include "mainwindow/dialogs/smalldialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/pokerroom/pokerroompage.h"
-#include "mainwindow/mainform/main.h"
-#include "mainwindow/mainform/testfiles.h"
+#include "mainwindow/mainformtesting.h"
 #include "simclient_protocol.h"
 #include "tables/files/pokerrooms_file.h"
 #include "tables/logic/tablequeue.h"
@@ -35,7 +30,6 @@ namespace {
 using namespace kova;
 using namespace kova::test;
 using kova::mainwindow::TExportPokerRoomForm;
-using kova::mainwindow::TKOVAForm1;
 using kova::mainwindow::TPokerRoomPage;
 using kova::mainwindow::TWindowCapture;
 namespace t = kova::tables;
@@ -43,88 +37,37 @@ namespace t = kova::tables;
 constexpr const char* kClient = "kovaroomstest";
 constexpr const char* kTableClass = "KovaOwnClientTable";
 
-class PokerRoomPage : public ::testing::Test {
+class PokerRoomPage : public MainFormTesting {
 protected:
+    // The title dialog takes the phrases of `titles_`, the export and import
+    // chooser unticks the items of `untick_`, the file dialogs choose `file_`.
     void SetUp() override {
-        RegisterFrameworkClasses();
-        dir_ = TempDir();
-        TKOVAForm1::DataFolderOverride = dir_;
-        t::ResetEngine();
-        SetDialogResponder([this](const TDialogRequest& r) {
+        MainFormTesting::SetUp();
+        OnModalForm = [this](TCustomForm* form) {
             TDialogAnswer a;
-            switch (r.kind) {
-                case TDialogKind::ModalForm:
-                    if (auto* dialog = dynamic_cast<mainwindow::TCreateNewConfig*>(r.form)) {
-                        if (names_.empty()) return a;
-                        SetWindowTextA(dialog->ConfigName->Handle(), names_.front().c_str());
-                        names_.erase(names_.begin());
-                        a.result = mrOk;
-                    } else if (auto* title = dynamic_cast<mainwindow::TAddWindowTitle*>(r.form)) {
-                        if (titles_.empty()) return a;
-                        SetWindowTextA(title->Phrase1ComBox->Handle(), titles_.front().c_str());
-                        titles_.erase(titles_.begin());
-                        a.result = mrOk;
-                    } else if (auto* chooser = dynamic_cast<TExportPokerRoomForm*>(r.form)) {
-                        chooser_.push_back(chooser->Caption() + "|" + chooser->Label1->Caption());
-                        for (int i : untick_) chooser->CheckListBox1->SetChecked(i, false);
-                        a.result = mrOk;
-                    }
-                    return a;
-                case TDialogKind::Open:
-                case TDialogKind::Save:
-                    a.fileName = file_;
-                    a.result = mrOk;
-                    return a;
-                default:
-                    messages_.push_back(r.text);
-                    a.result = mrYes;
-                    return a;
+            if (auto* title = dynamic_cast<mainwindow::TAddWindowTitle*>(form)) {
+                if (titles_.empty()) return a;
+                Type(title->Phrase1ComBox, titles_.front());
+                titles_.erase(titles_.begin());
+                a.result = mrOk;
+            } else if (auto* chooser = dynamic_cast<TExportPokerRoomForm*>(form)) {
+                chooser_.push_back(chooser->Caption() + "|" + chooser->Label1->Caption());
+                for (int i : untick_) chooser->CheckListBox1->SetChecked(i, false);
+                a.result = mrOk;
             }
-        });
+            return a;
+        };
+        OnOtherDialog = [this](const TDialogRequest& r) {
+            TDialogAnswer a;
+            if (r.kind == TDialogKind::Open || r.kind == TDialogKind::Save) {
+                a.fileName = file_;
+                a.result = mrOk;
+            }
+            return a;
+        };
     }
 
-    void TearDown() override {
-        if (mainwindow::WindowCapture) mainwindow::WindowCapture->Free();
-        if (form_) form_->Free();
-        kova::sim::SendCommand(kClient, "quit");
-        client_.Kill();
-        SetDialogResponder(nullptr);
-        TKOVAForm1::DataFolderOverride.clear();
-        t::ResetEngine();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    TKOVAForm1* Open() {
-        form_ = TCustomForm::Create<TKOVAForm1>(Application());
-        form_->Show();
-        EXPECT_TRUE(WaitUntil([&] { return form_->FirstActivationDone(); }));
-        return form_;
-    }
     TPokerRoomPage& Page() { return form_->Rooms(); }
-    TButton* Button(const char* name) { return dynamic_cast<TButton*>(form_->FindComponent(name)); }
-
-    static void Click(TWinControl* c) { SendMessageA(c->Handle(), BM_CLICK, 0, 0); }
-    static void Type(TWinControl* c, const std::string& text) { SetWindowTextA(c->Handle(), text.c_str()); }
-    std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
-
-    static std::string ReadFileText(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-    static bool MoveCursor(POINT p) {
-        SetCursorPos(p.x, p.y);
-        return WaitUntil(
-            [&] {
-                POINT c{};
-                GetCursorPos(&c);
-                return c.x == p.x && c.y == p.y;
-            },
-            3000);
-    }
 
     // F11 as the system delivers it: WM_HOTKEY with the id the form's
     // hotkey table registered it under.
@@ -135,24 +78,19 @@ protected:
         SendMessageA(form_->Handle(), WM_HOTKEY, keys.Id(kova::mainwindow::kCaptureHotKey), MAKELPARAM(0, VK_F11));
     }
 
-    std::string dir_, file_;
-    TKOVAForm1* form_ = nullptr;
-    std::vector<std::string> names_, titles_, messages_, chooser_;
+    std::string file_;
+    std::vector<std::string> titles_, chooser_;
     std::vector<int> untick_;
-    ChildProcess client_;
 };
 
 // ---- the whole road: a room of the user's own client ---------------------------------------
 
 TEST_F(PokerRoomPage, AUserDefinedRoomDetectsTurnsAndPlaysItsHotKeyMacroOnTheSimulatedClient) {
     KOVA_REQUIRE_SIMCLIENT();
-    const std::string log = Path("clicks.log");
-    ASSERT_TRUE(client_.Start("\"" + SimClientExe() + "\" --name " + kClient + " --log \"" + log + "\""));
-    ASSERT_NE(WaitForWindow(kova::sim::kControlClass, kClient), nullptr);
-    const std::string open = std::string("open id=1 class=") + kTableClass + " title=\"Table 1 NL\" size=500x360 pos=1300,560";
-    HWND table = reinterpret_cast<HWND>(kova::sim::SendCommand(kClient, open.c_str()));
+    ASSERT_TRUE(Client.Start(kClient, Path("clicks.log")));
+    HWND table = Client.Open(1, kTableClass, "Table 1 NL", "500x360", "1300,560");
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(kova::sim::SendCommand(kClient, "turn 1 on"), 1);
+    ASSERT_TRUE(Client.Turn(1, true));
 
     // A config whose group takes the first room's tables, the room is made
     // on the page. The slot has the size the room is captured at.
@@ -162,15 +100,15 @@ TEST_F(PokerRoomPage, AUserDefinedRoomDetectsTurnsAndPlaysItsHotKeyMacroOnTheSim
     EXPECT_TRUE(t::PokerRooms.empty());
 
     // The room: name, class, title, one window size.
-    names_ = {"MyClient"};
-    Click(Button("CustomCreateNewBtn"));
-    ASSERT_TRUE(names_.empty());
+    NameAnswers = {{"MyClient"}};
+    Click("CustomCreateNewBtn");
+    ASSERT_TRUE(NameAnswers.empty());
     EXPECT_TRUE(Page().PageControl3->Pages(1)->TabVisible());
     Type(Page().WindowClassEdit, kTableClass);
     titles_ = {"Table"};
-    Click(Button("AddWindowTitleBtn"));
+    Click("AddWindowTitleBtn");
     ASSERT_TRUE(titles_.empty());
-    Click(Button("AddWindowSizeBtn"));
+    Click("AddWindowSizeBtn");
     ASSERT_EQ(Page().SizeRows.size(), 1u);
     Type(Page().SizeRows[0].Edits[0], "Normal");
     Type(Page().SizeRows[0].Edits[1], "500");
@@ -178,14 +116,14 @@ TEST_F(PokerRoomPage, AUserDefinedRoomDetectsTurnsAndPlaysItsHotKeyMacroOnTheSim
 
     // The capture tool: pick the table, set its size, take the picture (F11),
     // and choose the Fold button in it.
-    Click(Button("WindowCaptureBtn"));
+    Click("WindowCaptureBtn");
     TWindowCapture* capture = mainwindow::WindowCapture;
     ASSERT_NE(capture, nullptr);
     ASSERT_TRUE(capture->Visible());
     EXPECT_EQ(capture->SizeXEdit->Text(), "500");
     RECT w{};
     GetWindowRect(table, &w);
-    ASSERT_TRUE(MoveCursor(POINT{w.left + 100, w.top + 100}));
+    ASSERT_TRUE(MoveCursorTo(POINT{w.left + 100, w.top + 100}));
     capture->SpeedButton1->Click();
     EXPECT_EQ(capture->Picking, 1);
     SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
@@ -221,22 +159,21 @@ TEST_F(PokerRoomPage, AUserDefinedRoomDetectsTurnsAndPlaysItsHotKeyMacroOnTheSim
               (std::vector<std::string>{std::to_string(GetRValue(kova::sim::kFoldColour)),
                                         std::to_string(GetGValue(kova::sim::kFoldColour)),
                                         std::to_string(GetBValue(kova::sim::kFoldColour))}));
-    Click(Button("CopySize1Btn"));
+    Click("CopySize1Btn");
     EXPECT_EQ(Page().ActivateEdits[kova::mainwindow::pokerroom::afSize1CoordX]->Text(), std::to_string(foldPoint.x));
 
     // One hotkey whose macro clicks the Fold button, recorded in the picture.
-    names_ = {"Fold"};
-    Click(Button("AddNewHotKeyBtn"));
-    Click(Button("AddClickBtn"));
-    Click(Button("CopySize1WindowCaptureBtn"));
+    NameAnswers = {{"Fold"}};
+    Click("AddNewHotKeyBtn");
+    Click("AddClickBtn");
+    Click("CopySize1WindowCaptureBtn");
     ASSERT_EQ(Page().ClickRows.size(), 1u);
     EXPECT_EQ(Page().ClickRows[0].Edits[0]->Text(), std::to_string(foldPoint.x));
-    messages_.clear();
-    Click(Button("CustomSaveBtn"));
-    EXPECT_TRUE(messages_.empty());
+    Messages.clear();
+    Click("CustomSaveBtn");
+    EXPECT_TRUE(Messages.empty());
 
-    std::vector<t::TPokerRoom> saved;
-    ASSERT_EQ(t::LoadPokerRooms(Path("PokerRooms.kov"), saved), t::TLoadStatus::Loaded);
+    const std::vector<t::TPokerRoom> saved = SavedRooms();
     ASSERT_EQ(saved.size(), 1u);
     const t::TPokerRoom& room = saved[0];
     EXPECT_EQ(room.Name.Str(), "MyClient");
@@ -256,30 +193,30 @@ TEST_F(PokerRoomPage, AUserDefinedRoomDetectsTurnsAndPlaysItsHotKeyMacroOnTheSim
     ASSERT_EQ(t::Tables.size(), 1u);
     ASSERT_TRUE(t::QueueTableAction(0, 1, t::ActionHotKeyMacro));
     const auto clicked = [&] {
-        for (const kova::sim::LoggedClick& k : kova::sim::LeftClicksInLog(ReadFileText(log)))
+        for (const kova::sim::LoggedClick& k : Client.LeftClicks())
             if (k.table == 1 && std::abs(k.x - foldPoint.x) <= 1 && std::abs(k.y - foldPoint.y) <= 1) return true;
         return false;
     };
-    EXPECT_TRUE(WaitUntil(clicked, 10000)) << ReadFileText(log);
+    EXPECT_TRUE(WaitUntil(clicked, 10000)) << Client.Log();
 }
 
 // ---- the capture tool -------------------------------------------------------------------------------
 
 TEST_F(PokerRoomPage, TheCaptureToolChecksItsWindowAndF11WorksOnlyWhileItIsShown) {
     Open();
-    messages_.clear();  // no config yet
+    Messages.clear();  // no config yet
     const std::string before = std::filesystem::current_path().string();
     PressCaptureHotKey();
-    EXPECT_TRUE(messages_.empty()) << "hidden: nothing happens";
-    names_ = {"Mine"};
-    Click(Button("CustomCreateNewBtn"));
-    Click(Button("WindowCaptureBtn"));
+    EXPECT_TRUE(Messages.empty()) << "hidden: nothing happens";
+    NameAnswers = {{"Mine"}};
+    Click("CustomCreateNewBtn");
+    Click("WindowCaptureBtn");
     TWindowCapture* capture = mainwindow::WindowCapture;
     ASSERT_NE(capture, nullptr);
-    messages_.clear();
+    Messages.clear();
     PressCaptureHotKey();
     Click(capture->SetSizeBtn);
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Select Window First", "Select Window First"}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Select Window First", "Select Window First"}));
 
     // A window of our own: 816 x 638 outside, its client 800 x 600 or what
     // the frame leaves; "0" x 600 resizes nothing.
@@ -312,9 +249,9 @@ TEST_F(PokerRoomPage, TheCaptureToolChecksItsWindowAndF11WorksOnlyWhileItIsShown
     EXPECT_EQ(std::filesystem::current_path().string(), before);
     EXPECT_EQ(capture->ClientHeight(), capture->Image1->Picture()->Height() + 146);
     DestroyWindow(own);
-    messages_.clear();
+    Messages.clear();
     Click(capture->CaptureWindowBtn);
-    EXPECT_EQ(messages_, (std::vector<std::string>{"Selected Window not exist!"}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Selected Window not exist!"}));
 }
 
 // ---- export and import --------------------------------------------------------------------------------
@@ -334,14 +271,14 @@ TEST_F(PokerRoomPage, ExportedRoomsComeBackByteForByteAndForeignFilesAreRefused)
 
     file_ = Path("shared.kov");
     untick_ = {0};
-    Click(Button("ExportPokerRoomBtn"));
+    Click("ExportPokerRoomBtn");
     EXPECT_EQ(chooser_, (std::vector<std::string>{"Export Poker Room|Choose Poker Room what you want to export:"}));
     const Bytes exported = ReadFile(file_);
     ASSERT_EQ(exported.size(), 2 * t::TPokerRoom::ByteSize);
     EXPECT_TRUE(std::equal(beta.begin(), beta.end(), exported.begin()));
 
     untick_ = {1};
-    Click(Button("ImportPokerRoomBtn"));
+    Click("ImportPokerRoomBtn");
     ASSERT_EQ(t::PokerRooms.size(), 4u);
     EXPECT_EQ(t::EncodePokerRoom(t::PokerRooms[3]), beta);
     EXPECT_EQ(Page().Model.Selected, 0);
@@ -349,10 +286,10 @@ TEST_F(PokerRoomPage, ExportedRoomsComeBackByteForByteAndForeignFilesAreRefused)
     // A cut file and a foreign one: a message naming the file, nothing added.
     for (const Bytes& bad : {Bytes(exported.begin(), exported.end() - 5), Bytes(t::TPokerRoom::ByteSize, 'x')}) {
         WriteFile(file_, bad);
-        messages_.clear();
-        Click(Button("ImportPokerRoomBtn"));
-        ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_NE(messages_[0].find("\"" + file_ + "\""), std::string::npos) << messages_[0];
+        Messages.clear();
+        Click("ImportPokerRoomBtn");
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find("\"" + file_ + "\""), std::string::npos) << Messages[0];
         EXPECT_EQ(t::PokerRooms.size(), 4u);
     }
 }
@@ -362,13 +299,13 @@ TEST_F(PokerRoomPage, ExportedRoomsComeBackByteForByteAndForeignFilesAreRefused)
 TEST_F(PokerRoomPage, TheRegistrationSwitchesFollowStartAndStop) {
     Open();
     mainwindow::TAutoRegControls& reg = form_->AutoReg();
-    Click(Button("StartSNGBtn"));
-    Click(Button("StartSNGBtnFTP"));
+    Click("StartSNGBtn");
+    Click("StartSNGBtnFTP");
     EXPECT_EQ(t::AutoRegistratorRunning, 1);
     EXPECT_EQ(t::FullTiltRegistratorRunning, 1);
     EXPECT_EQ(reg.StatusSNG->Caption(), "Running");
     EXPECT_EQ(reg.StatusSNGFTP->Color(), static_cast<TColor>(0x008000));
-    Click(Button("StopSngBtn"));
+    Click("StopSngBtn");
     EXPECT_EQ(t::AutoRegistratorRunning, 0);
     EXPECT_EQ(t::FullTiltRegistratorRunning, 1);
     EXPECT_EQ(reg.StatusSNG->Caption(), "Stopped");
