@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/benchtiming.h"
+#include "common/win32_testing.h"
 
 namespace fs = std::filesystem;
 using kova::bench::Median;
@@ -63,22 +64,6 @@ BOOL CALLBACK FindStep(HWND w, LPARAM p) {
     if (std::strcmp(cls, s->windowClass) != 0) return TRUE;
     s->found = w;
     return FALSE;
-}
-
-// Clears the flag when a shown window still waits for its paint.
-BOOL CALLBACK UnpaintedStep(HWND w, LPARAM p) {
-    if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE)) {
-        *reinterpret_cast<bool*>(p) = false;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool PaintedWhole(HWND w) {
-    if (!IsWindowVisible(w) || GetUpdateRect(w, nullptr, FALSE)) return false;
-    bool painted = true;
-    EnumChildWindows(w, UnpaintedStep, reinterpret_cast<LPARAM>(&painted));
-    return painted;
 }
 
 bool RunAndWait(const std::string& command, const std::string& folder) {
@@ -116,7 +101,7 @@ StartTimes TimeStart(const Program& p) {
     while (NowMs() - start < 30000) {
         if (!s.found) EnumWindows(FindStep, reinterpret_cast<LPARAM>(&s));
         if (s.found && times.visible < 0) times.visible = NowMs() - start;
-        if (s.found && PaintedWhole(s.found)) {
+        if (s.found && kova::test::PaintedWhole(s.found)) {
             times.painted = NowMs() - start;
             break;
         }
