@@ -758,6 +758,7 @@ void TGroupBox::HandleMessage(TMessage& m) {
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     StoreBounds(0, 0, 65, 17);
     parentColor_ = true;
+    SetControlStyle(ControlStyle() | csOpaque);
 }
 
 void TLabel::DefineProps(TPropList& L) {
@@ -774,7 +775,7 @@ void TLabel::SetAutoSize(bool v) {
     AdjustBounds();
 }
 void TLabel::SetTransparent(bool v) {
-    transparent_ = v;
+    SetControlStyle(v ? ControlStyle() & ~csOpaque : ControlStyle() | csOpaque);
     Invalidate();
 }
 void TLabel::SetAlignment(TAlignment a) {
@@ -819,7 +820,7 @@ void TLabel::AdjustBounds() {
 void TLabel::Paint() {
     RECT r = ClientRect();
     HDC dc = canvas_.Handle();
-    if (!transparent_) {
+    if (!Transparent()) {
         TGdiObject<HBRUSH> b(CreateSolidBrush(ColorToRGB(color_)));
         FillRect(dc, &r, b.Get());
     }

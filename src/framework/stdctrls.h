@@ -382,7 +382,9 @@ public:
     explicit TLabel(TComponent* AOwner);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
-    bool Transparent() const { return transparent_; }
+    // See-through: the label covers nothing of its parent (its control
+    // style has no csOpaque), so whoever clears that flag makes it so.
+    bool Transparent() const { return !(ControlStyle() & csOpaque); }
     void SetTransparent(bool v);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment a);
@@ -406,7 +408,6 @@ protected:
 private:
     static void DefineProps(TPropList& L);
     bool autoSize_ = true;
-    bool transparent_ = false;
     TAlignment alignment_ = taLeftJustify;
     TTextLayout layout_ = tlTop;
     bool wordWrap_ = false;

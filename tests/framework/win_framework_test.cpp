@@ -330,6 +330,40 @@ TEST_F(FrameworkTest, GraphicControlsArePaintedByTheParentWithTheDC) {
     f->Free();
 }
 
+// A label covers its parent with its own colour while it is opaque; once
+// csOpaque leaves its control style (as the skinning takes it away) it is
+// see-through, whatever way the flag went: its text lies on the parent.
+TEST_F(FrameworkTest, ALabelIsSeeThroughExactlyWhenItsStyleIsNotOpaque) {
+    auto* f = TCustomForm::Create<TForm>(Application());
+    f->SetBounds(100, 100, 200, 120);
+    f->SetColor(clBlue);
+    auto* l = new TLabel(f);
+    l->SetParent(f);
+    l->SetAutoSize(false);
+    l->SetBounds(10, 10, 100, 30);
+    l->SetColor(clRed);
+    l->SetCaption(" ");
+    f->Show();
+    auto pixel = [&] {
+        TWindowDC dc(f->Handle());
+        SendMessageA(f->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0);
+        SendMessageA(f->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dc.Get()), 0);
+        return GetPixel(dc.Get(), 40, 25);
+    };
+    EXPECT_FALSE(l->Transparent());
+    EXPECT_EQ(pixel(), RGB(255, 0, 0));
+    l->SetControlStyle(l->ControlStyle() & ~csOpaque);
+    EXPECT_TRUE(l->Transparent());
+    EXPECT_EQ(pixel(), RGB(0, 0, 255));
+    l->SetTransparent(false);
+    EXPECT_TRUE(l->ControlStyle() & csOpaque);
+    EXPECT_EQ(pixel(), RGB(255, 0, 0));
+    l->SetTransparent(true);
+    EXPECT_FALSE(l->ControlStyle() & csOpaque);
+    EXPECT_EQ(pixel(), RGB(0, 0, 255));
+    f->Free();
+}
+
 TEST_F(FrameworkTest, PropertiesByNameOnControls) {
     auto* f = TCustomForm::Create<TForm>(Application());
     auto* c = new TComboBox(f);

@@ -1,0 +1,816 @@
+// What a user sees, checked by its pixels: every window of the program a
+// user can reach, opened the way a user opens it from the real main form,
+// read back from the test display (layered windows from the pictures the
+// skinning handed them) in each built-in skin and in a dark skin the test
+// draws itself and puts in the skins folder, each chosen from the main
+// window's system menu, then again after a switch to another skin and
+// back. Every text must read at 4.5:1 (disabled 3:1) against what lies
+// around it, no area may show a colour of the system's, of the skin before
+// or black where the skin paints, see-through labels show their parent,
+// no text a user reads is cut or lies on another, an active caption stands
+// out more than an inactive one, and a window after a switch and back is
+// the window it was. The same run writes the gallery: a picture of every
+// window in every skin under the build folder's "look" folder and a sheet
+// of each skin.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/require.h"
+#include "framework/dialogs.h"
+#include "framework/hints.h"
+#include "look/lookcheck.h"
+#include "look/lookscreen.h"
+#include "look/looksurvey.h"
+#include "look/portable/lookpalette.h"
+#include "mainwindow/dialogs/smalldialogs.h"
+#include "mainwindow/dialogs/toolforms.h"
+#include "mainwindow/dialogs/windowcapture.h"
+#include "mainwindow/editors/autoplace/createnewconfig.h"
+#include "mainwindow/editors/pokerroom/exportpokerroomform.h"
+#include "mainwindow/mainformtesting.h"
+#include "model/calcfixtures.h"
+#include "portable/skinart.h"
+#include "pushfold/forms/calcform.h"
+#include "pushfold/forms/modelform.h"
+#include "skin/core/handlecheck.h"
+#include "skin/core/skinstate.h"
+#include "skin/forms/provider.h"
+#include "tables/engine/engine_testing.h"
+#include "tables/engine/pokertable.h"
+#include "tables/files/placeconfig_file.h"
+#include "tables/files/pokerrooms_file.h"
+#include "tables/files/userini.h"
+
+namespace {
+
+using namespace kova;
+using namespace kova::test;
+using namespace kova::look;
+namespace pf = kova::pushfold::forms;
+namespace t = kova::tables;
+
+constexpr const char* kTableClass = "KovaLookTable";
+constexpr const char* kClient = "kovalooktest";
+constexpr const char* kLinen = "Linen (internal)";
+constexpr const char* kSlate = "Slate (internal)";
+// The skin the test draws: dark, a strong gradient caption, a taller title
+// and wider borders than the built-in skins, masks, and a selection colour
+// of its own; put in the skins folder as a user puts a skin there.
+constexpr const char* kEmber = "Ember";
+
+const skinart::Palette& EmberPalette() {
+    static const skinart::Palette p = {
+        "Ember", "Dark and warm: the look tests' own skin",
+        0x2B2420, 0x332A25, 0xF0E2D2, 0xA8968A, 0x54443A, 0x7A6454,
+        0x4A3C33, 0x3B3029, 0x5A4A3E, 0x4A3C32, 0x2E2520, 0x352B25,
+        0x1FA88F, 0x0A1A16, 0x1E1916, 0x8A3A14, 0x2A1208, 0x3A2E28, 0xFFF4E6, 0x9A8A7E,
+        0xD0503A, 0x30271F, 0x5E4C40, 0x78624F, 0x3A2F28, 0xF4E6D6, 0x302722,
+        32, 6};
+    return p;
+}
+
+std::string SkinsFolder() { return "C:\\Skins"; }
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// ------------------------------------------------------------ steps in loops
+
+// Steps run from this thread's timer, each once its condition holds,
+// whoever runs the message loop then: a modal form's, a box's, a menu's.
+// A step whose condition does not come within its time fails the test and
+// closes what is open, so that the loop ends.
+class TSteps {
+public:
+    TSteps() { timer_ = SetTimer(nullptr, 0, 25, &TSteps::Tick); Current() = this; }
+    ~TSteps() {
+        KillTimer(nullptr, timer_);
+        Current() = nullptr;
+    }
+    void Then(std::string name, std::function<bool()> ready, std::function<void()> act, int timeoutMs = 8000) {
+        steps_.push_back(TStep{std::move(name), std::move(ready), std::move(act), timeoutMs, 0});
+    }
+    bool Done() const { return steps_.empty() && !running_; }
+    std::string Pending() const { return steps_.empty() ? std::string() : steps_.front().Name; }
+    // Everything open of ours closed: menus ended, boxes and modal forms
+    // cancelled.
+    static void CloseEverything();
+
+private:
+    struct TStep {
+        std::string Name;
+        std::function<bool()> Ready;
+        std::function<void()> Act;
+        int TimeoutMs;
+        DWORD Started;
+    };
+    static TSteps*& Current() {
+        static TSteps* current = nullptr;
+        return current;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TSteps* s = Current();
+        if (!s || s->running_) return;
+        if (s->steps_.empty()) {
+            s->Unexpected();
+            return;
+        }
+        s->unexpectedSince_ = 0;
+        TStep& step = s->steps_.front();
+        if (!step.Started) step.Started = GetTickCount();
+        if (step.Ready()) {
+            TStep run = std::move(step);
+            s->steps_.pop_front();
+            s->running_ = true;
+            run.Act();
+            s->running_ = false;
+            return;
+        }
+        if (GetTickCount() - step.Started > static_cast<DWORD>(step.TimeoutMs)) {
+            ADD_FAILURE() << "the step \"" << step.Name << "\" did not come";
+            s->steps_.clear();
+            CloseEverything();
+        }
+    }
+    // A box, menu or modal form no step waits for: the walk would wait on
+    // it for ever. After a while it is named and closed.
+    void Unexpected();
+    std::deque<TStep> steps_;
+    UINT_PTR timer_ = 0;
+    bool running_ = false;
+    DWORD unexpectedSince_ = 0;
+};
+
+BOOL CALLBACK CollectOurs(HWND w, LPARAM p) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+    return TRUE;
+}
+std::vector<HWND> OurShownWindows() {
+    std::vector<HWND> list;
+    EnumWindows(CollectOurs, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+std::string ClassOf(HWND w) {
+    char name[128] = {};
+    GetClassNameA(w, name, sizeof name);
+    return name;
+}
+// The shown windows of ours of a class, topmost first.
+std::vector<HWND> Shown(const std::string& cls) {
+    std::vector<HWND> out;
+    for (HWND w : OurShownWindows())
+        if (ClassOf(w) == cls) out.push_back(w);
+    return out;
+}
+
+void TSteps::Unexpected() {
+    std::string open;
+    for (HWND w : OurShownWindows()) {
+        const std::string cls = ClassOf(w);
+        auto* f = dynamic_cast<TCustomForm*>(TWinControl::FindControl(w));
+        if (cls == "#32770" || cls == "#32768" || (f && f->Modal())) {
+            char text[256] = {};
+            if (cls == "#32770") GetDlgItemTextA(w, 0xFFFF, text, sizeof text);
+            open += cls + " \"" + WindowText(w) + "\" " + text + "; ";
+        }
+    }
+    if (open.empty()) {
+        unexpectedSince_ = 0;
+        return;
+    }
+    if (!unexpectedSince_) unexpectedSince_ = GetTickCount();
+    if (GetTickCount() - unexpectedSince_ < 4000) return;
+    ADD_FAILURE() << "a window opened that no step waited for: " << open;
+    unexpectedSince_ = 0;
+    CloseEverything();
+}
+
+void TSteps::CloseEverything() {
+    EndMenu();
+    for (HWND w : OurShownWindows()) {
+        if (ClassOf(w) == "#32770") PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+        if (auto* f = dynamic_cast<TCustomForm*>(TWinControl::FindControl(w)))
+            if (f->Modal()) f->SetModalResult(mrCancel);
+    }
+}
+
+bool AnimationsOver() {
+    return skin::SkinState.SkinChanging == 0 && skin::SkinState.FormAnimating == 0 &&
+           !skin::SkinState.SkinChangeAnimating;
+}
+
+// ------------------------------------------------------------ the fixture
+
+struct TShot {
+    std::string Window;
+    Image Picture;
+};
+
+class LookCheck : public MainFormTesting {
+protected:
+    void SetUp() override {
+        MainFormTesting::SetUp();
+        SkinLikeTheProgram();
+        // The dark skin the test draws, in the skins folder.
+        std::error_code ec;
+        std::filesystem::remove_all(SkinsFolder() + "\\" + kEmber, ec);
+        skinart::WriteSkin(EmberPalette(), std::filesystem::path(SkinsFolder()) / kEmber);
+        layered_.emplace();
+        // Every window is the real one.
+        SetDialogResponder([](const TDialogRequest&) {
+            TDialogAnswer a;
+            a.handled = false;
+            return a;
+        });
+    }
+    void TearDown() override {
+        steps_.reset();
+        pf::CloseAllCalculators();
+        if (form_) form_->Close();
+        MainFormTesting::TearDown();
+        layered_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(SkinsFolder() + "\\" + kEmber, ec);
+    }
+
+    // The main form over a config whose group takes the simulated client's
+    // tables, with the panels and the turn frame on, in front and active.
+    void OpenProgram() {
+        WriteData();
+        Open();
+        ASSERT_NE(form_->sSkinProvider1, nullptr);
+        SetForegroundWindow(form_->Handle());
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 3000));
+        steps_.emplace();
+        PumpMessages();
+    }
+
+    // The data files, with the program's writers: a room of the simulated
+    // client's tables with a window size, its Fold point on the client's
+    // button and the turn framed green for ten minutes; a config of one
+    // group with two slots away from the main form, its sizes chosen; the
+    // panels and the frame on.
+    void WriteData() {
+        t::TPokerRoom room;
+        room.Listed = 1;
+        room.Name = "Look Room";
+        room.WindowClass = kTableClass;
+        room.Titles[0].Text = "Sim Table";
+        room.Titles[0].Operand1 = "Sim Table";
+        room.Sizes[0].Name = "500 x 345";
+        room.Sizes[0].Width = 500;
+        room.Sizes[0].Height = 345;
+        room.FoldButtonActivation = 1;
+        t::testing::ReadsTheClientsFoldButton(room);
+        room.FrameOn = 1;
+        room.AlertSteps = {t::TTurnAlertStep{0, 1, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1},
+                           t::TTurnAlertStep{600, 0, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1}};
+        t::TGroupRec g;
+        g.RoomIndex = 0;
+        g.RoomName = room.Name;
+        g.Name = "Tables";
+        g.Title.Text = "Sim Table";
+        g.Title.Operand1 = "Sim Table";
+        g.ClassPattern = kTableClass;
+        g.AutoPlace = 1;
+        g.AutoSize = 1;
+        g.Size1 = room.Sizes[0];
+        g.Size2 = room.Sizes[0];
+        for (int i = 0; i < 2; ++i) {
+            t::TSlotRec s{};
+            s.Left = s.ActLeft = 20 + 410 * i;
+            s.Top = s.ActTop = 30;
+            s.Width = s.ActWidth = 384;
+            s.Height = s.ActHeight = 262;
+            g.Slots.push_back(s);
+        }
+        t::TPlaceConfig c;
+        c.Name = "Main";
+        c.Groups.push_back(g);
+        ASSERT_TRUE(t::SavePokerRooms(Path(t::PokerRoomsFileName), {room}));
+        ASSERT_TRUE(t::WritePlaceConfig(Path(t::PlaceConfigFileName), t::TConfigFileHeader{}, 0, {c}));
+        t::TStartupSettings startup;
+        startup.Left = 1000;
+        startup.Top = 420;
+        ASSERT_TRUE(t::SaveStartupIni(Path(t::StartupIniFileName), startup));
+        t::TUserOptions user;
+        user.ShowHUD = 1;
+        user.Frame = 1;
+        user.UnderMouse = 1;
+        ASSERT_TRUE(t::SaveUserIni(Path(t::UserIniFileName), user));
+    }
+
+    skin::TsSkinManager* Manager() const { return form_->sSkinManager1; }
+
+    // ---- skins ------------------------------------------------------------------
+
+    // The colours of the skin in force; those of the one before are foreign.
+    void NoteSkin() {
+        const std::string name = Manager()->SkinName();
+        if (!palettes_.count(name)) palettes_[name] = SkinPalette(Manager()->Model());
+        if (!skin_.empty() && skin_ != name) previous_ = skin_;
+        skin_ = name;
+        rules_ = TColourRules{};
+        rules_.Skin = palettes_[name];
+        rules_.Foreign.push_back(SystemColours());
+        rules_.Foreign.push_back(Black());
+        if (!previous_.empty()) rules_.Foreign.push_back(TColourRules::Named{"the skin before (" + previous_ + ")",
+                                                                              palettes_[previous_]});
+    }
+
+    // The skin chosen as a user chooses it: the system menu opened on the
+    // caption, the mouse on "Available skins", a click on the skin. Both
+    // menus are looked at on the way when `look`.
+    void ChooseSkin(const std::string& name) {
+        const bool look = true;
+        RECT r{};
+        GetWindowRect(form_->Handle(), &r);
+        HWND menu = nullptr, skins = nullptr;
+        TSteps& s = *steps_;
+        s.Then("the system menu", [&] { return !Shown("#32768").empty(); },
+               [&] {
+                   menu = Shown("#32768").front();
+                   if (look) Look("System menu", menu);
+                   // The mouse onto "Available skins".
+                   HMENU h = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+                   RECT item{};
+                   GetMenuItemRect(nullptr, h, 0, &item);
+                   Input(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}, false);
+               });
+        s.Then("the skins menu", [&] { return Shown("#32768").size() >= 2; },
+               [&] {
+                   for (HWND w : Shown("#32768"))
+                       if (w != menu) skins = w;
+                   if (look) Look("System menu - Available skins", skins);
+                   HMENU h = reinterpret_cast<HMENU>(SendMessageA(skins, MN_GETHMENU, 0, 0));
+                   int found = -1;
+                   std::string offered;
+                   for (int i = 0; i < GetMenuItemCount(h); ++i) {
+                       const std::string t = MenuItemText(h, i);
+                       offered += "\"" + t + "\" ";
+                       if (t == name) found = i;
+                   }
+                   if (found < 0) {
+                       ADD_FAILURE() << "the skins menu offers no " << name << ", only " << offered;
+                       EndMenu();
+                       return;
+                   }
+                   RECT item{};
+                   GetMenuItemRect(nullptr, h, static_cast<UINT>(found), &item);
+                   Input(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}, true);
+               });
+        form_->sSkinProvider1->ShowSysMenuAt(r.left + 40, r.top + 12);
+        ASSERT_TRUE(WaitUntil([&] { return s.Done(); }, 10000)) << "waiting for " << s.Pending();
+        ASSERT_TRUE(WaitUntil([&] { return AnimationsOver() && Manager()->SkinName() == name; }, 8000))
+            << "the skin did not change to " << name;
+        PumpFor(100);
+        NoteSkin();
+    }
+
+    // Mouse input sent without waiting (a menu's loop takes it): a move,
+    // or a click, at a screen point.
+    static void Input(POINT at, bool click) {
+        INPUT in[3] = {MouseInputAt(at, 0), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN), MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+        SendInput(click ? 3 : 1, in, sizeof(INPUT));
+    }
+
+    // The cursor away from every window of ours, so that nothing is hot.
+    static void ParkMouse() {
+        const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2};
+        if (!CursorAt(corner)) MoveCursorTo(corner, 2000);
+    }
+
+    // ---- looking at a window -------------------------------------------------------
+
+    // The caption's text box of a window, from its own hit test: the part
+    // of the caption band that is caption (not icon, not buttons).
+    static RECT CaptionText(HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        const int cx = (r.left + r.right) / 2;
+        int top = -1, bottom = -1;
+        for (int y = r.top; y < r.top + 60 && y < r.bottom; ++y) {
+            const LRESULT hit = SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(cx, y));
+            if (hit == HTCAPTION && top < 0) top = y;
+            if (hit == HTCAPTION) bottom = y + 1;
+            if (hit != HTCAPTION && top >= 0) break;
+        }
+        if (top < 0) return RECT{};
+        const int cy = (top + bottom) / 2;
+        int left = -1, right = -1;
+        for (int x = r.left; x < r.right; ++x) {
+            const LRESULT hit = SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(x, cy));
+            if (hit == HTCAPTION && left < 0) left = x;
+            if (hit == HTCAPTION) right = x + 1;
+        }
+        return RECT{left, top, right, bottom};
+    }
+
+    // The border window that carries a form's frame and shadow, if any.
+    static HWND BorderWindowOf(HWND w) {
+        for (HWND b : OurShownWindows())
+            if (ClassOf(b) == "TacBorderWindow" && GetWindow(b, GW_OWNER) == w) return b;
+        return nullptr;
+    }
+
+    // The window as the user sees it now, checked by every rule; kept for
+    // the gallery and, after a switch and back, compared with the picture
+    // the same skin gave it before.
+    void Look(const std::string& name, HWND w, std::vector<RECT> changing = {}, bool park = true) {
+        ASSERT_TRUE(IsWindow(w)) << name;
+        if (!lookedAt_.insert(name).second) return;  // met again on another way through
+        if (park) ParkMouse();
+        WaitUntil([&] { return AnimationsOver() && PaintedWhole(w); }, 3000);
+        PumpFor(80);
+        RECT frame{};
+        GetWindowRect(w, &frame);
+        RECT all = frame;
+        if (HWND border = BorderWindowOf(w)) {
+            RECT b{};
+            GetWindowRect(border, &b);
+            UnionRect(&all, &all, &b);
+        }
+        const POINT origin{all.left, all.top};
+        Image covered;
+        const Image shot = Capture(all, *layered_, &covered);
+        TSurveyOptions options;
+        const LONG_PTR style = GetWindowLongPtrA(w, GWL_STYLE);
+        if ((style & WS_CAPTION) == WS_CAPTION || skin::ProviderOfForm(dynamic_cast<TCustomForm*>(TWinControl::FindControl(w)))) {
+            options.CaptionText = CaptionText(w);
+            options.CaptionHeight = options.CaptionText.bottom - options.CaptionText.top;
+        }
+        const TSurvey survey = Survey(w, options);
+        const COLORREF desk = GetSysColor(COLOR_DESKTOP);
+        std::vector<TFinding> findings =
+            Judge(shot, origin, frame, survey, rules_, covered, Rgb(GetRValue(desk), GetGValue(desk), GetBValue(desk)));
+        // After a switch and back: the window it was.
+        const std::string key = skin_ + "|" + name;
+        if (back_) {
+            auto before = first_.find(key);
+            if (before != first_.end()) {
+                std::vector<Box> ignore;
+                for (const RECT& c : changing) ignore.push_back(ToBox(c, origin));
+                GUITHREADINFO gui{};
+                gui.cbSize = sizeof gui;
+                if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && gui.hwndCaret) {
+                    RECT caret = gui.rcCaret;
+                    MapWindowPoints(gui.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+                    InflateRect(&caret, 1, 1);
+                    ignore.push_back(ToBox(caret, origin));
+                }
+                for (const Box& d : Differences(before->second, shot, ignore))
+                    findings.push_back(TFinding{"as before the switch",
+                                                "differs from its picture before the switch to another skin and back",
+                                                RECT{d.Left + origin.x, d.Top + origin.y, d.Right + origin.x,
+                                                     d.Bottom + origin.y}});
+            }
+        } else {
+            first_[key] = shot.Clone();
+            gallery_[skin_].push_back(TShot{name, shot.Clone()});
+        }
+        if (!findings.empty()) {
+            const std::string file =
+                GalleryPath("failures/" + skin_ + (back_ ? " back" : "") + " - " + name + ".png");
+            SavePng(Marked(shot, origin, findings), file);
+            SavePng(shot, file.substr(0, file.size() - 4) + " (as seen).png");
+            if (HWND border = BorderWindowOf(w))
+                if (const auto* picture = layered_->Of(border))
+                    SavePng(picture->Pixels, file.substr(0, file.size() - 4) + " (border picture).png");
+            ADD_FAILURE() << name << " in " << skin_ << (back_ ? " (after a switch and back)" : "") << ":\n"
+                          << Report(findings) << "  picture: " << file;
+        }
+    }
+
+    // A modal window a click opens: looked at once it shows, then closed
+    // as a user closes it (`close`, or cancelled).
+    void LookModal(const std::string& name, const std::function<HWND()> find, const std::function<void()>& open,
+                   std::function<void(HWND)> close = nullptr) {
+        HWND seen = nullptr;
+        steps_->Then(name, [&] { seen = find(); return seen && IsWindowVisible(seen); },
+                     [&, close] {
+                         Look(name, seen);
+                         if (close) close(seen);
+                         else Cancel(seen);
+                     });
+        open();
+        ASSERT_TRUE(WaitUntil([&] { return steps_->Done(); }, 10000)) << "waiting for " << steps_->Pending();
+        PumpMessages();
+    }
+
+    static void Cancel(HWND w) {
+        if (auto* f = dynamic_cast<TCustomForm*>(TWinControl::FindControl(w))) {
+            f->SetModalResult(mrCancel);
+            return;
+        }
+        PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    }
+
+    template <class F>
+    static std::function<HWND()> FormOfClass() {
+        return [] {
+            for (HWND w : OurShownWindows())
+                if (dynamic_cast<F*>(TWinControl::FindControl(w))) return w;
+            return HWND{};
+        };
+    }
+    static std::function<HWND()> WindowOfClass(const char* cls) {
+        return [cls] {
+            const auto found = Shown(cls);
+            return found.empty() ? HWND{} : found.front();
+        };
+    }
+
+    // ---- the walk --------------------------------------------------------------------
+
+    // Every window a user can reach, in the skin in force.
+    void LookAtEverything() {
+        lookedAt_.clear();
+        LookAtPages();
+        if (HasFatalFailure()) return;
+        LookAtCaptions();
+        LookAtDialogs();
+        if (HasFatalFailure()) return;
+        LookAtBoxes();
+        LookAtMenusAndLists();
+        LookAtTables();
+    }
+
+    // The main window's pages and the pages inside them, each by a click
+    // on its tab; the Custom Poker Room page's editing tabs with a room
+    // opened for editing.
+    void LookAtPages() {
+        SetForegroundWindow(form_->Handle());
+        WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+        for (int i = 0; i < form_->PageControl1->PageCount(); ++i) {
+            TTabSheet* sheet = form_->PageControl1->Pages(i);
+            if (!sheet->TabVisible()) continue;
+            ShowPage(form_->PageControl1, sheet);
+            PumpMessages();
+            bool inner = false;
+            for (int c = 0; c < sheet->ControlCount(); ++c)
+                if (auto* pages = dynamic_cast<TPageControl*>(sheet->Controls(c))) {
+                    if (pages->Name() == "PageControl3") EditRoom();
+                    for (int k = 0; k < pages->PageCount(); ++k) {
+                        TTabSheet* in = pages->Pages(k);
+                        if (!in->TabVisible()) continue;
+                        ShowPage(pages, in);
+                        PumpMessages();
+                        inner = true;
+                        Look("Main - " + Trim(sheet->Caption()) + " - " + Trim(in->Caption()), form_->Handle(),
+                             Changing());
+                    }
+                }
+            if (!inner) Look("Main - " + Trim(sheet->Caption()), form_->Handle(), Changing());
+        }
+        ShowPage(form_->PageControl1, form_->PageControl1->Pages(0));
+        PumpMessages();
+    }
+
+    // The first room opened for editing, as a user does: selected, "Edit",
+    // and the program's question answered Yes (the question is looked at).
+    void EditRoom() {
+        Select(form_->PokerRoomListBox, 0);
+        LookModal("Question", WindowOfClass("#32770"), [&] { Click("EditPokerRoomBtn"); },
+                  [](HWND w) { PostMessageA(w, WM_COMMAND, IDYES, 0); });
+        PumpMessages();
+    }
+
+    // What changes on the main form by itself: its log.
+    std::vector<RECT> Changing() const {
+        RECT r{};
+        GetWindowRect(form_->LogMemo->Handle(), &r);
+        return {r};
+    }
+
+    // The active caption reads better than the inactive one.
+    void LookAtCaptions() {
+        const RECT box = CaptionText(form_->Handle());
+        ASSERT_FALSE(IsRectEmpty(&box)) << "no caption found on the main form";
+        auto contrast = [&] {
+            ParkMouse();
+            WaitUntil([&] { return AnimationsOver() && PaintedWhole(form_->Handle()); }, 2000);
+            PumpFor(120);
+            const POINT origin{box.left, box.top};
+            const Image shot = Capture(box, *layered_);
+            NONCLIENTMETRICSA m{};
+            m.cbSize = sizeof m;
+            SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
+            HFONT font = CreateFontIndirectA(&m.lfCaptionFont);
+            const int solid = SolidPixels(WindowText(form_->Handle()), font);
+            DeleteObject(font);
+            return ReadText(shot, ToBox(box, origin), solid).ContrastRatio;
+        };
+        const double active = contrast();
+        // Another window of ours takes the activation.
+        HWND other = OpenFramedWindow("KovaLookOther", "Other", RECT{1300, 700, 1600, 900});
+        SetForegroundWindow(other);
+        WaitUntil([&] { return GetForegroundWindow() == other; }, 2000);
+        const double inactive = contrast();
+        EXPECT_GT(active, inactive) << "the main form's active caption (" << active
+                                    << ":1) does not stand out more than its inactive one (" << inactive << ":1) in "
+                                    << skin_;
+        DestroyWindow(other);
+        SetForegroundWindow(form_->Handle());
+        WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+    }
+
+    void LookAtDialogs() {
+        ShowPage("WelcomeSheet");
+        LookModal("About", FormOfClass<mainwindow::TAboutWindow>(), [&] { Click("AboutBtn"); });
+        ShowPage("AutoPlaceSheet");
+        LookModal("TOI Settings", FormOfClass<mainwindow::TTOISettings>(), [&] { Click("TOISettingsBtn"); });
+        LookModal("New config name", FormOfClass<mainwindow::TCreateNewConfig>(),
+                  [&] { Click("AutoPlaceCreateNewConfig"); });
+        LookModal("Advanced window title", FormOfClass<mainwindow::TAddWindowTitle>(),
+                  [&] { Click("AdvancedTitleBtn"); });
+        // The tool windows stay open beside the main form.
+        Click("GrabberBtn");
+        if (WaitUntil([] { return FormOfClass<mainwindow::TTGrabberForm>()() != nullptr; }, 3000)) {
+            Look("Window details grabber", FormOfClass<mainwindow::TTGrabberForm>()());
+            mainwindow::TGrabberForm->Close();
+        } else {
+            ADD_FAILURE() << "the grabber did not open";
+        }
+        ShowPage("RoomOptionsSheet");
+        Click("AdvAR_Btn");
+        if (WaitUntil([] { return FormOfClass<mainwindow::TAdvAutoReg>()() != nullptr; }, 3000)) {
+            Look("Advanced auto-registration", FormOfClass<mainwindow::TAdvAutoReg>()());
+            mainwindow::AdvAutoReg->Close();
+        } else {
+            ADD_FAILURE() << "the advanced auto-registration did not open";
+        }
+        ShowPage("PokerRoomSheet");
+        EditRoom();
+        ShowPage(Find<TPageControl>("PageControl3"), Find<TTabSheet>("AutoActivateSheet"));
+        Click("WindowCaptureBtn");
+        if (WaitUntil([] { return FormOfClass<mainwindow::TWindowCapture>()() != nullptr; }, 3000)) {
+            Look("Window capture", FormOfClass<mainwindow::TWindowCapture>()());
+            mainwindow::WindowCapture->Close();
+        } else {
+            ADD_FAILURE() << "the capture tool did not open";
+        }
+        // Export: the room chooser, then the file to save to; import: the
+        // file to read.
+        steps_->Then("export chooser", [] { return FormOfClass<mainwindow::TExportPokerRoomForm>()() != nullptr; },
+                     [&] {
+                         HWND w = FormOfClass<mainwindow::TExportPokerRoomForm>()();
+                         Look("Export rooms", w);
+                         dynamic_cast<TCustomForm*>(TWinControl::FindControl(w))->SetModalResult(mrOk);
+                     });
+        LookModal("Export - save as", WindowOfClass("#32770"), [&] { Click("ExportPokerRoomBtn"); });
+        LookModal("Import - open", WindowOfClass("#32770"), [&] { Click("ImportPokerRoomBtn"); });
+        ShowPage("WelcomeSheet");
+
+        // The calculator of a tournament table, every player frame shown,
+        // and its model editor.
+        pf::TCalculatorRequest request;
+        request.Table = this;
+        request.Caption = "Calculator";
+        request.Tournament = pf::test::MakeTournament();
+        request.Hand = pf::test::MakeHand(10, 1, 8);
+        pf::TForm2* calculator = pf::ShowCalculator(request);
+        ASSERT_NE(calculator, nullptr);
+        Look("Calculator", calculator->Handle());
+        LookModal("Opponent model editor", FormOfClass<pf::TModelDialog>(), [&] { calculator->LModelClick(1); });
+        pf::CloseCalculator(this);
+        PumpMessages();
+    }
+
+    // A box of each kind the program shows, with the program's texts.
+    void LookAtBoxes() {
+        LookModal("Message", WindowOfClass("#32770"), [] { ShowMessage(mainwindow::CreateConfigFirstMessage); });
+        LookModal("Question with cancel", WindowOfClass("#32770"),
+                  [] { MessageDlg("Do you want to save config \"Main\"?", mtConfirmation, mbYesNoCancel); });
+        LookModal("Error", WindowOfClass("#32770"),
+                  [] { MessageDlg("The model could not be saved.", mtError, mbOK); },
+                  [](HWND w) { PostMessageA(w, WM_COMMAND, IDOK, 0); });
+    }
+
+    void LookAtMenusAndLists() {
+        // The notification icon's menu.
+        LookModal("Tray menu", WindowOfClass("#32768"), [&] { form_->Perform(mainwindow::TrayIconMessage, 0, WM_RBUTTONUP); },
+                  [](HWND) { EndMenu(); });
+        // A dropped combo list.
+        ShowPage("AutoPlaceSheet");
+        auto* combo = Find<TComboBox>("ComboBoxSize1");
+        SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        GetComboBoxInfo(combo->Handle(), &info);
+        if (info.hwndList && WaitUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 2000))
+            Look("Dropped combo list", info.hwndList);
+        SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+        // A hint: the mouse resting on the Advanced Window Title button.
+        auto* target = Find<TWinControl>("AdvancedTitleBtn");
+        const POINT at = target->ClientToScreen(POINT{target->Width() / 2, target->Height() / 2});
+        EXPECT_TRUE(MouseMove(POINT{at.x + 1, at.y + 1}, target->Handle()));
+        EXPECT_TRUE(MouseMove(at, target->Handle()));
+        if (WaitUntil([] {
+                THintWindow* w = ApplicationHints().HintWindow();
+                return w && w->HintShowing() && AnimationsOver();
+            }, 3000)) {
+            PumpFor(400);  // the fade-in
+            Look("Hint", ApplicationHints().HintWindow()->Handle(), {}, false);
+        } else {
+            ADD_FAILURE() << "no hint shown";
+        }
+        ApplicationHints().CancelHint();
+        ParkMouse();
+        ShowPage("WelcomeSheet");
+    }
+
+    // A table's information panel and its turn frame, the config running.
+    void LookAtTables() {
+        if (SimClientExe().empty()) return;
+        if (!Client.Running()) {
+            ASSERT_TRUE(Client.Start(kClient));
+            table_ = Client.Open(1, kTableClass, "Sim Table 1", "384x262", "900,600");
+            ASSERT_NE(table_, nullptr);
+            ASSERT_TRUE(Client.Turn(1, true));
+        }
+        Click(form_->StartConfigBtn);
+        HWND panel = nullptr, frame = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            panel = t::testing::OwnedWindow(table_, "THUDTable", true);
+            frame = t::testing::OwnedWindow(table_, "TFrameForm", true);
+            return panel && frame;
+        }, 10000)) << "no panel or frame";
+        if (panel) Look("Table information panel", panel);
+        if (frame) Look("Turn frame", frame);
+        Click(form_->StopConfigBtn);
+        PumpMessages();
+        SetForegroundWindow(form_->Handle());
+        WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+    }
+
+    // The pictures of the first look in each skin, one sheet a skin.
+    void WriteGallery() {
+        for (const auto& [skin, shots] : gallery_) {
+            std::vector<Tile> tiles;
+            int n = 0;
+            for (const TShot& s : shots) {
+                char index[8];
+                snprintf(index, sizeof index, "%02d ", ++n);
+                SavePng(s.Picture, GalleryPath(skin + "/" + index + s.Window + ".png"));
+                tiles.push_back(Tile{s.Window, s.Picture});
+            }
+            SavePng(ContactSheet(skin, tiles, 2400, 2), GalleryPath(skin + ".png"));
+        }
+    }
+
+    std::optional<TLayeredPictures> layered_;
+    std::optional<TSteps> steps_;
+    std::map<std::string, TPalette> palettes_;
+    std::string skin_, previous_;
+    TColourRules rules_;
+    bool back_ = false;
+    std::set<std::string> lookedAt_;
+    std::map<std::string, Image> first_;
+    std::map<std::string, std::vector<TShot>> gallery_;
+    HWND table_ = nullptr;
+};
+
+// One skin: chosen from the system menu (the program starts in Linen),
+// every window looked at; another skin chosen and this one again, every
+// window looked at again and compared.
+class LookInSkin : public LookCheck, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(LookInSkin, EveryWindowIsReadableAndPaintedByTheSkin) {
+    const auto [skin, other] = GetParam();
+    OpenProgram();
+    NoteSkin();
+    if (skin_ != skin) ChooseSkin(skin);
+    if (HasFatalFailure()) return;
+    LookAtEverything();
+    if (HasFatalFailure()) return;
+    ChooseSkin(other);
+    ChooseSkin(skin);
+    back_ = true;
+    LookAtEverything();
+    WriteGallery();
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, LookInSkin,
+                         ::testing::Values(std::make_pair(kLinen, kSlate), std::make_pair(kSlate, kEmber),
+                                           std::make_pair(kEmber, kLinen)),
+                         [](const auto& info) {
+                             std::string n = info.param.first;
+                             return n.substr(0, n.find(' '));
+                         });
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The art of the program's own skins, drawn in code: a palette of colours
+// makes a whole skin folder ("Options.dat" and "Master.bmp"), and the
+// shared pictures of the skinning units. The generator tool writes the
+// built-in skins with it; the look tests write skins of their own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kova::skinart {
+
+// Colours are 0xRRGGBB.
+struct Palette {
+    std::string name, description;
+    std::uint32_t window, panel, text, textDim, border, borderStrong;
+    std::uint32_t faceTop, faceBottom, hotTop, hotBottom, pressedTop, pressedBottom;
+    std::uint32_t accent, accentText, edit, titleTop, titleBottom, titleInactive, titleText, titleTextInactive;
+    std::uint32_t close, track, thumb, thumbHot, hint, hintText, menu;
+    int titleHeight = 28, borderWidth = 4;
+};
+
+extern const Palette kLinen;  // light
+extern const Palette kSlate;  // dark
+
+// Writes the skin of the palette as a folder `out`; returns its name.
+std::string WriteSkin(const Palette& p, const std::filesystem::path& out);
+
+// The glyph strips of skinned edits' buttons, the extended borders'
+// shadows and the default image hint, as PNG files in `out`.
+void WriteSharedPictures(const std::filesystem::path& out);
+
+}  // namespace kova::skinart
