@@ -254,6 +254,7 @@ protected:
         WriteData();
         Open();
         ASSERT_NE(form_->sSkinProvider1, nullptr);
+        StartTable();
         SetForegroundWindow(form_->Handle());
         ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 3000));
         steps_.emplace();
@@ -322,11 +323,15 @@ protected:
     // The colours of the skin in force; those of the one before are foreign.
     void NoteSkin() {
         const std::string name = Manager()->SkinName();
-        if (!palettes_.count(name)) palettes_[name] = SkinPalette(Manager()->Model());
+        if (!palettes_.count(name)) {
+            palettes_[name] = SkinPalette(Manager()->Model());
+            fills_[name] = SkinFills(Manager()->Model());
+        }
         if (!skin_.empty() && skin_ != name) previous_ = skin_;
         skin_ = name;
         rules_ = TColourRules{};
         rules_.Skin = palettes_[name];
+        rules_.Fills = fills_[name];
         rules_.Foreign.push_back(SystemColours());
         rules_.Foreign.push_back(Black());
         if (!previous_.empty()) rules_.Foreign.push_back(TColourRules::Named{"the skin before (" + previous_ + ")",
@@ -431,12 +436,24 @@ protected:
     // The window as the user sees it now, checked by every rule; kept for
     // the gallery and, after a switch and back, compared with the picture
     // the same skin gave it before.
-    void Look(const std::string& name, HWND w, std::vector<RECT> changing = {}, bool park = true) {
+    // `own`: areas of the window whose colours are not the skin's to choose
+    // (a poker client's table under an overlay, the hint manager's own
+    // style), still read for their texts.
+    void Look(const std::string& name, HWND w, std::vector<RECT> changing = {}, bool park = true,
+              std::vector<RECT> own = {}) {
         ASSERT_TRUE(IsWindow(w)) << name;
         if (!lookedAt_.insert(name).second) return;  // met again on another way through
         if (park) ParkMouse();
         WaitUntil([&] { return AnimationsOver() && PaintedWhole(w); }, 3000);
+        if (mode_ == TMode::Open) return;
         PumpFor(80);
+        if (mode_ == TMode::Snap) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            Image covered;
+            snaps_[name] = Capture(r, *layered_, &covered);
+            return;
+        }
         RECT frame{};
         GetWindowRect(w, &frame);
         RECT all = frame;
@@ -454,7 +471,8 @@ protected:
             options.CaptionText = CaptionText(w);
             options.CaptionHeight = options.CaptionText.bottom - options.CaptionText.top;
         }
-        const TSurvey survey = Survey(w, options);
+        TSurvey survey = Survey(w, options);
+        for (const RECT& o : own) survey.Own.push_back(TSurveyArea{o, "not the skin's"});
         const COLORREF desk = GetSysColor(COLOR_DESKTOP);
         std::vector<TFinding> findings =
             Judge(shot, origin, frame, survey, rules_, covered, Rgb(GetRValue(desk), GetGValue(desk), GetBValue(desk)));
@@ -473,14 +491,23 @@ protected:
                     InflateRect(&caret, 1, 1);
                     ignore.push_back(ToBox(caret, origin));
                 }
-                for (const Box& d : Differences(before->second, shot, ignore))
+                // Outside its frame only what its border window covers is the
+                // window's: the rest shows whatever lies under it.
+                Image was = before->second.Shot.Clone(), now = shot.Clone();
+                const Box inner = ToBox(frame, origin);
+                if (was.Width() == now.Width() && was.Height() == now.Height())
+                    for (int y = 0; y < now.Height(); ++y)
+                        for (int x = 0; x < now.Width(); ++x)
+                            if (!inner.Contains(x, y) && (!covered.At(x, y) || !before->second.Covered.At(x, y)))
+                                was.At(x, y) = now.At(x, y) = 0;
+                for (const Box& d : Differences(was, now, ignore))
                     findings.push_back(TFinding{"as before the switch",
                                                 "differs from its picture before the switch to another skin and back",
                                                 RECT{d.Left + origin.x, d.Top + origin.y, d.Right + origin.x,
                                                      d.Bottom + origin.y}});
             }
         } else {
-            first_[key] = shot.Clone();
+            first_[key] = TFirst{shot.Clone(), covered.Clone()};
             gallery_[skin_].push_back(TShot{name, shot.Clone()});
         }
         if (!findings.empty()) {
@@ -542,7 +569,7 @@ protected:
         lookedAt_.clear();
         LookAtPages();
         if (HasFatalFailure()) return;
-        LookAtCaptions();
+        if (mode_ == TMode::Look) LookAtCaptions();
         LookAtDialogs();
         if (HasFatalFailure()) return;
         LookAtBoxes();
@@ -725,7 +752,12 @@ protected:
                 return w && w->HintShowing() && AnimationsOver();
             }, 3000)) {
             PumpFor(400);  // the fade-in
-            Look("Hint", ApplicationHints().HintWindow()->Handle(), {}, false);
+            // The program's hint manager has a style of its own (comic
+            // bubbles in its own colour), not the skin's hint section.
+            HWND hint = ApplicationHints().HintWindow()->Handle();
+            RECT whole{};
+            GetWindowRect(hint, &whole);
+            Look("Hint", hint, {}, false, {whole});
         } else {
             ADD_FAILURE() << "no hint shown";
         }
@@ -734,26 +766,36 @@ protected:
         ShowPage("WelcomeSheet");
     }
 
-    // A table's information panel and its turn frame, the config running.
-    void LookAtTables() {
-        if (SimClientExe().empty()) return;
-        if (!Client.Running()) {
-            ASSERT_TRUE(Client.Start(kClient));
-            table_ = Client.Open(1, kTableClass, "Sim Table 1", "384x262", "900,600");
-            ASSERT_NE(table_, nullptr);
-            ASSERT_TRUE(Client.Turn(1, true));
-        }
+    // The config running all along, as in a session at the tables: one
+    // table of the simulated client in its slot, the user's turn on it, its
+    // information panel and turn frame shown.
+    void StartTable() {
+        KOVA_REQUIRE_SIMCLIENT();
+        ASSERT_TRUE(Client.Start(kClient));
+        table_ = Client.Open(1, kTableClass, "Sim Table 1", "384x262", "900,600");
+        ASSERT_NE(table_, nullptr);
+        ASSERT_TRUE(Client.Turn(1, true));
         Click(form_->StartConfigBtn);
-        HWND panel = nullptr, frame = nullptr;
-        EXPECT_TRUE(WaitUntil([&] {
-            panel = t::testing::OwnedWindow(table_, "THUDTable", true);
-            frame = t::testing::OwnedWindow(table_, "TFrameForm", true);
-            return panel && frame;
+        ASSERT_TRUE(WaitUntil([&] {
+            return t::testing::OwnedWindow(table_, "THUDTable", true) && t::testing::OwnedWindow(table_, "TFrameForm", true);
         }, 10000)) << "no panel or frame";
-        if (panel) Look("Table information panel", panel);
-        if (frame) Look("Turn frame", frame);
-        Click(form_->StopConfigBtn);
-        PumpMessages();
+        SetForegroundWindow(form_->Handle());
+        WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+    }
+
+    // The table's information panel and its turn frame.
+    void LookAtTables() {
+        // Both lie over the poker client's table, whose colours are its own.
+        RECT table{};
+        GetWindowRect(table_, &table);
+        if (HWND panel = t::testing::OwnedWindow(table_, "THUDTable", true))
+            Look("Table information panel", panel, {}, true, {table});
+        else
+            ADD_FAILURE() << "no information panel";
+        if (HWND frame = t::testing::OwnedWindow(table_, "TFrameForm", true))
+            Look("Turn frame", frame, {}, true, {table});
+        else
+            ADD_FAILURE() << "no turn frame";
         SetForegroundWindow(form_->Handle());
         WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
     }
@@ -775,12 +817,20 @@ protected:
 
     std::optional<TLayeredPictures> layered_;
     std::optional<TSteps> steps_;
-    std::map<std::string, TPalette> palettes_;
+    std::map<std::string, TPalette> palettes_, fills_;
     std::string skin_, previous_;
     TColourRules rules_;
     bool back_ = false;
     std::set<std::string> lookedAt_;
-    std::map<std::string, Image> first_;
+    // Look checks each window by the rules; Snap only keeps its picture;
+    // Open only opens it (and waits until it is painted).
+    enum class TMode { Look, Snap, Open };
+    TMode mode_ = TMode::Look;
+    std::map<std::string, Image> snaps_;
+    struct TFirst {
+        Image Shot, Covered;
+    };
+    std::map<std::string, TFirst> first_;
     std::map<std::string, std::vector<TShot>> gallery_;
     HWND table_ = nullptr;
 };
@@ -803,6 +853,88 @@ TEST_P(LookInSkin, EveryWindowIsReadableAndPaintedByTheSkin) {
     back_ = true;
     LookAtEverything();
     WriteGallery();
+}
+
+// Taking the skin away gives back the look of a program never skinned:
+// every page and the About window, pixel for pixel (the log aside, which
+// grows by itself).
+TEST_F(LookCheck, RemovingTheSkinGivesBackTheSystemsLook) {
+    WriteData();
+    Open(false);
+    steps_.emplace();
+    mode_ = TMode::Snap;
+    auto snapAll = [&] {
+        lookedAt_.clear();
+        snaps_.clear();
+        LookAtPages();
+        ShowPage("WelcomeSheet");
+        LookModal("About", FormOfClass<mainwindow::TAboutWindow>(), [&] { Click("AboutBtn"); });
+        return snaps_;
+    };
+    const std::map<std::string, Image> plain = snapAll();
+    ASSERT_FALSE(plain.empty());
+    steps_.reset();
+    CloseForm();
+    t::ResetEngine();
+
+    Open(true);
+    steps_.emplace();
+    ASSERT_TRUE(Manager()->Active());
+    Manager()->SetActive(false);
+    ASSERT_TRUE(WaitUntil([] { return AnimationsOver(); }, 5000));
+    PumpFor(200);
+    const std::map<std::string, Image> removed = snapAll();
+    for (const auto& [name, picture] : plain) {
+        auto other = removed.find(name);
+        ASSERT_NE(other, removed.end()) << name;
+        RECT memo{};
+        GetWindowRect(form_->LogMemo->Handle(), &memo);
+        RECT frame{};
+        GetWindowRect(form_->Handle(), &frame);
+        std::vector<Box> ignore;
+        if (name.rfind("Main", 0) == 0) ignore.push_back(ToBox(memo, POINT{frame.left, frame.top}));
+        const auto d = Differences(picture, other->second, ignore);
+        if (d.empty()) continue;
+        std::string where;
+        for (const Box& b : d) where += Describe(b) + " ";
+        SavePng(picture, GalleryPath("failures/never skinned - " + name + ".png"));
+        SavePng(other->second, GalleryPath("failures/skin removed - " + name + ".png"));
+        ADD_FAILURE() << name << " with the skin taken away differs from the never-skinned one at " << where;
+    }
+}
+
+// GDI objects, windows and handles stay where they were over twenty skin
+// switches between the three skins, every window opened once in each skin.
+TEST_F(LookCheck, CountsStayFlatOverTwentySwitchesWithEveryWindowOpened) {
+    OpenProgram();
+    NoteSkin();
+    mode_ = TMode::Open;
+    const char* skins[] = {kSlate, kEmber, kLinen};
+    // One round first: caches fill, classes are registered, each skin is
+    // read once; it ends in the skin the switches below end in.
+    for (const char* s : {kSlate, kLinen, kEmber}) {
+        ChooseSkin(s);
+        LookAtEverything();
+        if (HasFatalFailure()) return;
+    }
+    PumpFor(300);
+    const skin::test::TFlatCounts counts;
+    const DWORD handles = [] {
+        DWORD n = 0;
+        GetProcessHandleCount(GetCurrentProcess(), &n);
+        return n;
+    }();
+    for (int i = 0; i < 20; ++i) {
+        ChooseSkin(skins[i % 3]);
+        if (HasFatalFailure()) return;
+        LookAtEverything();
+        if (HasFatalFailure()) return;
+    }
+    PumpFor(300);
+    counts.ExpectKept(skin::test::TFlatCounts::AllLive, skin::test::TFlatCounts::GuiNoMore);
+    DWORD now = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &now);
+    EXPECT_LE(now, handles + 8) << "the process' handles grew from " << handles << " to " << now;
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, LookInSkin,

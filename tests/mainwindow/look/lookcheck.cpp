@@ -41,6 +41,7 @@ std::string TColourRules::ForeignName(std::uint32_t rgb) const {
     if (Skin.count(rgb)) return "";
     for (const Named& n : Foreign)
         if (n.Colours.count(rgb)) return n.Name;
+    if (!Fills.empty() && !IsBlendOf(Fills, rgb)) return "a colour the skin does not paint";
     return "";
 }
 

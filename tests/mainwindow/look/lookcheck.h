@@ -34,6 +34,10 @@ struct TColourRules {
         TPalette Colours;
     };
     std::vector<Named> Foreign;
+    // The colours the skin fills areas with: an area of a colour that is
+    // neither one of the skin's nor a blend of two of its fills was not
+    // painted by it either.
+    TPalette Fills;
     // The name of a colour no area may show, or empty.
     std::string ForeignName(std::uint32_t rgb) const;
 };

@@ -137,6 +137,13 @@ public:
         if (auto* grid = dynamic_cast<TStringGrid*>(c)) {
             Grid(grid, where, visible, disabled);
         } else if (c && (dynamic_cast<TPanel*>(c))) {
+            // A panel in a colour the program chose shows that colour (a
+            // state: running green, stopped red), not the skin's.
+            if (c->Color() != clBtnFace) {
+                RECT r{};
+                GetWindowRect(w, &r);
+                s_.Own.push_back(TSurveyArea{r, "the program's own colour"});
+            }
             const std::string caption = c->Caption();
             Add(where, caption, FontOf(w), Place(client, Measure(caption, FontOf(w)), DT_CENTER | DT_VCENTER | DT_SINGLELINE),
                 client, visible, disabled);

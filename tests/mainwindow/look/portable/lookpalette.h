@@ -16,4 +16,12 @@ namespace kova::look {
 using TPalette = std::unordered_set<std::uint32_t>;
 TPalette SkinPalette(const skin::TsSkinModel& skin);
 
+// The colours a skin fills areas with: each section's colours and the main
+// colour of each of its pictures in each state. A control painted half
+// see-through, disabled or fading shows a blend of two of them.
+TPalette SkinFills(const skin::TsSkinModel& skin);
+// Whether a colour lies on the line between two of the fills (within one
+// step per channel): a blend the skin may paint.
+bool IsBlendOf(const TPalette& fills, std::uint32_t rgb);
+
 }  // namespace kova::look
