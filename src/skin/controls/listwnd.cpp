@@ -463,12 +463,11 @@ void WriteColour(TObject* obj, const std::string& path, TColor value) {
 
 namespace {
 
-// The colour properties of a grid the skin may write: all it finds on the
-// grid, the focused selection's colours only on grids that publish
-// "ControlLook" (where the grid has its own look to give them).
+// The colour properties of a grid the skin may write, beyond the body's
+// colours and the selection's, which the edit adapter's rules give every
+// control: all it finds on the grid.
 struct TGridColourProp {
     const char* Path;
-    bool WithControlLook = false;
     bool NoneAsFace = false;  // clNone is kept as the button face
 };
 const TGridColourProp kGridColourProps[] = {
@@ -477,14 +476,12 @@ const TGridColourProp kGridColourProps[] = {
     {"FixedFont.Color"},
     {"GridFixedLineColor"},
     {"GridLineColor"},
-    {"ControlLook.FixedGradientFrom", false, true},
-    {"ControlLook.FixedGradientTo", false, true},
-    {"ControlLook.FixedGradientMirrorFrom", false, true},
-    {"ControlLook.FixedGradientMirrorTo", false, true},
-    {"SelectionColor", true},
-    {"SelectionTextColor", true},
-    {"GridStyle.Title.StartColor", false, true},
-    {"GridStyle.Title.EndColor", false, true},
+    {"ControlLook.FixedGradientFrom", true},
+    {"ControlLook.FixedGradientTo", true},
+    {"ControlLook.FixedGradientMirrorFrom", true},
+    {"ControlLook.FixedGradientMirrorTo", true},
+    {"GridStyle.Title.StartColor", true},
+    {"GridStyle.Title.EndColor", true},
     {"LineColors.FixedColor"},
     {"LineColors.DataColor"},
     {"LineColors.ShadowColor"},
@@ -510,25 +507,32 @@ TControl* TacOwnColoursWnd::OwnerToRestore() {
 
 TacGridWnd::~TacGridWnd() { if (!Detached) Detach(false); }
 
+// The grid's colours extend the edit's: the body, its text and the
+// selection are the edit adapter's, the fixed cells, lines and titles the
+// grid's own.
 void TacGridWnd::SaveStdParams() {
+    TacOwnColoursWnd::SaveStdParams();
     TObject* g = OwnerToSave();
     if (!g) return;
     SavedColours.clear();
-    const bool look = PublishedPropExists(g, "ControlLook");
     for (const TGridColourProp& p : kGridColourProps) {
         TColor value = 0;
-        if ((look || !p.WithControlLook) && ReadColour(g, p.Path, value, p.NoneAsFace))
-            SavedColours.emplace_back(p.Path, value);
+        if (ReadColour(g, p.Path, value, p.NoneAsFace)) SavedColours.emplace_back(p.Path, value);
     }
 }
 
 void TacGridWnd::RestoreStdParams() {
-    TControl* g = OwnerToRestore();
-    if (!g) return;
-    for (const auto& [path, value] : SavedColours) WriteColour(g, path, value);
+    if (TControl* g = OwnerToRestore())
+        for (const auto& [path, value] : SavedColours) WriteColour(g, path, value);
+    TacOwnColoursWnd::RestoreStdParams();
 }
 
 void TacGridWnd::SetSkinParams() {
+    const TLife life = Life();
+    TacOwnColoursWnd::SetSkinParams();
+    // A font change may have made the window anew: this adapter then no
+    // longer serves it.
+    if (!life.Alive() || Detached) return;
     ParamsApplied = true;
     TObject* g = CommonData->OwnerControl;
     TsSkinManager* m = ActiveManager();
@@ -555,8 +559,6 @@ void TacGridWnd::SetSkinParams() {
     Write("ControlLook.FixedGradientTo", F);
     Write("ControlLook.FixedGradientMirrorFrom", MixColors(F, 0, 0.95));
     Write("ControlLook.FixedGradientMirrorTo", MixColors(F, 0xFFFFFF, 0.9));
-    Write("SelectionColor", static_cast<TColor>(skin.SelectionColor(true)));
-    Write("SelectionTextColor", static_cast<TColor>(skin.SelectionFontColor(true)));
     Write("GridStyle.Title.StartColor", MixColors(F, H, 0.5));
     Write("GridStyle.Title.EndColor", F);
     Write("LineColors.FixedColor", D);
