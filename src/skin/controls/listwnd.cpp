@@ -94,14 +94,12 @@ void TacListViewWnd::RestoreStdParams() {
 
 void TacListViewWnd::SetSkinParams() {
     ParamsApplied = true;
-    COLORREF bk = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
+    // Inside a native dialog as on a form: a white list inside a dark
+    // dialog would be the system's, not the skin's.
     TsSkinManager* m = ActiveManager();
-    if (!InDialog && m && CommonData->SkinIndex >= 0) {
-        bk = SectionColour(m->Model(), CommonData->SkinIndex, false);
-        text = SectionFontColour(m->Model(), CommonData->SkinIndex, false);
-    } else if (!InDialog) {
-        return;
-    }
+    if (!m || CommonData->SkinIndex < 0) return;
+    const COLORREF bk = SectionColour(m->Model(), CommonData->SkinIndex, false);
+    const COLORREF text = SectionFontColour(m->Model(), CommonData->SkinIndex, false);
     // Only changes are sent: the list repaints on each.
     if (static_cast<COLORREF>(SendMessageA(WindowHandle, LVM_GETBKCOLOR, 0, 0)) != bk)
         SendMessageA(WindowHandle, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(bk));
@@ -647,10 +645,7 @@ void TacTreeViewWnd::RestoreStdParams() {
 void TacTreeViewWnd::SetSkinParams() {
     ParamsApplied = true;
     TsSkinManager* m = ActiveManager();
-    if (InDialog) {
-        SendMessageA(WindowHandle, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
-        return;
-    }
+    // Inside a native dialog (the folder browser) as on a form.
     if (!m || CommonData->SkinIndex < 0) return;
     const TsGeneralData* s = SectionAt(m->Model(), CommonData->SkinIndex);
     const bool hot = s && s->States > 1 && CommonData->IsActiveState();
@@ -686,8 +681,7 @@ void TacTreeViewWnd::WndProc(TMessage& m) {
             RECT r{};
             GetClientRect(WindowHandle, &r);
             TsSkinManager* mgr = ActiveManager();
-            const COLORREF c = InDialog ? GetSysColor(COLOR_WINDOW)
-                                        : SectionColour(mgr->Model(), CommonData->SkinIndex, false);
+            const COLORREF c = SectionColour(mgr->Model(), CommonData->SkinIndex, false);
             FillRectSolid(dc, r, c);
             m.Result = 0;
             return;
