@@ -38,6 +38,8 @@ void TStringGrid::DefineProps(TPropList& L) {
              &TStringGrid::Options, &TStringGrid::SetOptions)
         .Bool("DefaultDrawing", &TStringGrid::DefaultDrawing, &TStringGrid::SetDefaultDrawing)
         .Color("FixedColor", &TStringGrid::FixedColor, &TStringGrid::SetFixedColor)
+        .Color("SelectionColor", &TStringGrid::SelectionColor, &TStringGrid::SetSelectionColor)
+        .Color("SelectionTextColor", &TStringGrid::SelectionTextColor, &TStringGrid::SetSelectionTextColor)
         .Event("OnDrawCell", &TStringGrid::OnDrawCell)
         .Event("OnSelectCell", &TStringGrid::OnSelectCell)
         .Event("OnSetEditText", &TStringGrid::OnSetEditText);
@@ -258,13 +260,13 @@ void TStringGrid::Paint() {
             TGridDrawState st = (fixed ? TGridDrawState{gdFixed} : 0u) | (selected ? TGridDrawState{gdSelected} : 0u) |
                                 (selected && c == col_ && Focused() ? TGridDrawState{gdFocused} : 0u);
             if (defaultDrawing_) {
-                TColor back = fixed ? fixedColor_ : selected ? clHighlight : color_;
+                TColor back = fixed ? fixedColor_ : selected ? selectionColor_ : color_;
                 {
                     TGdiObject<HBRUSH> b(CreateSolidBrush(ColorToRGB(back)));
                     FillRect(dc, &rc, b.Get());
                 }
                 SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, ColorToRGB(selected ? clHighlightText : font_.Color()));
+                SetTextColor(dc, ColorToRGB(selected ? selectionTextColor_ : font_.Color()));
                 {
                     TSelection fontSel(dc, font_.Handle());
                     RECT tr = rc;

@@ -52,6 +52,11 @@ public:
     void SetDefaultDrawing(bool v) { defaultDrawing_ = v; Invalidate(); }
     TColor FixedColor() const { return fixedColor_; }
     void SetFixedColor(TColor c) { fixedColor_ = c; Invalidate(); }
+    // The selected cells' background and text (a skin gives its own).
+    TColor SelectionColor() const { return selectionColor_; }
+    void SetSelectionColor(TColor c) { selectionColor_ = c; Invalidate(); }
+    TColor SelectionTextColor() const { return selectionTextColor_; }
+    void SetSelectionTextColor(TColor c) { selectionTextColor_ = c; Invalidate(); }
 
     // Out-of-range cells read as "" and are not written.
     std::string Cells(int c, int r) const;
@@ -93,6 +98,7 @@ private:
     TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     bool defaultDrawing_ = true;
     TColor fixedColor_ = clBtnFace;
+    TColor selectionColor_ = clHighlight, selectionTextColor_ = clHighlightText;
     int col_ = 1, row_ = 1, topRow_ = 1;
     TEdit* editor_ = nullptr;
     bool endingEdit_ = false;

@@ -287,7 +287,24 @@ void TCustomListBox::HandleMessage(TMessage& m) {
 
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 
-void TCheckListBox::DefineProps(TPropList& L) { L.For<TCheckListBox>().Event("OnClickCheck", &TCheckListBox::OnClickCheck); }
+void TCheckListBox::DefineProps(TPropList& L) {
+    L.For<TCheckListBox>()
+        .Color("SelectionColor", &TCheckListBox::SelectionColor, &TCheckListBox::SetSelectionColor)
+        .Color("SelectionTextColor", &TCheckListBox::SelectionTextColor, &TCheckListBox::SetSelectionTextColor)
+        .Event("OnClickCheck", &TCheckListBox::OnClickCheck);
+}
+
+void TCheckListBox::SetSelectionColor(TColor c) {
+    if (c == selectionColor_) return;
+    selectionColor_ = c;
+    Invalidate();
+}
+
+void TCheckListBox::SetSelectionTextColor(TColor c) {
+    if (c == selectionTextColor_) return;
+    selectionTextColor_ = c;
+    Invalidate();
+}
 
 void TCheckListBox::CreateParams(TCreateParams& p) {
     TCustomListBox::CreateParams(p);
@@ -340,7 +357,7 @@ void TCheckListBox::HandleMessage(TMessage& m) {
             if (d->itemID == static_cast<UINT>(-1)) return;
             bool sel = d->itemState & ODS_SELECTED;
             {
-                TGdiObject<HBRUSH> bg(CreateSolidBrush(ColorToRGB(sel ? clHighlight : color_)));
+                TGdiObject<HBRUSH> bg(CreateSolidBrush(ColorToRGB(sel ? selectionColor_ : color_)));
                 FillRect(d->hDC, &d->rcItem, bg.Get());
             }
             int h = d->rcItem.bottom - d->rcItem.top;
@@ -351,7 +368,7 @@ void TCheckListBox::HandleMessage(TMessage& m) {
                              DFCS_BUTTONCHECK | (Checked(static_cast<int>(d->itemID)) ? DFCS_CHECKED : 0) |
                                  (EffectiveEnabled() ? 0 : DFCS_INACTIVE));
             SetBkMode(d->hDC, TRANSPARENT);
-            SetTextColor(d->hDC, ColorToRGB(!EffectiveEnabled() ? clGrayText : sel ? clHighlightText : font_.Color()));
+            SetTextColor(d->hDC, ColorToRGB(!EffectiveEnabled() ? clGrayText : sel ? selectionTextColor_ : font_.Color()));
             {
                 TSelection fontSel(d->hDC, font_.Handle());
                 RECT tr = d->rcItem;
@@ -495,6 +512,15 @@ void TComboBox::HandleMessage(TMessage& m) {
             default: break;
         }
         m.Result = 0;
+        return;
+    }
+    // Its edit and its list ask the combo for their colours (the system's
+    // combo would hand the question to the form, which knows neither):
+    // they show the combo's own.
+    if (m.Msg == WM_CTLCOLOREDIT || m.Msg == WM_CTLCOLORLISTBOX) {
+        TMessage own{CN_BASE + m.Msg, m.WParam, m.LParam, 0};
+        TWinControl::HandleMessage(own);
+        m.Result = own.Result;
         return;
     }
     if (m.Msg == WM_DESTROY) {

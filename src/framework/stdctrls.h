@@ -175,6 +175,11 @@ public:
     explicit TCheckListBox(TComponent* AOwner);
     bool Checked(int i) const;
     void SetChecked(int i, bool v);
+    // The selected item's background and text (a skin gives its own).
+    TColor SelectionColor() const { return selectionColor_; }
+    void SetSelectionColor(TColor c);
+    TColor SelectionTextColor() const { return selectionTextColor_; }
+    void SetSelectionTextColor(TColor c);
     TNotifyEvent OnClickCheck;
 
 protected:
@@ -189,6 +194,7 @@ private:
     static void DefineProps(TPropList& L);
     void ToggleAt(int index);
     std::vector<bool> checked_;
+    TColor selectionColor_ = clHighlight, selectionTextColor_ = clHighlightText;
 };
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };

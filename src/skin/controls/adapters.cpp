@@ -236,13 +236,18 @@ bool TacMainWnd::HandleRootCommand(TMessage& m) {
         case scSkinRemoved:
             if (ours) RestoreStdParams();
             return false;
-        case scRefresh:
+        case scRefresh: {
             if (!ours) return false;
             d.ReadSkinIndexes();
             d.BGChanged = true;
             d.Updating = false;
+            const TLife life = Life();
             if (IsWindowVisible(WindowHandle)) SendMessageA(WindowHandle, WM_PAINT, 0, 0);
+            // The skin's broadcast does not descend into a skinned control:
+            // a container hands it to the controls it holds.
+            if (life.Alive() && !Detached && d.OwnerControl) PassCommandToChildren(d.OwnerControl, nullptr, m);
             return true;
+        }
         case scEndParentUpdate:
             if (!d.Updating) return false;
             d.Updating = false;

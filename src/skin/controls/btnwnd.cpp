@@ -87,7 +87,9 @@ void TacPaintedWnd::FadeDisabled(const TsParentImageInfo& bg) {
         const TColor colour = m ? m->Model().ColorToRGB(bg.FillColor == clFuchsia ? m->Model().GlobalInfoColor()
                                                                                   : bg.FillColor)
                                 : 0;
-        FadeBitmapToColor(px, colour, 0.4);
+        // The same share as over a picture: 60 % of the cache is kept, so
+        // that a disabled caption stays readable.
+        FadeBitmapToColor(px, colour, 0.6);
     }
 }
 
@@ -187,7 +189,10 @@ void TacBtnWnd::DrawCaption(int state) {
     if (!(Style(WindowHandle) & BS_MULTILINE)) flags |= DT_WORDBREAK;
     if (ExStyle(WindowHandle) & WS_EX_RTLREADING) flags |= DT_RTLREADING;
     const bool enabled = IsWindowEnabled(WindowHandle) != FALSE;
-    DrawSectionText(WindowText, r, flags, state > 0, enabled);
+    // Drawn in its normal colours: a disabled button's whole picture is
+    // faded afterwards, its caption with it (faded twice, it could not be
+    // read).
+    DrawSectionText(WindowText, r, flags, state > 0, true);
     const TsGeneralData* section = CommonData->Section();
     if (enabled && (SendMessageA(WindowHandle, BM_GETSTATE, 0, 0) & BST_FOCUS) && !WindowText.empty() && section &&
         section->ShowFocus) {
@@ -506,7 +511,8 @@ void TacCheckBoxWnd::PrepareCache() {
             t = RECT{g.cx + 4, top - 1, g.cx + 4 + tw, top - 1 + th};
             if (multi) OffsetRect(&t, -1, 0);
         }
-        DrawSectionText(WindowText, t, flags, active, IsWindowEnabled(WindowHandle) != FALSE);
+        // Normal colours: a disabled box is faded whole afterwards.
+        DrawSectionText(WindowText, t, flags, active, true);
         if (st & BST_FOCUS) {
             InflateRect(&t, 1, 0);
             DrawFocusDots(canvas.Handle(), t, kova::ColorToRGB(clBtnFace), kova::ColorToRGB(clBtnFace));
@@ -633,7 +639,18 @@ void TacGroupBoxWnd::PrepareCache() {
         CacheCanvas().Font()->SetHandle(WindowFont(WindowHandle, own));
         UINT flags = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
         if (ExStyle(WindowHandle) & WS_EX_RTLREADING) flags |= DT_RTLREADING;
-        DrawSectionText(WindowText, caption, flags, false, IsWindowEnabled(WindowHandle) != FALSE);
+        DrawSectionText(WindowText, caption, flags, false, true);
+    }
+    // A disabled group box's caption has the disabled look of the other
+    // buttons: faded into what lies under it. Its frame and inside stay,
+    // as its controls take their background from them.
+    if (!IsWindowEnabled(WindowHandle) && !WindowText.empty()) {
+        const Bitmap32 normal = px;
+        FadeDisabled(bg);
+        for (int y = 0; y < px.Height(); ++y)
+            for (int x = 0; x < px.Width(); ++x)
+                if (x < caption.left || x >= caption.right || y < caption.top || y >= caption.bottom)
+                    px.At(x, y) = normal.At(x, y);
     }
     CommonData->BGChanged = false;
 }

@@ -6,6 +6,7 @@
 #include "framework/handles.h"
 #include "framework/stdctrls.h"
 #include "skin/core/commondata.h"
+#include "skin/core/dc/dcroutines.h"
 #include "skin/core/providerbase.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
@@ -19,6 +20,39 @@ namespace {
 bool ClipIsEmpty(HDC dc) {
     RECT r{};
     return GetClipBox(dc, &r) == NULLREGION;
+}
+
+constexpr const char* kSelectionColor = "SelectionColor";
+constexpr const char* kSelectionTextColor = "SelectionTextColor";
+
+// A selection colour the control publishes, as it holds it (0 for none).
+TColor SelectionProp(TControl* c, const char* name) {
+    return PublishedPropExists(c, name) ? static_cast<TColor>(OrdPropByName(c, name)) : 0;
+}
+
+// Messages after which a list may show other items selected.
+bool SelectionMayChange(UINT msg) {
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+        case WM_KEYDOWN:
+        case WM_CHAR:
+        case WM_TIMER:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case LB_SETCURSEL:
+        case LB_SETSEL:
+        case LB_SETCARETINDEX:
+        case LB_SELITEMRANGE:
+        case LB_SELITEMRANGEEX:
+        case LB_SELECTSTRING:
+        case LB_SETTOPINDEX:
+            return true;
+        default:
+            return false;
+    }
 }
 
 TColor SectionFontColor(const TsGeneralData& s, int state) {
@@ -84,6 +118,8 @@ void TacEditWnd::SaveStdParams() {
         own.Color = static_cast<TColor>(c->Color());
         own.FontColor = static_cast<TColor>(c->Font()->Color());
         own.FocusColor = PublishedPropExists(c, "FocusColor") ? GetColorProp(c, "FocusColor") : 0;
+        own.SelectionColor = SelectionProp(c, kSelectionColor);
+        own.SelectionTextColor = SelectionProp(c, kSelectionTextColor);
         CommonData->SavedStdColours = own;
     }
     SavedColor = CommonData->SavedStdColours->Color;
@@ -109,6 +145,8 @@ void TacEditWnd::RestoreStdParams() {
     c->SetColor(static_cast<kova::TColor>(own.Color));
     c->Font()->SetColor(static_cast<kova::TColor>(own.FontColor));
     if (PublishedPropExists(c, "FocusColor")) SetColorProp(c, "FocusColor", own.FocusColor);
+    if (PublishedPropExists(c, kSelectionColor)) SetColorProp(c, kSelectionColor, own.SelectionColor);
+    if (PublishedPropExists(c, kSelectionTextColor)) SetColorProp(c, kSelectionTextColor, own.SelectionTextColor);
 }
 
 void TacEditWnd::SetSkinParams() {
@@ -135,6 +173,12 @@ void TacEditWnd::SetSkinParams() {
             if (c->Color() != colour) c->SetColor(colour);
             if (PublishedPropExists(c, "FocusColor")) SetColorProp(c, "FocusColor", static_cast<TColor>(colour));
         }
+        // A list or grid shows its selected items in the skin's selection
+        // colours, not in the system's highlight.
+        if (PublishedPropExists(c, kSelectionColor))
+            SetColorProp(c, kSelectionColor, static_cast<TColor>(m->Model().SelectionColor(true)));
+        if (PublishedPropExists(c, kSelectionTextColor))
+            SetColorProp(c, kSelectionTextColor, static_cast<TColor>(m->Model().ColorToRGB(m->Model().SelectionFontColor(true))));
         if (!life.Alive()) return;
         if (!d.CustomFont()) {
             const auto font = static_cast<kova::TColor>(m->Model().ColorToRGB(SectionFontColor(*s, state)));
@@ -154,6 +198,76 @@ void TacEditWnd::SetSkinParams() {
     d.BGChanged = true;
     d.Updating = false;
     inSetSkinParams_ = false;
+}
+
+bool TacEditWnd::IsPlainList() const {
+    // A framework list box's window class bears the control's class name.
+    if (!dynamic_cast<TCustomListBox*>(CommonData ? CommonData->OwnerControl : nullptr)) {
+        char name[16] = {};
+        GetClassNameA(WindowHandle, name, sizeof name);
+        if (lstrcmpiA(name, "ListBox") != 0 && lstrcmpiA(name, "ComboLBox") != 0) return false;
+    }
+    return (GetWindowLongA(WindowHandle, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0;
+}
+
+TacEditWnd::TListState TacEditWnd::ListState() const {
+    TListState s;
+    s.Top = SendMessageA(WindowHandle, LB_GETTOPINDEX, 0, 0);
+    s.Caret = SendMessageA(WindowHandle, LB_GETCARETINDEX, 0, 0);
+    s.Current = SendMessageA(WindowHandle, LB_GETCURSEL, 0, 0);
+    s.Selected = SendMessageA(WindowHandle, LB_GETSELCOUNT, 0, 0);
+    s.Focused = GetFocus() == WindowHandle;
+    return s;
+}
+
+void TacEditWnd::PaintPlainList(HDC dc, UINT native) {
+    RECT cr{};
+    GetClientRect(WindowHandle, &cr);
+    if (!dc || cr.right <= 0 || cr.bottom <= 0) return;
+    TsSkinManager* m = ActiveManager();
+    TBitmap buffer(cr.right, cr.bottom);
+    HDC bdc = buffer.Canvas()->Handle();
+    {
+        // The system's own picture of the list first: its items, its
+        // colours (those of its control or the skin), its focus frame.
+        const TSavedDC saved(bdc);
+        CallPrevWndProc(native, reinterpret_cast<WPARAM>(bdc), native == WM_PRINTCLIENT ? PRF_CLIENT | PRF_ERASEBKGND : 0);
+    }
+    if (m) {
+        const TsSkinModel& skin = m->Model();
+        const COLORREF back = kova::ColorToRGB(skin.SelectionColor(true));
+        const COLORREF ink = kova::ColorToRGB(skin.ColorToRGB(skin.SelectionFontColor(true)));
+        const bool columns = (GetWindowLongA(WindowHandle, GWL_STYLE) & LBS_MULTICOLUMN) != 0;
+        const bool tabs = (GetWindowLongA(WindowHandle, GWL_STYLE) & LBS_USETABSTOPS) != 0;
+        const auto count = static_cast<int>(SendMessageA(WindowHandle, LB_GETCOUNT, 0, 0));
+        const bool focused = GetFocus() == WindowHandle;
+        const auto caret = static_cast<int>(SendMessageA(WindowHandle, LB_GETCARETINDEX, 0, 0));
+        const TSavedDC saved(bdc);
+        if (auto font = reinterpret_cast<HFONT>(SendMessageA(WindowHandle, WM_GETFONT, 0, 0))) SelectObject(bdc, font);
+        SetBkMode(bdc, TRANSPARENT);
+        SetTextColor(bdc, ink);
+        for (int i = std::max(0, static_cast<int>(SendMessageA(WindowHandle, LB_GETTOPINDEX, 0, 0))); i < count; ++i) {
+            RECT r{};
+            if (SendMessageA(WindowHandle, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+                break;
+            if (columns ? r.left >= cr.right : r.top >= cr.bottom) break;
+            if (SendMessageA(WindowHandle, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+            FillRectSolid(bdc, r, back);
+            const LRESULT len = SendMessageA(WindowHandle, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+            if (len > 0) {
+                std::string text(static_cast<std::size_t>(len) + 1, '\0');
+                const LRESULT got =
+                    SendMessageA(WindowHandle, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+                text.resize(got > 0 ? static_cast<std::size_t>(std::min(got, len)) : 0);
+                RECT t{r.left + 1, r.top, r.right, r.bottom};
+                DrawTextA(bdc, text.c_str(), static_cast<int>(text.size()), &t,
+                          DT_SINGLELINE | DT_NOPREFIX | (tabs ? DT_EXPANDTABS : 0u));
+            }
+            if (focused && i == caret) DrawFocusRect(bdc, &r);
+        }
+    }
+    GdiFlush();
+    BitBlt(dc, 0, 0, cr.right, cr.bottom, bdc, 0, 0, SRCCOPY);
 }
 
 const RECT& TacEditWnd::ClientRect() {
@@ -286,6 +400,26 @@ void TacEditWnd::WndProc(TMessage& m) {
                 return;
             }
             if (!ParamsApplied) SetSkinParams();
+            if (m.Msg == WM_PAINT && IsPlainList()) {
+                const TLife life = Life();
+                if (m.WParam) {
+                    PaintPlainList(reinterpret_cast<HDC>(m.WParam), WM_PAINT);
+                } else {
+                    PAINTSTRUCT ps{};
+                    HDC dc = BeginPaint(WindowHandle, &ps);
+                    PaintPlainList(dc, WM_PAINT);
+                    if (life.Alive()) EndPaint(WindowHandle, &ps);
+                }
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_PRINTCLIENT:
+            if (m.WParam && IsPlainList()) {
+                PaintPlainList(reinterpret_cast<HDC>(m.WParam), WM_PRINTCLIENT);
+                m.Result = 0;
+                return;
+            }
             break;
         case WM_NCCALCSIZE:
             ClientRectInWnd.top = -1;
@@ -310,8 +444,15 @@ void TacEditWnd::WndProc(TMessage& m) {
             break;
     }
     const TLife life = Life();
+    // A list redraws the items whose selection changes at once, in the
+    // system's colours: it is painted again when what it shows selected
+    // changed.
+    const bool watchList = SelectionMayChange(m.Msg) && IsWindowVisible(WindowHandle) && IsPlainList();
+    const TListState before = watchList ? ListState() : TListState{};
     TacBaseWnd::WndProc(m);
     if (!life.Alive() || Detached) return;
+    if (watchList && IsWindowVisible(WindowHandle) && !(ListState() == before))
+        RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     switch (m.Msg) {
         case LB_SETCURSEL:
         case EM_REPLACESEL:

@@ -44,9 +44,24 @@ public:
     void SetSkinParams() override;
     void WndProc(TMessage& m) override;
 
+    // A list box (or a combo's list) that the system draws itself: its
+    // selected items come from the skin's selection colours.
+    bool IsPlainList() const;
+
 private:
     void PaintFrame(HDC dc);
     void PrintTo(TMessage& m);
+    // The native list's client painted into dc through `native` (WM_PAINT
+    // or WM_PRINTCLIENT with a memory DC), its selected items then drawn
+    // anew in the skin's selection colours.
+    void PaintPlainList(HDC dc, UINT native);
+    // What decides which items a list shows selected.
+    struct TListState {
+        LRESULT Top = 0, Caret = 0, Current = 0, Selected = 0;
+        bool Focused = false;
+        bool operator==(const TListState&) const = default;
+    };
+    TListState ListState() const;
     bool HandleEditCommand(TMessage& m);
     const RECT& ClientRect();
     // Its own re-entry guard: the scroll adapter's InNcCalcSize says only

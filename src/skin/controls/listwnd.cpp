@@ -94,14 +94,12 @@ void TacListViewWnd::RestoreStdParams() {
 
 void TacListViewWnd::SetSkinParams() {
     ParamsApplied = true;
-    COLORREF bk = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
+    // Inside a native dialog as on a form: a white list inside a dark
+    // dialog would be the system's, not the skin's.
     TsSkinManager* m = ActiveManager();
-    if (!InDialog && m && CommonData->SkinIndex >= 0) {
-        bk = SectionColour(m->Model(), CommonData->SkinIndex, false);
-        text = SectionFontColour(m->Model(), CommonData->SkinIndex, false);
-    } else if (!InDialog) {
-        return;
-    }
+    if (!m || CommonData->SkinIndex < 0) return;
+    const COLORREF bk = SectionColour(m->Model(), CommonData->SkinIndex, false);
+    const COLORREF text = SectionFontColour(m->Model(), CommonData->SkinIndex, false);
     // Only changes are sent: the list repaints on each.
     if (static_cast<COLORREF>(SendMessageA(WindowHandle, LVM_GETBKCOLOR, 0, 0)) != bk)
         SendMessageA(WindowHandle, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(bk));
@@ -463,12 +461,11 @@ void WriteColour(TObject* obj, const std::string& path, TColor value) {
 
 namespace {
 
-// The colour properties of a grid the skin may write: all it finds on the
-// grid, the focused selection's colours only on grids that publish
-// "ControlLook" (where the grid has its own look to give them).
+// The colour properties of a grid the skin may write, beyond the body's
+// colours and the selection's, which the edit adapter's rules give every
+// control: all it finds on the grid.
 struct TGridColourProp {
     const char* Path;
-    bool WithControlLook = false;
     bool NoneAsFace = false;  // clNone is kept as the button face
 };
 const TGridColourProp kGridColourProps[] = {
@@ -477,14 +474,12 @@ const TGridColourProp kGridColourProps[] = {
     {"FixedFont.Color"},
     {"GridFixedLineColor"},
     {"GridLineColor"},
-    {"ControlLook.FixedGradientFrom", false, true},
-    {"ControlLook.FixedGradientTo", false, true},
-    {"ControlLook.FixedGradientMirrorFrom", false, true},
-    {"ControlLook.FixedGradientMirrorTo", false, true},
-    {"SelectionColor", true},
-    {"SelectionTextColor", true},
-    {"GridStyle.Title.StartColor", false, true},
-    {"GridStyle.Title.EndColor", false, true},
+    {"ControlLook.FixedGradientFrom", true},
+    {"ControlLook.FixedGradientTo", true},
+    {"ControlLook.FixedGradientMirrorFrom", true},
+    {"ControlLook.FixedGradientMirrorTo", true},
+    {"GridStyle.Title.StartColor", true},
+    {"GridStyle.Title.EndColor", true},
     {"LineColors.FixedColor"},
     {"LineColors.DataColor"},
     {"LineColors.ShadowColor"},
@@ -510,25 +505,32 @@ TControl* TacOwnColoursWnd::OwnerToRestore() {
 
 TacGridWnd::~TacGridWnd() { if (!Detached) Detach(false); }
 
+// The grid's colours extend the edit's: the body, its text and the
+// selection are the edit adapter's, the fixed cells, lines and titles the
+// grid's own.
 void TacGridWnd::SaveStdParams() {
+    TacOwnColoursWnd::SaveStdParams();
     TObject* g = OwnerToSave();
     if (!g) return;
     SavedColours.clear();
-    const bool look = PublishedPropExists(g, "ControlLook");
     for (const TGridColourProp& p : kGridColourProps) {
         TColor value = 0;
-        if ((look || !p.WithControlLook) && ReadColour(g, p.Path, value, p.NoneAsFace))
-            SavedColours.emplace_back(p.Path, value);
+        if (ReadColour(g, p.Path, value, p.NoneAsFace)) SavedColours.emplace_back(p.Path, value);
     }
 }
 
 void TacGridWnd::RestoreStdParams() {
-    TControl* g = OwnerToRestore();
-    if (!g) return;
-    for (const auto& [path, value] : SavedColours) WriteColour(g, path, value);
+    if (TControl* g = OwnerToRestore())
+        for (const auto& [path, value] : SavedColours) WriteColour(g, path, value);
+    TacOwnColoursWnd::RestoreStdParams();
 }
 
 void TacGridWnd::SetSkinParams() {
+    const TLife life = Life();
+    TacOwnColoursWnd::SetSkinParams();
+    // A font change may have made the window anew: this adapter then no
+    // longer serves it.
+    if (!life.Alive() || Detached) return;
     ParamsApplied = true;
     TObject* g = CommonData->OwnerControl;
     TsSkinManager* m = ActiveManager();
@@ -555,8 +557,6 @@ void TacGridWnd::SetSkinParams() {
     Write("ControlLook.FixedGradientTo", F);
     Write("ControlLook.FixedGradientMirrorFrom", MixColors(F, 0, 0.95));
     Write("ControlLook.FixedGradientMirrorTo", MixColors(F, 0xFFFFFF, 0.9));
-    Write("SelectionColor", static_cast<TColor>(skin.SelectionColor(true)));
-    Write("SelectionTextColor", static_cast<TColor>(skin.SelectionFontColor(true)));
     Write("GridStyle.Title.StartColor", MixColors(F, H, 0.5));
     Write("GridStyle.Title.EndColor", F);
     Write("LineColors.FixedColor", D);
@@ -645,10 +645,7 @@ void TacTreeViewWnd::RestoreStdParams() {
 void TacTreeViewWnd::SetSkinParams() {
     ParamsApplied = true;
     TsSkinManager* m = ActiveManager();
-    if (InDialog) {
-        SendMessageA(WindowHandle, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
-        return;
-    }
+    // Inside a native dialog (the folder browser) as on a form.
     if (!m || CommonData->SkinIndex < 0) return;
     const TsGeneralData* s = SectionAt(m->Model(), CommonData->SkinIndex);
     const bool hot = s && s->States > 1 && CommonData->IsActiveState();
@@ -684,8 +681,7 @@ void TacTreeViewWnd::WndProc(TMessage& m) {
             RECT r{};
             GetClientRect(WindowHandle, &r);
             TsSkinManager* mgr = ActiveManager();
-            const COLORREF c = InDialog ? GetSysColor(COLOR_WINDOW)
-                                        : SectionColour(mgr->Model(), CommonData->SkinIndex, false);
+            const COLORREF c = SectionColour(mgr->Model(), CommonData->SkinIndex, false);
             FillRectSolid(dc, r, c);
             m.Result = 0;
             return;

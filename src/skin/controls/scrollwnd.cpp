@@ -508,6 +508,9 @@ bool TacScrollWnd::HandleCommand(TMessage& m) {
         case scRefresh:
             d.ReadSkinIndexes();
             d.BGChanged = true;
+            // The skin's broadcast does not descend into a skinned control:
+            // a container (a scroll box) hands it to the controls it holds.
+            if (ours && d.OwnerControl) PassCommandToChildren(d.OwnerControl, nullptr, m);
             return false;
         case scEndParentUpdate:
             if (d.Updating) {

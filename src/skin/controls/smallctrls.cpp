@@ -14,6 +14,7 @@
 #include "skin/core/portable/bitmaps.h"
 #include "skin/core/portable/pixels.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/vclutils.h"
 
 namespace kova::skin {
 
@@ -797,6 +798,10 @@ void TacPanelWnd::PaintInto(HDC given) {
     ExcludeVisibleChildren(WindowHandle, dc);
     CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(),
                    RECT{frame, frame, static_cast<LONG>(s.cx) - frame, static_cast<LONG>(s.cy) - frame});
+    // The panel's own paint, which this one replaces, painted its labels:
+    // they are no windows and would otherwise never show.
+    if (Panel) PaintGraphicControls(dc, Panel, true, POINT{0, 0});
+    if (Panel) BroadcastToChildControls(Panel);
 }
 
 void TacPanelWnd::PaintFrame(HDC given) {
@@ -829,8 +834,8 @@ void TacPanelWnd::WndProc(TMessage& m) {
                 return;
             case scSkinApplied:
             case scRefresh:
+                // The root hands both on to the panel's controls.
                 TacMainWnd::WndProc(m);
-                if (life.Alive()) PassCommandToChildren(Panel, WindowHandle, m);
                 return;
             case scSkinRemoved:
                 d.SkinIndex = -1;

@@ -78,6 +78,8 @@ public:
     // gives these back.
     struct TStdColours {
         TColor Color = 0, FontColor = 0, FocusColor = 0;
+        // A list's or grid's own selection colours (when it publishes them).
+        TColor SelectionColor = 0, SelectionTextColor = 0;
     };
     std::optional<TStdColours> SavedStdColours;
 

@@ -180,7 +180,8 @@ TEST_F(ButtonAdapterTest, PushButtonPaintsEveryStateFromTheSkin) {
                                          << " above " << adapter->CommonData->MouseAbove << " focus "
                                          << (GetFocus() == wnd);
     }
-    // Disabled: the normal look faded 0.4 toward what lies under it.
+    // Disabled: the normal look faded 0.4 toward what lies under it (60 %
+    // of it kept, as over a parent's picture).
     EnableWindow(wnd, FALSE);
     PumpFor(60);
     const COLORREF disabled = ScreenPixel(wnd, 3, 20);
@@ -188,8 +189,8 @@ TEST_F(ButtonAdapterTest, PushButtonPaintsEveryStateFromTheSkin) {
     // GLOBALINFO colour.
     const COLORREF under = kGlobal;
     EXPECT_FALSE(Near(disabled, kButton)) << Hex(disabled);
-    EXPECT_TRUE(Near(disabled, RGB((200 * 4 + GetRValue(under) * 6) / 10, GetGValue(under) * 6 / 10,
-                                   GetBValue(under) * 6 / 10),
+    EXPECT_TRUE(Near(disabled, RGB((200 * 6 + GetRValue(under) * 4) / 10, GetGValue(under) * 4 / 10,
+                                   GetBValue(under) * 4 / 10),
                      8))
         << Hex(disabled) << " under " << Hex(under);
     // The caption is painted in the section's white font colour.

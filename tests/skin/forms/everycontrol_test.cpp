@@ -268,8 +268,9 @@ Bitmap32 SectionPicture(const TsSkinManager& m, HWND wnd, const char* section, i
     const TsSkinModel& skin = m.Model();
     PaintControlSkin(pic, skin, skin.IndexOfSection(section), bg, state, TRect{0, 0, s.cx, s.cy}, TPoint{0, 0}, false);
     if (disabled) {
-        // A disabled control is 40 % of its normal look over what lies
-        // under it: the parent's picture, or the colour it answers with.
+        // A disabled control is its normal look faded 0.4 into what lies
+        // under it (60 % kept): the parent's picture, or the colour it
+        // answers with.
         if (bg.Ready && bg.Bmp) {
             Bitmap32 under(s.cx, s.cy);
             for (int y = 0; y < s.cy; ++y)
@@ -277,7 +278,7 @@ Bitmap32 SectionPicture(const TsSkinManager& m, HWND wnd, const char* section, i
             BlendBitmapRect(under, 0, 0, pic, TRect{0, 0, s.cx, s.cy}, 0.4, 0xFF00FF);
             return under;
         }
-        FadeBitmapToColor(pic, skin.ColorToRGB(bg.FillColor == clFuchsia ? skin.GlobalInfoColor() : bg.FillColor), 0.4);
+        FadeBitmapToColor(pic, skin.ColorToRGB(bg.FillColor == clFuchsia ? skin.GlobalInfoColor() : bg.FillColor), 0.6);
     }
     return pic;
 }
