@@ -361,6 +361,9 @@ protected:
                [&] {
                    for (HWND w : Shown("#32768"))
                        if (w != menu) skins = w;
+                   // The mouse rests on "Available skins": its item is
+                   // highlighted in the system menu.
+                   if (look) Look("System menu - highlighted item", menu, {}, false);
                    if (look) Look("System menu - Available skins", skins);
                    HMENU h = reinterpret_cast<HMENU>(SendMessageA(skins, MN_GETHMENU, 0, 0));
                    int found = -1;

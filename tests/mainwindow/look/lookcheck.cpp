@@ -76,7 +76,7 @@ std::vector<TFinding> Judge(const Image& shot, POINT origin, RECT frame, const T
     // Readable: the contrast a text reaches against what lies around it.
     for (const TSurveyText& t : survey.Texts) {
         const double needed = t.Disabled ? 3.0 : 4.5;
-        const TextReading r = ReadText(shot, ToBox(t.Area, origin), t.Solid);
+        const TextReading r = ReadText(shot, ToBox(t.Area, origin), t.Solid, t.Coverage);
         if (r.ContrastRatio >= needed) continue;
         out.push_back(TFinding{"readable",
                                t.Where + " " + Quote(t.Text) + (t.Disabled ? " (disabled)" : "") + " reads " +

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "framework/controls.h"
 #include "framework/extctrls.h"
@@ -114,7 +116,7 @@ public:
         t.Where = where;
         t.Text = text;
         SIZE extent{};
-        t.Solid = SolidPixels(text, font, &extent);
+        t.Solid = SolidPixels(text, font, &extent, &t.Coverage);
         t.Needs = needs;
         t.Has = has;
         InflateRect(&needs, slack, slack);
@@ -561,7 +563,7 @@ std::string MenuItemText(HMENU menu, int index) {
     return item ? Drawn(item->Caption()) : std::string();
 }
 
-int SolidPixels(const std::string& text, HFONT font, SIZE* extent) {
+int SolidPixels(const std::string& text, HFONT font, SIZE* extent, double* coverage) {
     const SIZE size = Measure(text, font);
     if (extent) *extent = size;
     if (size.cx <= 0 || size.cy <= 0) return 0;
@@ -584,7 +586,18 @@ int SolidPixels(const std::string& text, HFONT font, SIZE* extent) {
     GdiFlush();
     int n = 0;
     const auto* px = static_cast<const std::uint32_t*>(bits);
-    for (int i = 0; i < size.cx * size.cy; ++i) n += ((px[i] >> 8) & 0xFF) < 128;
+    std::vector<int> covered;
+    for (int i = 0; i < size.cx * size.cy; ++i) {
+        const int green = (px[i] >> 8) & 0xFF;
+        n += green < 128;
+        covered.push_back(255 - green);
+    }
+    if (coverage) {
+        const std::size_t k = std::min<std::size_t>(covered.size(), static_cast<std::size_t>(std::max(1, n / 3)));
+        std::nth_element(covered.begin(), covered.begin() + static_cast<std::ptrdiff_t>(k - 1), covered.end(),
+                         std::greater<int>());
+        *coverage = std::max(covered[k - 1], 1) / 255.0;
+    }
     return n;
 }
 

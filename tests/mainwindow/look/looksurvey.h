@@ -21,6 +21,7 @@ struct TSurveyText {
     RECT Needs{};        // screen: the box the whole text takes where it is drawn
     RECT Has{};          // screen: the room the control gives it (empty: not checked)
     int Solid = 0;       // its pixels at over half coverage, drawn black on white in its font
+    double Coverage = 1; // how much of its pixel the decisive one of them covers
     bool Disabled = false;
 };
 
@@ -57,6 +58,8 @@ std::string MenuItemText(HMENU menu, int index);
 
 // Its pixels at over half coverage when the text is drawn black on white
 // in the font, single-line; also its extent.
-int SolidPixels(const std::string& text, HFONT font, SIZE* extent = nullptr);
+// `coverage`: how much of its pixel the third-strongest of them covers
+// (the pixel a reading of the text is decided on).
+int SolidPixels(const std::string& text, HFONT font, SIZE* extent = nullptr, double* coverage = nullptr);
 
 }  // namespace kova::look

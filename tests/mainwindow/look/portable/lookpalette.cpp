@@ -30,10 +30,8 @@ TPalette SkinPalette(const skin::TsSkinModel& skin) {
     const auto& sections = skin.Sections();
     for (int i = 0; i < static_cast<int>(sections.size()); ++i) {
         const skin::TsGeneralData& sec = sections[static_cast<std::size_t>(i)];
-        for (const skin::TsGenState& st : sec.Props) {
-            out.insert(Rgb(skin, st.Color));
-            out.insert(Rgb(skin, st.FontColors[0]));
-        }
+        // Only what fills areas: text colours paint strokes, never an area.
+        for (const skin::TsGenState& st : sec.Props) out.insert(Rgb(skin, st.Color));
         const int states = std::clamp(sec.States, 1, 5);
         for (const auto& size : sizes)
             for (int s = 0; s < states; ++s) {

@@ -79,7 +79,7 @@ std::uint32_t CommonColour(const Image& image, const Box& area, double* share) {
     return 0xFF000000u | best;
 }
 
-TextReading ReadText(const Image& image, const Box& area, int solidPixels) {
+TextReading ReadText(const Image& image, const Box& area, int solidPixels, double coverage) {
     TextReading out;
     const Box a = Clip(image, area);
     if (a.Empty()) return out;
@@ -116,9 +116,17 @@ TextReading ReadText(const Image& image, const Box& area, int solidPixels) {
     std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(k - 1), samples.end(),
                      [](const Sample& x, const Sample& y) { return x.Contrast > y.Contrast; });
     const Sample& s = samples[k - 1];
-    out.ContrastRatio = s.Contrast;
     out.Ink = s.Ink;
     out.Background = s.Background;
+    if (coverage > 0 && coverage < 1) {
+        // The text's colour, from a pixel it covers only in part.
+        const auto undo = [&](int ink, int bg) {
+            return std::clamp(static_cast<int>(std::lround(bg + (ink - bg) / coverage)), 0, 255);
+        };
+        out.Ink = Rgb(undo(R(s.Ink), R(s.Background)), undo(G(s.Ink), G(s.Background)),
+                      undo(B(s.Ink), B(s.Background)));
+    }
+    out.ContrastRatio = Contrast(out.Ink, out.Background);
     return out;
 }
 

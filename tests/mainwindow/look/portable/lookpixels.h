@@ -52,8 +52,12 @@ struct TextReading {
     std::uint32_t Background = 0;  // and the background it was judged on
 };
 // `solidPixels`: how many pixels the same text has at more than half
-// coverage when drawn black on white in its font (the caller renders it).
-TextReading ReadText(const Image& image, const Box& area, int solidPixels);
+// coverage when drawn black on white in its font (the caller renders it);
+// `coverage`: how much of its pixel the k-th of those pixels covers there
+// (1 for solid strokes, less for a text of fine dots): the decisive
+// pixel's colour is taken that much further from the background, as the
+// text's own colour lies.
+TextReading ReadText(const Image& image, const Box& area, int solidPixels, double coverage = 1.0);
 
 // Areas of one colour that `forbidden` names: every aligned cell x cell
 // square of a single forbidden colour, joined with its neighbours of the

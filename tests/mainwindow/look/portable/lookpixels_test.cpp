@@ -98,6 +98,24 @@ TEST(LookText, InvisibleTextFailsDespiteAStrayLine) {
     EXPECT_DOUBLE_EQ(ReadText(Filled(50, 20, Rgb(1, 2, 3)), Box{0, 0, 50, 20}, 40).ContrastRatio, 1.0);
 }
 
+// A text of fine dots never covers a whole pixel: its dark ink shows as
+// grey where a full stroke of the same grey is what a grey text shows.
+// The coverage its font gives it black on white tells the two apart.
+TEST(LookText, PartlyCoveredDotsAreJudgedByTheirInk) {
+    const std::uint32_t face = Rgb(247, 244, 241);  // the ink is (43,47,54)
+    Image dots = Filled(40, 16, face);
+    // Three dots of two pixels, each covered 55 %.
+    const double k = 0.55;
+    const std::uint32_t part = Rgb(static_cast<int>(247 + (43 - 247) * k), static_cast<int>(244 + (47 - 244) * k),
+                                   static_cast<int>(241 + (54 - 241) * k));
+    for (int d = 0; d < 3; ++d) dots.At(10 + 4 * d, 12) = dots.At(11 + 4 * d, 12) = part;
+    const Box area{8, 4, 24, 15};
+    EXPECT_LT(ReadText(dots, area, 0).ContrastRatio, 4.5);  // as a grey text of full strokes it would fail
+    const TextReading read = ReadText(dots, area, 0, k);
+    EXPECT_GT(read.ContrastRatio, 10.0);
+    EXPECT_NEAR(static_cast<int>((read.Ink >> 16) & 0xFF), 43, 3);
+}
+
 // A black box of 28 x 13 under a text is found; the text's own black
 // pixels and a thin black line are not areas.
 TEST(LookAreas, AForbiddenBoxIsFoundAndThinInkIsNot) {
