@@ -66,7 +66,8 @@ constexpr const char* kLinen = "Linen (internal)";
 constexpr const char* kSlate = "Slate (internal)";
 // The skin the test draws: dark, a strong gradient caption, a taller title
 // and wider borders than the built-in skins, masks, and a selection colour
-// of its own; put in the skins folder as a user puts a skin there.
+// of its own; put in the skins folder as a user puts a skin there. Its own
+// colours read at 4.5:1 on each other, as a skin's author makes them.
 constexpr const char* kEmber = "Ember";
 
 const skinart::Palette& EmberPalette() {
@@ -74,7 +75,7 @@ const skinart::Palette& EmberPalette() {
         "Ember", "Dark and warm: the look tests' own skin",
         0x2B2420, 0x332A25, 0xF0E2D2, 0xA8968A, 0x54443A, 0x7A6454,
         0x4A3C33, 0x3B3029, 0x5A4A3E, 0x4A3C32, 0x2E2520, 0x352B25,
-        0x1FA88F, 0x0A1A16, 0x1E1916, 0x8A3A14, 0x2A1208, 0x3A2E28, 0xFFF4E6, 0x9A8A7E,
+        0x1FA88F, 0x0A1A16, 0x1E1916, 0x8A3A14, 0x2A1208, 0x3A2E28, 0xFFF4E6, 0xB09E91,
         0xD0503A, 0x30271F, 0x5E4C40, 0x78624F, 0x3A2F28, 0xF4E6D6, 0x302722,
         32, 6};
     return p;

@@ -320,14 +320,31 @@ COLORREF InCache(skin::TsSkinProvider* p, int x, int y) {
   return GetPixel(p->SkinData->CacheBmp->Canvas()->Handle(), x, y);
 }
 
-// Linen's title section, active (its hot colour).
-constexpr COLORREF kLinenActiveTitle = RGB(0xEF, 0xEB, 0xE5);
+// Linen's title section while active: a vertical gradient from
+// (0xE8, 0xE4, 0xDB) to (0xDD, 0xD6, 0xCB); every colour between lies in it.
+bool LinenActiveTitle(COLORREF c) {
+  const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+  return r <= 0xE8 && r >= 0xDD && g <= 0xE4 && g >= 0xD6 && b <= 0xDB && b >= 0xCB;
+}
 
 // The main form's border window: its frame, caption and title buttons lie
 // there, over the form.
 HWND BorderWindow(skin::TsSkinProvider* p) {
   return p->BorderForm && p->BorderForm->AForm && p->BorderForm->AForm->HandleAllocated() ? p->BorderForm->AForm->Handle()
                                                                                          : nullptr;
+}
+
+// The provider's picture at (x, y) of the form's window: with a border
+// window the cache is in its coordinates.
+COLORREF InCacheAtWindow(skin::TsSkinProvider* p, HWND w, int x, int y) {
+  if (const HWND border = BorderWindow(p)) {
+    RECT form{}, outer{};
+    GetWindowRect(w, &form);
+    GetWindowRect(border, &outer);
+    x += form.left - outer.left;
+    y += form.top - outer.top;
+  }
+  return InCache(p, x, y);
 }
 
 // The frame points a skin paints: caption, the left, right and bottom
@@ -408,7 +425,7 @@ TEST_F(SkinnedMainForm, ItsFrameAndControlsShowTheSkin) {
     const std::uint32_t px = picture.At(at.x, at.y);
     return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
   };
-  EXPECT_EQ(shownAt(points[0]), kLinenActiveTitle);
+  EXPECT_TRUE(LinenActiveTitle(shownAt(points[0])));
   EXPECT_EQ(WindowFromPoint(POINT{outer.left + points[0].x, outer.top + points[0].y}), border);
   for (POINT at : points) {
     EXPECT_EQ(picture.At(at.x, at.y) >> 24, 0xFFu) << "the frame is opaque at " << at.x << "," << at.y;
@@ -529,10 +546,11 @@ TEST_F(SkinnedMainForm, ItsSystemMenuSwitchesTheSkin) {
   // Repainted by the switch itself, once the skin change's fade (an
   // overlay over the form) has run.
   const POINT caption = FramePoints(provider_, wnd_)[0];
-  EXPECT_TRUE(WaitUntil([&] { return OnScreen(wnd_, caption.x, caption.y) == InCache(provider_, caption.x, caption.y); },
-                        3000));
-  EXPECT_NE(OnScreen(wnd_, caption.x, caption.y), kLinenActiveTitle);
-  EXPECT_EQ(OnScreen(wnd_, caption.x, caption.y), InCache(provider_, caption.x, caption.y));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return OnScreen(wnd_, caption.x, caption.y) == InCacheAtWindow(provider_, wnd_, caption.x, caption.y); },
+      3000));
+  EXPECT_FALSE(LinenActiveTitle(OnScreen(wnd_, caption.x, caption.y)));
+  EXPECT_EQ(OnScreen(wnd_, caption.x, caption.y), InCacheAtWindow(provider_, wnd_, caption.x, caption.y));
   // Once: the frame and the client each painted a single time by the
   // switch, however many of the form's parts the new skin changed.
   PumpFor(300);
@@ -552,14 +570,14 @@ TEST_F(SkinnedMainForm, SkinSwitchesKeepCountsFlatAndTheSkinGoingRestoresTheSyst
   };
   skinAs("Slate (internal)");
   const POINT caption = FramePoints(provider_, wnd_)[0];
-  EXPECT_NE(OnScreen(wnd_, caption.x, caption.y), kLinenActiveTitle);
-  EXPECT_EQ(OnScreen(wnd_, caption.x, caption.y), InCache(provider_, caption.x, caption.y));
+  EXPECT_FALSE(LinenActiveTitle(OnScreen(wnd_, caption.x, caption.y)));
+  EXPECT_EQ(OnScreen(wnd_, caption.x, caption.y), InCacheAtWindow(provider_, wnd_, caption.x, caption.y));
   skinAs("Linen (internal)");
   const skin::test::TGuiCounts gui;
   for (int i = 0; i < 20; ++i) skinAs(i % 2 == 0 ? "Slate (internal)" : "Linen (internal)");
   for (int i = 0; i < 100; ++i) Repaint();
   EXPECT_EQ(gui.ChangedTo(skin::test::TGuiCounts{}, true), "");
-  EXPECT_EQ(OnScreen(wnd_, caption.x, caption.y), kLinenActiveTitle);
+  EXPECT_TRUE(LinenActiveTitle(OnScreen(wnd_, caption.x, caption.y)));
 
   manager->SetActive(false);
   Repaint();
@@ -567,12 +585,12 @@ TEST_F(SkinnedMainForm, SkinSwitchesKeepCountsFlatAndTheSkinGoingRestoresTheSyst
   HRGN probe = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(GetWindowRgn(wnd_, probe), ERROR);
   DeleteObject(probe);
-  EXPECT_NE(OnScreen(wnd_, caption.x, caption.y), kLinenActiveTitle);
+  EXPECT_FALSE(LinenActiveTitle(OnScreen(wnd_, caption.x, caption.y)));
   for (TWinControl* c : Controls()) EXPECT_EQ(GetPropA(c->Handle(), "ACSBSC"), nullptr) << c->Name();
   manager->SetActive(true);
   Repaint();
   EXPECT_EQ(GetWindowLongPtrA(wnd_, GWL_STYLE) & WS_SYSMENU, 0);
-  EXPECT_EQ(OnScreen(wnd_, caption.x, caption.y), kLinenActiveTitle);
+  EXPECT_TRUE(LinenActiveTitle(OnScreen(wnd_, caption.x, caption.y)));
   for (TWinControl* c : Controls()) EXPECT_NE(GetPropA(c->Handle(), "ACSBSC"), nullptr) << c->Name();
 }
 
@@ -592,14 +610,14 @@ TEST_F(SkinnedMainForm, StartedWithTheSkinOffKeepsTheSystemLookUntilTheSkinIsSwi
   for (TWinControl* c : Controls()) EXPECT_EQ(GetPropA(c->Handle(), "ACSBSC"), nullptr) << c->Name();
   Repaint();
   const POINT caption = FramePoints(provider_, wnd_)[0];
-  EXPECT_NE(OnScreen(wnd_, caption.x, caption.y), kLinenActiveTitle);
+  EXPECT_FALSE(LinenActiveTitle(OnScreen(wnd_, caption.x, caption.y)));
 
   manager->SetActive(true);
   SetForegroundWindow(wnd_);
   ASSERT_TRUE(WaitUntil([&] { return provider_->FormActive && GetForegroundWindow() == wnd_; }, 3000));
   Repaint();
   EXPECT_EQ(GetWindowLongPtrA(wnd_, GWL_STYLE) & WS_SYSMENU, 0);
-  EXPECT_EQ(OnScreen(wnd_, caption.x, caption.y), kLinenActiveTitle);
+  EXPECT_TRUE(LinenActiveTitle(OnScreen(wnd_, caption.x, caption.y)));
   for (TWinControl* c : Controls()) EXPECT_NE(GetPropA(c->Handle(), "ACSBSC"), nullptr) << c->Name();
 }
 

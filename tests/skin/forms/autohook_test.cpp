@@ -124,8 +124,12 @@ LRESULT CALLBACK VetoHook(int code, WPARAM w, LPARAM l) {
     return CallNextHookEx(nullptr, code, w, l);
 }
 
-// Linen's dialog title (active, plain colour) as the screen shows it.
-constexpr COLORREF kActiveTitle = RGB(0xEF, 0xEB, 0xE5);
+// Linen's dialog title while active: a vertical gradient from
+// (0xE8, 0xE4, 0xDB) to (0xDD, 0xD6, 0xCB); every colour between lies in it.
+bool ActiveTitle(int r, int g, int b) {
+    return r <= 0xE8 && r >= 0xDD && g <= 0xE4 && g >= 0xD6 && b <= 0xDB && b >= 0xCB;
+}
+bool ActiveTitle(COLORREF c) { return ActiveTitle(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 class AutoSkinTest : public ::testing::Test {
 protected:
@@ -207,7 +211,7 @@ TEST_F(AutoSkinTest, AMessageBoxOwnedByTheFormIsSkinnedAndPlacedWhereAsked) {
         RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
         const int y = r.top + dialog->BorderWidth() + dialog->CaptionHeight(true) / 2;
         const TWindowDC screen(nullptr, TDCArea::Window);
-        EXPECT_EQ(GetPixel(screen.Get(), (r.left + r.right) / 2, y), kActiveTitle);
+        EXPECT_TRUE(ActiveTitle(GetPixel(screen.Get(), (r.left + r.right) / 2, y)));
         checked = true;
         PostMessageA(box, WM_COMMAND, IDOK, 0);
     });
@@ -348,12 +352,13 @@ TEST_F(AutoSkinTest, ABoxFadesInWithTheDialogShowAnimationAtItsPlace) {
         EXPECT_EQ(last.Pos.y, 70);
         EXPECT_EQ(last.Size.cx, r.right - r.left);
         const int y = dialog->BorderWidth() + dialog->CaptionHeight(true) / 2;
-        EXPECT_EQ(last.Picture.At(last.Size.cx / 2, y) & 0xFFFFFFu, 0xEFEBE5u);
+        const std::uint32_t shown = last.Picture.At(last.Size.cx / 2, y);
+        EXPECT_TRUE(ActiveTitle((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF)) << std::hex << shown;
         // The box itself shows on the screen once the overlay is gone.
         EXPECT_TRUE(IsWindowVisible(box));
         RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
         const TWindowDC screen(nullptr, TDCArea::Window);
-        EXPECT_EQ(GetPixel(screen.Get(), (r.left + r.right) / 2, r.top + y), kActiveTitle);
+        EXPECT_TRUE(ActiveTitle(GetPixel(screen.Get(), (r.left + r.right) / 2, r.top + y)));
         checked = true;
         PostMessageA(box, WM_COMMAND, IDOK, 0);
     });
@@ -804,10 +809,10 @@ TEST_F(AutoSkinTest, ADeactivatedDialogIsDrawnInactive) {
     const int y = dialog->BorderWidth() + dialog->CaptionHeight(true) / 2, x = 200;
     SendMessageA(d, WM_NCACTIVATE, TRUE, 0);
     const std::uint32_t active = dialog->CommonData->CacheBmp->Pixels().At(x, y) & 0xFFFFFFu;
-    EXPECT_EQ(active, 0xEFEBE5u);
+    EXPECT_TRUE(ActiveTitle((active >> 16) & 0xFF, (active >> 8) & 0xFF, active & 0xFF)) << std::hex << active;
     SendMessageA(d, WM_NCACTIVATE, FALSE, 0);
     EXPECT_FALSE(dialog->Active);
-    EXPECT_NE(dialog->CommonData->CacheBmp->Pixels().At(x, y) & 0xFFFFFFu, active);
+    EXPECT_EQ(dialog->CommonData->CacheBmp->Pixels().At(x, y) & 0xFFFFFFu, 0xEFEBE5u) << "Linen's inactive title";
     SendMessageA(d, WM_NCACTIVATE, TRUE, 0);
     EXPECT_TRUE(dialog->Active);
     EXPECT_EQ(dialog->CommonData->CacheBmp->Pixels().At(x, y) & 0xFFFFFFu, active);
@@ -838,6 +843,7 @@ TEST_F(AutoSkinTest, ASkinChangeReachesAShownDialogAndItsChildren) {
         RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
         const int y = dialog->BorderWidth() + dialog->CaptionHeight(true) / 2;
         const std::uint32_t pixel = dialog->CommonData->CacheBmp->Pixels().At(dialog->CommonData->CacheBmp->Width() / 2, y);
+        EXPECT_FALSE(ActiveTitle((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)) << std::hex << pixel;
         EXPECT_NE(pixel & 0xFFFFFFu, 0xEFEBE5u);
         checked = true;
         PostMessageA(box, WM_COMMAND, IDOK, 0);

@@ -35,14 +35,24 @@ namespace kova::skin::test {
 
 namespace {
 
-// Linen's title section: its active (hot) colour, plain; its inactive look
-// a vertical gradient between these two.
-constexpr std::uint32_t kActiveTitle = 0xFFEFEBE5u;
-constexpr std::uint32_t kInactiveTop = 0xFFE8E4DBu;      // 14410728
-constexpr std::uint32_t kInactiveBottom = 0xFFDDD6CBu;   // 13358813
+// Linen's title section: its inactive (normal) colour, plain; its active
+// look a vertical gradient between these two.
+constexpr std::uint32_t kInactiveTitle = 0xFFEFEBE5u;
+constexpr std::uint32_t kActiveTop = 0xFFE8E4DBu;      // 14410728
+constexpr std::uint32_t kActiveBottom = 0xFFDDD6CBu;   // 13358813
 // Linen's title font colours (FONTCOLOR inactive, HOTFONTCOLOR active).
-constexpr TColor kTitleFont = 3551019;
-constexpr TColor kTitleHotFont = 8817292;
+constexpr TColor kTitleFont = 6185831;
+constexpr TColor kTitleHotFont = 3551019;
+
+// A pixel of Linen's active title: inside its gradient.
+bool ActiveTitle(std::uint32_t c) {
+    for (int shift : {0, 8, 16}) {
+        const int v = (c >> shift) & 0xFF;
+        if (v > static_cast<int>((kActiveTop >> shift) & 0xFF) || v < static_cast<int>((kActiveBottom >> shift) & 0xFF))
+            return false;
+    }
+    return (c >> 24) == 0xFF;
+}
 
 std::uint32_t Pixel(TColor c) {
     return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -107,6 +117,24 @@ TSpan Ink(PixelBuffer32& b, int top, int bottom, std::uint32_t pixel) {
             }
     return s;
 }
+// The caption text's ink: the pixels of one colour in the caption's rows,
+// outside the title buttons (their glyphs are drawn in the title's colour
+// too).
+TSpan CaptionInk(Skinned& f, PixelBuffer32& b, std::uint32_t pixel) {
+    const RECT buttons[] = {f.provider->CloseButton.Rect, f.provider->MaxButton.Rect, f.provider->MinButton.Rect,
+                            f.provider->HelpButton.Rect};
+    TSpan s;
+    for (int y = f.BW(); y < f.BW() + f.CaptionH() && y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            const POINT at{x, y};
+            if (b.At(x, y) != pixel ||
+                std::any_of(std::begin(buttons), std::end(buttons), [&](const RECT& r) { return PtInRect(&r, at); }))
+                continue;
+            if (s.Left < 0 || x < s.Left) s.Left = x;
+            s.Right = std::max(s.Right, x);
+        }
+    return s;
+}
 // The first pixel of a colour in r (row by row), (-1, -1) for none.
 TPoint Find(PixelBuffer32& b, const RECT& r, std::uint32_t pixel) {
     for (int y = r.top; y < r.bottom; ++y)
@@ -137,8 +165,9 @@ protected:
 
 
 // The cache is the form's window size; the caption shows the title
-// section's look of the state (active: its plain hot colour; inactive: its
-// gradient), the border the form section's colour inside its outer edge.
+// section's look of the state (inactive, state 0: its plain colour;
+// active, state 1: its gradient), the border the form section's colour
+// inside its outer edge.
 TEST_F(FramePaintTest, TheFrameIsOnePictureInTheSkinsLookOfTheState) {
     Skinned f;
     RECT wr{};
@@ -149,15 +178,10 @@ TEST_F(FramePaintTest, TheFrameIsOnePictureInTheSkinsLookOfTheState) {
         ASSERT_EQ(c.Width(), wr.right - wr.left);
         ASSERT_EQ(c.Height(), wr.bottom - wr.top);
         const std::uint32_t caption = c.At(c.Width() / 2, f.BW() + f.CaptionH() / 2);
-        if (active) {
-            EXPECT_EQ(caption, kActiveTitle);
-        } else {
-            for (int shift : {0, 8, 16}) {
-                const int v = (caption >> shift) & 0xFF;
-                EXPECT_LE(v, static_cast<int>((kInactiveTop >> shift) & 0xFF));
-                EXPECT_GE(v, static_cast<int>((kInactiveBottom >> shift) & 0xFF));
-            }
-        }
+        if (active)
+            EXPECT_TRUE(ActiveTitle(caption)) << std::hex << caption;
+        else
+            EXPECT_EQ(caption, kInactiveTitle);
         const int midY = c.Height() / 2, midX = c.Width() / 2;
         for (int i = 1; i < f.BW(); ++i) {
             EXPECT_EQ(c.At(i, midY), kFormColour) << "left border at " << i;
@@ -175,12 +199,12 @@ TEST_F(FramePaintTest, TheFrameIsOnePictureInTheSkinsLookOfTheState) {
 TEST_F(FramePaintTest, CaptionTextInTheStatesColourWhereTheAlignmentPutsIt) {
     Skinned f;
     f.form->SetCaption("Hello frame");
-    const TSpan activeText = Ink(f.Paint(true), f.BW(), f.BW() + f.CaptionH(), Pixel(kTitleHotFont));
+    const TSpan activeText = CaptionInk(f, f.Paint(true), Pixel(kTitleHotFont));
     ASSERT_TRUE(activeText.Found());
-    const TSpan other = Ink(f.Cache(), f.BW(), f.BW() + f.CaptionH(), Pixel(kTitleFont));
+    const TSpan other = CaptionInk(f, f.Cache(), Pixel(kTitleFont));
     EXPECT_TRUE(!other.Found() || other.Right < activeText.Left || other.Left > activeText.Right)
         << "the inactive colour is not in the text";
-    const TSpan inactiveText = Ink(f.Paint(false), f.BW(), f.BW() + f.CaptionH(), Pixel(kTitleFont));
+    const TSpan inactiveText = CaptionInk(f, f.Paint(false), Pixel(kTitleFont));
     EXPECT_TRUE(inactiveText.Found());
     EXPECT_EQ(inactiveText.Left, activeText.Left);
     const RECT icon = f.provider->IconRect();
@@ -199,7 +223,7 @@ TEST_F(FramePaintTest, CaptionTextInTheStatesColourWhereTheAlignmentPutsIt) {
         f.provider->SetCaptionAlignment(c.align);
         const LONG_PTR ex = GetWindowLongPtrA(f.Wnd(), GWL_EXSTYLE);
         SetWindowLongPtrA(f.Wnd(), GWL_EXSTYLE, c.rtl ? ex | WS_EX_RIGHT : ex & ~static_cast<LONG_PTR>(WS_EX_RIGHT));
-        const TSpan t = Ink(f.Paint(true), f.BW(), f.BW() + f.CaptionH(), Pixel(kTitleHotFont));
+        const TSpan t = CaptionInk(f, f.Paint(true), Pixel(kTitleHotFont));
         ASSERT_TRUE(t.Found());
         EXPECT_EQ(t.Right - t.Left, activeText.Right - activeText.Left) << "the whole text";
         EXPECT_LT(t.Right, f.provider->MinButton.Rect.left);
@@ -220,25 +244,25 @@ TEST_F(FramePaintTest, TheAddedTitleTakesTheTitlesColourOrItsOwn) {
     f.form->SetCaption("Main");
     TacAddedTitle& added = *f.provider->AddedTitle();
     const int top = f.BW(), bottom = f.BW() + f.CaptionH();
-    const TSpan mainOnly = Ink(f.Paint(true), top, bottom, Pixel(kTitleHotFont));
+    const TSpan mainOnly = CaptionInk(f, f.Paint(true), Pixel(kTitleHotFont));
     added.SetText("Added");
-    const TSpan both = Ink(f.Paint(true), top, bottom, Pixel(kTitleHotFont));
+    const TSpan both = CaptionInk(f, f.Paint(true), Pixel(kTitleHotFont));
     EXPECT_EQ(both.Left, mainOnly.Left);
     EXPECT_GT(both.Right, mainOnly.Right + 10) << "the added text follows the caption";
 
     added.SetShowMainCaption(false);
-    const TSpan alone = Ink(f.Paint(true), top, bottom, Pixel(kTitleHotFont));
+    const TSpan alone = CaptionInk(f, f.Paint(true), Pixel(kTitleHotFont));
     ASSERT_TRUE(alone.Found());
     EXPECT_GE(alone.Left, mainOnly.Left + 4) << "4 pixels right of the caption's place";
     EXPECT_LT(alone.Left, mainOnly.Left + 8);
-    EXPECT_TRUE(Ink(f.Paint(false), top, bottom, Pixel(kTitleFont)).Found());
+    EXPECT_TRUE(CaptionInk(f, f.Paint(false), Pixel(kTitleFont)).Found());
 
     TFont red;
     red.SetColor(0x0000FF);
     added.SetFont(&red);
     EXPECT_TRUE(Ink(f.Paint(true), top, bottom, 0xFFFF0000u).Found());
     const TColor halfway = MixColors(0x0000FF, kTitleFont, 0.5);
-    EXPECT_TRUE(Ink(f.Paint(false), top, bottom, Pixel(halfway)).Found());
+    EXPECT_TRUE(CaptionInk(f, f.Paint(false), Pixel(halfway)).Found());
     EXPECT_FALSE(Ink(f.Cache(), top, bottom, 0xFFFF0000u).Found());
 }
 
@@ -390,12 +414,12 @@ TEST_F(FramePaintTest, TheTitleIconsGlyphInTheCaption) {
     EXPECT_EQ(c.At((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2), 0xFF0000FFu);
     EXPECT_EQ(c.At(icon.right - 1, icon.bottom - 1), 0xFF0000FFu) << "stretched over the whole icon";
     EXPECT_NE(c.At(icon.left, icon.top), 0xFF0000FFu) << "the key colour shows the caption";
-    const TSpan withIcon = Ink(c, f.BW(), f.BW() + f.CaptionH(), Pixel(kTitleHotFont));
+    const TSpan withIcon = CaptionInk(f, c, Pixel(kTitleHotFont));
 
     f.provider->SetShowAppIcon(false);
     PixelBuffer32& plain = f.Paint(true);
     EXPECT_FALSE(Ink(plain, f.BW(), f.BW() + f.CaptionH(), 0xFF0000FFu).Found());
-    const TSpan without = Ink(plain, f.BW(), f.BW() + f.CaptionH(), Pixel(kTitleHotFont));
+    const TSpan without = CaptionInk(f, plain, Pixel(kTitleHotFont));
     EXPECT_EQ(without.Left, withIcon.Left - 16);
 }
 
@@ -407,7 +431,7 @@ TEST_F(FramePaintTest, AnUnchangedCacheIsReused) {
     c.At(x, y) = 0xFF123456u;
     f.provider->PaintNonClientCache();
     EXPECT_EQ(f.Cache().At(x, y), 0xFF123456u);
-    EXPECT_EQ(f.Paint(true).At(x, y), kActiveTitle);
+    EXPECT_TRUE(ActiveTitle(f.Paint(true).At(x, y)));
 }
 
 // A form narrower than its caption's pieces (the system's smallest): the
@@ -420,7 +444,7 @@ TEST_F(FramePaintTest, ANarrowFormPaintsWhatFits) {
     RECT wr{};
     GetWindowRect(f.Wnd(), &wr);
     EXPECT_EQ(c.Width(), wr.right - wr.left);
-    EXPECT_FALSE(Ink(c, f.BW(), f.BW() + f.CaptionH(), Pixel(kTitleHotFont)).Found());
+    EXPECT_FALSE(CaptionInk(f, c, Pixel(kTitleHotFont)).Found());
     ASSERT_TRUE(f.provider->ButtonsBg);
     const std::vector<std::uint32_t> before = Area(c, RECT{0, 0, c.Width(), f.BW() + f.CaptionH()});
     ASSERT_LE(f.provider->HelpButton.Rect.left, f.provider->IconRect().right);
@@ -479,7 +503,7 @@ TEST_F(FramePaintTest, RemovingTheSkinLeavesNoFramePicture) {
     f.provider->SkinData->BGChanged = true;
     f.provider->PaintNonClientCache();
     ASSERT_TRUE(f.provider->SkinData->CacheBmp) << "the form's own look, for the pictures asked of it";
-    EXPECT_NE(f.Cache().At(f.Cache().Width() / 2, f.BW() + f.CaptionH() / 2), kActiveTitle);
+    EXPECT_FALSE(ActiveTitle(f.Cache().At(f.Cache().Width() / 2, f.BW() + f.CaptionH() / 2)));
     EXPECT_EQ(GetWindowRgn(f.Wnd(), region.Get()), ERROR);
 }
 
@@ -496,15 +520,6 @@ std::vector<std::uint32_t> OnScreen(HWND wnd, const RECT& r) {
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) out.push_back(OnScreen(wnd, x, y));
     return out;
-}
-bool InactiveTitle(std::uint32_t c) {
-    for (int shift : {0, 8, 16}) {
-        const int v = (c >> shift) & 0xFF;
-        if (v > static_cast<int>((kInactiveTop >> shift) & 0xFF) ||
-            v < static_cast<int>((kInactiveBottom >> shift) & 0xFF))
-            return false;
-    }
-    return true;
 }
 void Activate(HWND wnd) {
     SetForegroundWindow(wnd);
@@ -527,7 +542,7 @@ TEST_F(FramePaintTest, TheScreenShowsTheSkinnedFrameThroughTheFormsMessages) {
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     const int captionY = f.BW() + f.CaptionH() / 2;
     ASSERT_TRUE(f.provider->FormActive);
-    EXPECT_EQ(OnScreen(f.Wnd(), w / 2, captionY), kActiveTitle);
+    EXPECT_TRUE(ActiveTitle(OnScreen(f.Wnd(), w / 2, captionY)));
     for (int i = 1; i < f.BW(); ++i) {
         EXPECT_EQ(OnScreen(f.Wnd(), i, h / 2), kFormColour) << "left border at " << i;
         EXPECT_EQ(OnScreen(f.Wnd(), w - 1 - i, h / 2), kFormColour) << "right border at " << i;
@@ -539,11 +554,11 @@ TEST_F(FramePaintTest, TheScreenShowsTheSkinnedFrameThroughTheFormsMessages) {
     SendMessageA(f.Wnd(), WM_NCACTIVATE, FALSE, 0);
     kova::test::PumpMessages();
     EXPECT_FALSE(f.provider->FormActive);
-    EXPECT_TRUE(InactiveTitle(OnScreen(f.Wnd(), w / 2, captionY))) << std::hex << OnScreen(f.Wnd(), w / 2, captionY);
+    EXPECT_EQ(OnScreen(f.Wnd(), w / 2, captionY), kInactiveTitle);
     EXPECT_EQ(OnScreen(f.Wnd(), 1, h / 2), kFormColour);
     SendMessageA(f.Wnd(), WM_NCACTIVATE, TRUE, 0);
     kova::test::PumpMessages();
-    EXPECT_EQ(OnScreen(f.Wnd(), w / 2, captionY), kActiveTitle);
+    EXPECT_TRUE(ActiveTitle(OnScreen(f.Wnd(), w / 2, captionY)));
 
     const RECT text{f.BW(), f.BW(), w / 2, f.BW() + f.CaptionH()};
     const std::vector<std::uint32_t> before = OnScreen(f.Wnd(), text);
@@ -552,7 +567,7 @@ TEST_F(FramePaintTest, TheScreenShowsTheSkinnedFrameThroughTheFormsMessages) {
     const std::vector<std::uint32_t> after = OnScreen(f.Wnd(), text);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, Area(f.Cache(), text)) << "the new caption comes from the cache";
-    EXPECT_EQ(Ink(f.Cache(), text.top, text.bottom, Pixel(kTitleHotFont)).Found(), true);
+    EXPECT_EQ(CaptionInk(f, f.Cache(), Pixel(kTitleHotFont)).Found(), true);
 
     TBitmap shot;
     shot.SetSize(w, h);
@@ -567,8 +582,8 @@ TEST_F(FramePaintTest, TheScreenShowsTheSkinnedFrameThroughTheFormsMessages) {
     RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     kova::test::PumpMessages();
     const std::uint32_t system = OnScreen(f.Wnd(), w / 2, captionY);
-    EXPECT_NE(system, kActiveTitle);
-    EXPECT_FALSE(InactiveTitle(system));
+    EXPECT_FALSE(ActiveTitle(system));
+    EXPECT_NE(system, kInactiveTitle);
     EXPECT_NE(OnScreen(f.Wnd(), 1, h / 2), kFormColour);
 }
 
@@ -617,7 +632,7 @@ TEST_F(FramePaintTest, ANewWindowIconShowsInTheSkinnedCaption) {
     EXPECT_EQ(f.provider->RedrawLock, 0);
     EXPECT_EQ(OnScreen(f.Wnd(), mid.x, mid.y), red) << "the caption does not show the new icon";
     EXPECT_EQ(OnScreen(f.Wnd(), icon.right - 2, icon.bottom - 2), red);
-    EXPECT_EQ(OnScreen(f.Wnd(), w / 2, captionY), kActiveTitle) << "the system's caption shows";
+    EXPECT_TRUE(ActiveTitle(OnScreen(f.Wnd(), w / 2, captionY))) << "the system's caption shows";
     EXPECT_EQ(OnScreen(f.Wnd(), 1, h / 2), kFormColour);
     const RECT top{0, 0, w, f.BW() + f.CaptionH()};
     EXPECT_EQ(OnScreen(f.Wnd(), top), Area(f.Cache(), top)) << "the caption on the screen is not the cache's";

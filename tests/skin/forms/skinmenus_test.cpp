@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,11 +45,11 @@ constexpr TColor kBorder = 9213854;
 // The default manager with the program's automatic skinning hook: the
 // hook gives every popup-menu window its adapter.
 struct Manager {
-    Manager() : saved(FormSkinning()) {
+    explicit Manager(const char* skin = "Linen (internal)") : saved(FormSkinning()) {
         InstallAutoSkinning();
         m = new TsSkinManager(nullptr);
         AddInternalSkins(m->Model().InternalSkins);
-        m->SetSkinName("Linen (internal)");
+        m->SetSkinName(skin);
         EXPECT_TRUE(m->ThreadHookInstalled());
         painter = SkinableMenus(m);
         painter->UpdateFromSkin();
@@ -667,6 +669,83 @@ TEST(SkinnedMenus, BarItemDrawnBySystemLooksAsOnTheMenuLine) {
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(cache.At(item.left, item.top) & 0xFFFFFF, 0x00FF00u);  // the menu line's green
     form->Free();
+}
+
+namespace {
+
+// WCAG 2 contrast of two colours (0x00BBGGRR).
+double Contrast(TColor a, TColor b) {
+    auto luminance = [](TColor c) {
+        auto channel = [](unsigned v) {
+            const double x = v / 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel((c >> 16) & 0xFF);
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// A menu whose first item the keyboard highlights, looked at once the
+// highlight is drawn, then closed.
+std::function<void(HWND)> g_highlighted;
+int g_phase = 0;
+void CALLBACK OnHighlightTick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND menu = OpenMenuWindow();
+    if (!menu) {
+        if (++g_phase > 40) KillTimer(nullptr, id);
+        return;
+    }
+    ++g_phase;
+    if (g_phase == 3) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+    if (g_phase < 8) return;
+    KillTimer(nullptr, id);
+    g_highlighted(menu);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+}  // namespace
+
+// The highlighted item of a menu reads in every built-in skin: on the
+// skin's highlight colour, its text stands at 4.5:1 or more (the darkest
+// or lightest ink against the row's own colour).
+TEST(SkinnedMenus, TheHighlightedItemReadsInEveryBuiltInSkin) {
+    for (const char* skin : {"Linen (internal)", "Slate (internal)"}) {
+        SCOPED_TRACE(skin);
+        Manager mg(skin);
+        TestMenu t;
+        mg.painter->SetMenuSkinned(t.menu, true);
+        const TsSkinModel& model = mg.m->Model();
+        const TsGeneralData& item = model.Sections()[static_cast<std::size_t>(model.IndexOfSection("MENUITEM"))];
+        bool looked = false;
+        TColor back = 0;
+        double contrast = 0;
+        g_highlighted = [&](HWND wnd) {
+            looked = true;
+            const HMENU menu = reinterpret_cast<HMENU>(SendMessageA(wnd, 0x01E1 /* MN_GETHMENU */, 0, 0));
+            RECT r{};
+            ASSERT_TRUE(GetMenuItemRect(nullptr, menu, 0, &r));
+            EXPECT_TRUE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) << "the first item is not highlighted";
+            std::map<TColor, int> seen;
+            for (int y = r.top + 3; y < r.bottom - 3; ++y)
+                for (int x = r.left + 3; x < r.right - 3; ++x) ++seen[ScreenPixel(x, y)];
+            back = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+                       return a.second < b.second;
+                   })->first;
+            for (const auto& [colour, count] : seen) contrast = std::max(contrast, Contrast(colour, back));
+        };
+        g_phase = 0;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 60, OnHighlightTick);
+        t.menu->Popup(200, 150);
+        KillTimer(nullptr, timer);
+        g_highlighted = nullptr;
+        kova::test::PumpMessages();
+        ASSERT_TRUE(looked);
+        EXPECT_EQ(back, static_cast<TColor>(model.ColorToRGB(item.HotColor))) << "the row shows the skin's highlight";
+        EXPECT_GE(contrast, 4.5) << "the highlighted text on (" << (back & 0xFF) << "," << ((back >> 8) & 0xFF) << ","
+                                 << ((back >> 16) & 0xFF) << ")";
+        FreeMenuWndAdapters();
+    }
 }
 
 }  // namespace kova::skin::test

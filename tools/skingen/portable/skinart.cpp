@@ -140,16 +140,16 @@ void Box(Canvas& c, double inset, double radius, Rgba border, Rgba faceTop, Rgba
 
 const Palette kLinen = {
     "Linen", "Light and calm: warm paper, quiet borders, one blue accent",
-    0xF4F1EC, 0xEFEBE5, 0x2B2F36, 0x8C8A86, 0xC9C3B9, 0x9E978C,
+    0xF4F1EC, 0xEFEBE5, 0x2B2F36, 0x67635E, 0xC9C3B9, 0x9E978C,
     0xFFFFFF, 0xF1EDE7, 0xFFFFFF, 0xE6EEF7, 0xDCE5EE, 0xE9EEF3,
-    0x3C78B4, 0xFFFFFF, 0xFFFFFF, 0xE8E3DB, 0xDDD6CB, 0xEFEBE5, 0x2B2F36, 0x8C8A86,
+    0x3670AC, 0xFFFFFF, 0xFFFFFF, 0xE8E3DB, 0xDDD6CB, 0xEFEBE5, 0x2B2F36, 0x67635E,
     0xC9463D, 0xE6E1D9, 0xC2BBB0, 0xA89F92, 0xFFFBEA, 0x2B2F36, 0xFBFAF8};
 
 const Palette kSlate = {
     "Slate", "Dark and calm: slate greys, soft contrast, one blue accent",
-    0x23272E, 0x2A2F37, 0xD8DCE2, 0x7C828C, 0x3B414B, 0x555D69,
+    0x23272E, 0x2A2F37, 0xD8DCE2, 0x9EA4AE, 0x3B414B, 0x555D69,
     0x3A404A, 0x31363F, 0x444B57, 0x3A414C, 0x2A2F37, 0x2E333C,
-    0x5B9BD5, 0xFFFFFF, 0x1B1F25, 0x1D2127, 0x191C21, 0x262A31, 0xD8DCE2, 0x7C828C,
+    0x5B9BD5, 0x111418, 0x1B1F25, 0x1D2127, 0x191C21, 0x262A31, 0xD8DCE2, 0x9EA4AE,
     0xC75450, 0x2B3038, 0x4A515D, 0x5D6573, 0x30353E, 0xE2E5EA, 0x2A2F37};
 
 namespace {
@@ -275,14 +275,16 @@ std::vector<Element> Elements(const Palette& p) {
         Box(c, 0, 4, strong, Hex(p.hint), Hex(p.hint));
     }});
     // Forms: a one-pixel frame around a window-coloured body, and the title
-    // bar (active and inactive) with rounded top corners.
+    // bar with rounded top corners. A form's sections are painted in the
+    // state of its activation: the first image is the inactive look, the
+    // second the active one (stronger frame, the title's gradient).
     e.push_back({"FORM", "BORDERSMASK", '^', 16, 16, 2, {4, 4, 4, 4}, 1, [=](Canvas& c, int s) {
-        c.Shade(RoundRect(0, -8, c.W(), c.H(), 6), Solid(s == 0 ? strong : border));
+        c.Shade(RoundRect(0, -8, c.W(), c.H(), 6), Solid(s == 1 ? strong : border));
         c.Shade(RoundRect(1, -8, c.W() - 1, c.H() - 1, 5), Solid(Hex(p.window)));
     }});
     e.push_back({"FORMTITLE", "BORDERSMASK", '^', 24, 28, 2, {8, 8, 8, 4}, 5, [=](Canvas& c, int s) {
-        c.Shade(RoundRect(0, 0, c.W(), c.H() + 8, 6), Solid(s == 0 ? strong : border));
-        if (s == 0)
+        c.Shade(RoundRect(0, 0, c.W(), c.H() + 8, 6), Solid(s == 1 ? strong : border));
+        if (s == 1)
             c.Shade(RoundRect(1, 1, c.W() - 1, c.H() + 8, 5), Vertical(Hex(p.titleTop), Hex(p.titleBottom), 0, c.H()));
         else
             c.Shade(RoundRect(1, 1, c.W() - 1, c.H() + 8, 5), Solid(Hex(p.titleInactive)));
@@ -447,6 +449,9 @@ std::string WriteSkin(const Palette& p, const fs::path& out) {
     set("GLOBALINFO", "COLOR", Colour(p.window));
     set("GLOBALINFO", "HOTCOLOR", Colour(p.edit));
     set("GLOBALINFO", "FONTCOLOR", Colour(p.text));
+    // Left out, the hot text colour would be black, unreadable on a dark
+    // skin's edit colour.
+    set("GLOBALINFO", "HOTFONTCOLOR", Colour(p.text));
     auto colours = [&](const std::string& name, std::uint32_t colour, std::uint32_t font, int states = 1,
                        std::uint32_t hotColour = 0, std::uint32_t hotFont = 0) {
         set(name, "COLOR", Colour(colour));
@@ -457,10 +462,12 @@ std::string WriteSkin(const Palette& p, const fs::path& out) {
             set(name, "HOTFONTCOLOR", Colour(hotFont));
         }
     };
+    // Form sections: the normal colours are the inactive look, the hot
+    // colours the active one.
     colours("FORM", p.window, p.text, 2, p.window, p.text);
-    colours("FORMTITLE", p.titleTop, p.titleText, 2, p.titleInactive, p.titleTextInactive);
-    set("FORMTITLE", "GRADIENTDATA", Colour(p.titleTop) + ";" + Colour(p.titleBottom) + ";100;0;0");
-    set("FORMTITLE", "GRADIENTPERCENT", "100");
+    colours("FORMTITLE", p.titleInactive, p.titleTextInactive, 2, p.titleTop, p.titleText);
+    set("FORMTITLE", "HOTGRADIENTDATA", Colour(p.titleTop) + ";" + Colour(p.titleBottom) + ";100;0;0");
+    set("FORMTITLE", "HOTGRADIENTPERCENT", "100");
     set("DIALOG", "PARENTCLASS", "FORM");
     set("DIALOGTITLE", "PARENTCLASS", "FORMTITLE");
     colours("TITLEBUTTON", p.titleTop, p.titleText, 3, p.hotBottom, p.titleText);
@@ -486,7 +493,7 @@ std::string WriteSkin(const Palette& p, const fs::path& out) {
         colours(s, p.thumb, p.text, 3, p.thumbHot, p.text);
     colours("MAINMENU", p.window, p.text);
     colours("MENUITEM", p.menu, p.text, 2, p.accent, p.accentText);
-    colours("MENULINE", p.border, p.textDim);
+    colours("MENULINE", p.border, p.text);
     colours("HINT", p.hint, p.hintText);
     colours("SELECTION", p.accent, p.accentText, 2, p.accent, p.accentText);
     colours("TOOLBAR", p.window, p.text);

@@ -10,7 +10,13 @@
 
 namespace kova::skinart {
 
-// Colours are 0xRRGGBB.
+// Colours are 0xRRGGBB. Every text colour reads at 4.5:1 or more on what
+// it is drawn on: text on the window, panel, edit, menu and every button
+// face; textDim (normal tabs, the status bar) on window and panel;
+// accentText on accent (menu highlight, selection); titleText on the whole
+// title gradient (titleTop to titleBottom, the active caption) and
+// titleTextInactive on titleInactive, the active one the stronger; hintText
+// on hint.
 struct Palette {
     std::string name, description;
     std::uint32_t window, panel, text, textDim, border, borderStrong;

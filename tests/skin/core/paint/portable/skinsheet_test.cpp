@@ -17,8 +17,8 @@ TEST(SkinSheet, BuiltInSkinsPaintAsReviewed) {
         const char* checksum;
     };
     const Case cases[] = {
-        {"Linen", "cde71b96d7536b9f"},
-        {"Slate", "f4f5c94efead69f7"},
+        {"Linen", "c7b545be4e929b7f"},
+        {"Slate", "5f703b74d20732d7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skin);
