@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -20,6 +21,7 @@
 
 #include "framework/grids.h"
 #include "framework/hints.h"
+#include "look/portable/lookpixels.h"
 #include "mainwindow/dialogs/smalldialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/mainformtesting.h"
@@ -96,6 +98,68 @@ std::string SkinningFault(TWinControl* c, const skin::TsSkinManager& manager) {
     const TAdapterCheck expected = kExpectedAdapter[list];
     if (expected && !expected(adapter)) return name + " has an adapter of another kind: " + adapter->ClassName() + "; ";
     return "";
+}
+
+// What the program colours itself, read from the screen by the look
+// check's rules: a window's client area (`inset` pixels of its edge, a
+// frame's, left out), repainted first.
+look::Image Shown(HWND w, RECT r) {
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    GdiFlush();
+    look::Image shown(r.right - r.left, r.bottom - r.top);
+    HDC dc = GetDC(w);
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x) {
+            const COLORREF c = GetPixel(dc, r.left + x, r.top + y);
+            shown.At(x, y) = look::Rgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+    ReleaseDC(w, dc);
+    return shown;
+}
+look::Image Shown(HWND w, int inset) {
+    RECT r{};
+    GetClientRect(w, &r);
+    InflateRect(&r, -inset, -inset);
+    return Shown(w, r);
+}
+
+// How many pixels `text` has at over half coverage, drawn black on white
+// in `font` (how much solid ink the look check asks to read).
+int SolidPixels(const std::string& text, HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT r{};
+    DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = r.right;
+    bi.bmiHeader.biHeight = -r.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+    GdiFlush();
+    int n = 0;
+    const auto* px = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < r.right * r.bottom; ++i) n += ((px[i] >> 8) & 0xFF) < 128;
+    SelectObject(dc, oldBmp);
+    SelectObject(dc, oldFont);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return n;
+}
+
+// How the caption of a control the program colours itself reads on the
+// screen, by the look check's rule.
+look::TextReading ReadCaption(TWinControl* c, int inset) {
+    const look::Image shown = Shown(c->Handle(), inset);
+    return look::ReadText(shown, look::Box{0, 0, shown.Width(), shown.Height()},
+                          SolidPixels(c->Caption(), c->Font()->Handle()));
 }
 
 class SkinnedProgram : public MainFormTesting {
@@ -337,7 +401,8 @@ TEST_F(SkinnedProgram, EveryPageAndControlIsSkinnedAndSkinSwitchesKeepCountsFlat
 // The registration status panels tell running from stopped by their own
 // colour on the skinned form, as the screen shows it: started, most of the
 // panel is the running green; stopped, the stopped red; after a skin
-// switch still.
+// switch still. Their text reads on that colour in either skin (the
+// skins' own text colours, light or dark, do not on red).
 TEST_F(SkinnedProgram, TheRegistrationStatusKeepsItsColourOnTheSkinnedForm) {
     OpenSkinned();
     struct Switch {
@@ -376,12 +441,21 @@ TEST_F(SkinnedProgram, TheRegistrationStatusKeepsItsColourOnTheSkinnedForm) {
             for (TTabSheet* sheet : sheets) ShowPage(sheet->PageControl(), sheet);
             PumpMessages();
             ASSERT_TRUE(IsWindowVisible(panel->Handle())) << s.panel;
+            // Its text, inside the panel's bevel, reads on the panel's colour.
+            auto expectReadable = [&](const char* state) {
+                const look::TextReading text = ReadCaption(panel, 2);
+                EXPECT_GE(text.ContrastRatio, 4.5) << s.panel << " " << state << ", " << skinName << ": "
+                                                   << look::DescribeColour(text.Ink) << " on "
+                                                   << look::DescribeColour(text.Background);
+            };
             Click(s.start);
             PumpMessages();
             EXPECT_GT(share(panel, running), 0.5) << s.panel << " running, " << skinName;
+            expectReadable("running");
             Click(s.stop);
             PumpMessages();
             EXPECT_GT(share(panel, stopped), 0.5) << s.panel << " stopped, " << skinName;
+            expectReadable("stopped");
         }
     }
 }
