@@ -162,6 +162,21 @@ look::TextReading ReadCaption(TWinControl* c, int inset) {
                           SolidPixels(c->Caption(), c->Font()->Handle()));
 }
 
+// The same for a windowless label, read where it lies on its parent.
+look::TextReading ReadCaption(TLabel* label) {
+    const RECT r{label->Left(), label->Top(), label->Left() + label->Width(), label->Top() + label->Height()};
+    const look::Image shown = Shown(label->Parent()->Handle(), r);
+    return look::ReadText(shown, look::Box{0, 0, shown.Width(), shown.Height()},
+                          SolidPixels(label->Caption(), label->Font()->Handle()));
+}
+
+std::uint32_t CommonColour(TWinControl* c, int inset) {
+    const look::Image shown = Shown(c->Handle(), inset);
+    return look::CommonColour(shown, look::Box{0, 0, shown.Width(), shown.Height()}) & 0xFFFFFF;
+}
+
+std::uint32_t Rgb(TColor c) { return look::Rgb(ColorR(c), ColorG(c), ColorB(c)) & 0xFFFFFF; }
+
 class SkinnedProgram : public MainFormTesting {
 protected:
     void SetUp() override {
@@ -458,6 +473,77 @@ TEST_F(SkinnedProgram, TheRegistrationStatusKeepsItsColourOnTheSkinnedForm) {
             expectReadable("stopped");
         }
     }
+}
+
+// The slot rows' labels in the skin in force, as the screen shows them:
+// the slot chosen with a click in the skin's selection colour, the other
+// in the skin's general colour (not the system's button face), each text
+// readable on its box. A skin chosen from then on recolours them at once.
+TEST_F(SkinnedProgram, TheSelectedSlotShowsTheSkinsSelectionColourReadably) {
+    OpenSkinned();
+    ShowPage("AutoPlaceSheet");
+    Select(form_->GroupListBox, 0);
+    PumpMessages();
+    mainwindow::TAutoPlacePage& page = form_->AutoPlace();
+    ASSERT_NE(page.RowOf(0), nullptr);
+    ASSERT_NE(page.RowOf(1), nullptr);
+    TWinControl* chosen = page.RowOf(0)->Label;
+    TWinControl* other = page.RowOf(1)->Label;
+    Notify(page.RowOf(0)->Label, STN_CLICKED);
+    ASSERT_EQ(page.Model.SelectedSlot, 0);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t systemFace = look::Rgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFF;
+    for (const char* skinName : {"Linen (internal)", "Slate (internal)", "Linen (internal)"}) {
+        if (manager_->SkinName() != skinName) SkinAs(skinName);
+        const skin::TsSkinModel& model = manager_->Model();
+        const auto selection = Rgb(static_cast<TColor>(model.ColorToRGB(model.SelectionColor(true))));
+        const auto general = Rgb(static_cast<TColor>(model.ColorToRGB(model.GlobalInfoColor())));
+        ASSERT_NE(selection, general) << skinName;
+
+        // Inside their sunken frames.
+        EXPECT_EQ(look::DescribeColour(CommonColour(chosen, 2)), look::DescribeColour(selection)) << skinName;
+        look::TextReading text = ReadCaption(chosen, 2);
+        EXPECT_GE(text.ContrastRatio, 4.5) << skinName << ": " << look::DescribeColour(text.Ink) << " on "
+                                           << look::DescribeColour(text.Background);
+        const std::uint32_t plain = CommonColour(other, 2);
+        EXPECT_EQ(look::DescribeColour(plain), look::DescribeColour(general)) << skinName;
+        EXPECT_NE(plain, systemFace) << skinName;
+        text = ReadCaption(other, 2);
+        EXPECT_GE(text.ContrastRatio, 4.5) << skinName << ": " << look::DescribeColour(text.Ink) << " on "
+                                           << look::DescribeColour(text.Background);
+    }
+}
+
+// The running config's name and state beside the Start button, as the
+// screen shows them: in either skin readable on the page, "Running" in a
+// blue (lighter on the dark skin's page), and so after a skin change too,
+// which gives every label the skin's colour; "Stopped" likewise readable.
+TEST_F(SkinnedProgram, TheConfigStateReadsOnThePageInEverySkin) {
+    OpenSkinned();
+    ShowPage("AutoPlaceSheet");
+    Click(form_->StartConfigBtn);
+    ASSERT_TRUE(WaitUntil([&] { return form_->ConfigStatusL->Caption() == "Running"; }, 3000));
+    auto expectReadable = [&](const char* state, const char* skinName, bool blue) {
+        for (TLabel* label : {form_->CurrentNameL, form_->ConfigStatusL}) {
+            const look::TextReading text = ReadCaption(label);
+            EXPECT_GE(text.ContrastRatio, 4.5) << label->Name() << " " << state << ", " << skinName << ": "
+                                               << look::DescribeColour(text.Ink) << " on "
+                                               << look::DescribeColour(text.Background);
+            const int r = (text.Ink >> 16) & 0xFF, g = (text.Ink >> 8) & 0xFF, b = text.Ink & 0xFF;
+            if (blue) {
+                EXPECT_TRUE(b > r + 64 && b > g + 64) << label->Name() << " " << state << ", " << skinName
+                                                      << ": not blue, " << look::DescribeColour(text.Ink);
+            }
+        }
+    };
+    for (const char* skinName : {"Linen (internal)", "Slate (internal)", "Linen (internal)"}) {
+        if (manager_->SkinName() != skinName) SkinAs(skinName);
+        expectReadable("running", skinName, true);
+    }
+    SkinAs("Slate (internal)");
+    Click(form_->StopConfigBtn);
+    ASSERT_TRUE(WaitUntil([&] { return form_->ConfigStatusL->Caption() == "Stopped"; }, 3000));
+    expectReadable("stopped", "Slate (internal)", false);
 }
 
 // The program's dialogs from the main form's buttons: the About window and
