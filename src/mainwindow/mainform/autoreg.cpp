@@ -1,5 +1,6 @@
 #include "mainwindow/mainform/autoreg.h"
 
+#include "mainwindow/mainform/logic/readabletext.h"
 #include "tables/model/variables.h"
 
 namespace kova::mainwindow {
@@ -9,10 +10,15 @@ namespace {
 constexpr TColor RunningColour = static_cast<TColor>(0x008000);  // RGB(0, 128, 0)
 constexpr TColor StoppedColour = static_cast<TColor>(0x0000FF);  // RGB(255, 0, 0)
 
+// The panel keeps its own colour in every skin, so its text is the
+// program's too: black or white, whichever reads on that colour (the
+// skin's text colour may not).
 void ShowStatus(TPanel* status, bool running) {
     if (!status) return;
+    const TColor colour = running ? RunningColour : StoppedColour;
     status->SetCaption(running ? "Running" : "Stopped");
-    status->SetColor(running ? RunningColour : StoppedColour);
+    status->SetColor(colour);
+    status->Font()->SetColor(TextColourOn(colour));
     status->Invalidate();
 }
 

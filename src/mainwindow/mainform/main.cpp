@@ -18,8 +18,10 @@
 #include "mainwindow/hotkeys/hookinput.h"
 #include "mainwindow/hotkeys/hotkeys.h"
 #include "mainwindow/mainform/calculatorlink.h"
+#include "mainwindow/mainform/logic/readabletext.h"
 #include "pushfold/forms/calcform.h"
 #include "skin/controls/spanel.h"
+#include "skin/core/skinmessage.h"
 #include "skin/core/model/internalskins.h"
 #include "tables/engine/autoplace.h"
 #include "tables/files/calcfiles.h"
@@ -142,6 +144,43 @@ std::string FloatText(double v) {
     return buf;
 }
 
+// The skin in force, null without one (none loaded, or switched off).
+const skin::TsSkinModel* SkinInForce(const skin::TsSkinManager* manager) {
+    if (!manager || !manager->Active() || !manager->Model().SkinData().Active) return nullptr;
+    return &manager->Model();
+}
+
+TColor Rgb(const skin::TsSkinModel& skin, skin::TsColor c) {
+    return static_cast<TColor>(skin.ColorToRGB(c) & 0xFFFFFF);
+}
+
+// The colour a skin paints under a see-through label: what its parent
+// answers the skin's colour query (a tab sheet shows its page control's),
+// else the skin's general colour.
+TColor SkinColourUnder(const TControl& label, const skin::TsSkinModel& skin) {
+    for (TWinControl* p = label.Parent(); p; p = p->Parent()) {
+        if (p->Is<TTabSheet>()) continue;
+        const std::uint32_t answer = skin::GetControlColor(p);
+        if (answer != static_cast<std::uint32_t>(clFuchsia)) return static_cast<TColor>(answer & 0xFFFFFF);
+    }
+    return Rgb(skin, skin.GlobalInfoColor());
+}
+
+// The slot labels in the skin in force: the selected slot in the skin's
+// selection colour, the others in its general colour, each text in the
+// skin's colour for it, made readable on its box. Without a skin, the
+// system's colours.
+TSlotLabelColours SlotLabelColoursOf(const skin::TsSkinManager* manager) {
+    const skin::TsSkinModel* skin = SkinInForce(manager);
+    if (!skin) return {};
+    TSlotLabelColours c;
+    c.Normal = Rgb(*skin, skin->GlobalInfoColor());
+    c.NormalText = ReadableTextColour(c.Normal, Rgb(*skin, skin->GlobalInfoFontColor()));
+    c.Selected = Rgb(*skin, skin->SelectionColor(true));
+    c.SelectedText = ReadableTextColour(c.Selected, Rgb(*skin, skin->SelectionFontColor(true)));
+    return c;
+}
+
 }  // namespace
 
 // ---- construction -------------------------------------------------------------
@@ -151,6 +190,7 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     dataFolder_ = DataFolderOverride.empty() ? ExecutableFolder() : DataFolderOverride;
     autoPlace_ = std::make_unique<TAutoPlacePage>(*this, EditedConfig, SelectedConfig, [this] { SaveConfigs(); });
     autoPlace_->OnOpenGrabber = [this] { OpenGrabber(0); };
+    autoPlace_->SlotLabelColours = [this] { return SlotLabelColoursOf(sSkinManager1); };
     rooms_ = std::make_unique<TPokerRoomPage>(*this, [this] { SavePokerRooms(); });
     ConnectRoomPage(*this, *rooms_);
     autoReg_ = std::make_unique<TAutoRegControls>(*this);
@@ -255,6 +295,10 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     RegisterMethod("TimerEnabledCBClick", TNotifyEvent([this](TObject*) { TimerEnabledCBClick(); }));
     RegisterMethod("Show1Click", TNotifyEvent([this](TObject*) { Show1Click(); }));
     RegisterMethod("Close1Click", TNotifyEvent([this](TObject*) { Close1Click(); }));
+    RegisterMethod("sSkinManager1AfterChange", TNotifyEvent([this](TObject*) {
+                       autoPlace_->SkinChanged();
+                       ColourState();
+                   }));
 
     BindMessage(WM_SYSCOMMAND, [this](TMessage& m) { WMSysCommand(m); });
     // Painted as soon as it shows: what runs next (the tool forms at the
@@ -589,13 +633,26 @@ std::string TKOVAForm1::RunningName() const {
 }
 
 void TKOVAForm1::ShowState(const std::string& status, TColor colour) {
+    stateColour_ = colour;
     CurrentNameL->SetCaption(RunningName() + ":");
+    ConfigStatusL->SetCaption(status);
+    ColourState();
+    ConfigStatusL->Update();
+}
+
+void TKOVAForm1::ColourState() {
+    if (!CurrentNameL || !ConfigStatusL) return;
+    TColor colour = stateColour_;
+    if (const skin::TsSkinModel* skin = SkinInForce(sSkinManager1)) {
+        const TColor page = SkinColourUnder(*ConfigStatusL, *skin);
+        const TColor preferred = stateColour_ == clWindowText ? Rgb(*skin, skin->GlobalInfoFontColor())
+                                                              : static_cast<TColor>(ColorToRGB(stateColour_));
+        colour = ReadableTextColour(page, preferred);
+    }
     CurrentNameL->Font()->SetColor(colour);
     CurrentNameL->Invalidate();
-    ConfigStatusL->SetCaption(status);
     ConfigStatusL->Font()->SetColor(colour);
     ConfigStatusL->Invalidate();
-    ConfigStatusL->Update();
 }
 
 void TKOVAForm1::StopSounds() { PlaySoundA(nullptr, nullptr, 0); }

@@ -196,7 +196,14 @@ protected:
     void Loaded() override;
 
 private:
+    // The running config's name and state in `colour` (the system's
+    // colour; a skin in force gives its own, see ColourState).
     void ShowState(const std::string& status, TColor colour);
+    // The state's labels in the colour of the state shown: the system's
+    // window text or blue; in a skin, its label colour or a blue, each
+    // readable on its pages. Again after every skin change, which gives
+    // every label the skin's label colour.
+    void ColourState();
     bool PrepareStartOrRefresh();
     void StartHookIfNeeded();
     void StopHookIfRunning();
@@ -217,6 +224,7 @@ private:
     bool trayIconShown_ = false;
     bool hotkeysEnabled_ = true;
     double firstShowTime_ = 0;
+    TColor stateColour_ = clWindowText;
 };
 
 // Frees every table and lobby adapter (and the queued actions naming them).

@@ -10,21 +10,27 @@ namespace kova::pushfold::forms {
 
 namespace {
 
+// A player frame's size: room for its edits' stacks and its radio items'
+// captions at the program's font.
+constexpr int kFrameWidth = 156, kFrameHeight = 110;
+// The column of the bets and the ante right of frames 1 and 10.
+constexpr int kLeftBetsLeft = 176;
+
 // Where each frame and its bet label sit (left, top).
 struct Place {
   int frameLeft, frameTop, potLeft, potTop;
 };
 constexpr std::array<Place, kFrameCount + 1> kPlaces = {{{0, 0, 0, 0},
-                                                         {16, 150, 166, 198},
+                                                         {16, 150, kLeftBetsLeft, 198},
                                                          {152, 16, 206, 136},
                                                          {312, 16, 366, 136},
                                                          {472, 16, 526, 136},
-                                                         {612, 150, 566, 198},
-                                                         {612, 280, 566, 328},
+                                                         {602, 150, 566, 198},
+                                                         {602, 280, 566, 328},
                                                          {472, 410, 526, 393},
                                                          {312, 410, 366, 393},
                                                          {152, 410, 206, 393},
-                                                         {16, 280, 166, 328}}};
+                                                         {16, 280, kLeftBetsLeft, 328}}};
 
 // The memo keeps the latest lines only: a branch table of ten players is
 // long, and the window runs for a whole session.
@@ -127,7 +133,7 @@ TForm2::TForm2(kova::TComponent* owner) : kova::TForm(owner) {
       auto* f = kova::TCustomFrame::Create<TFrame1>(this, n);
       f->SetName("Player" + std::to_string(n));
       f->SetParent(this);
-      f->SetBounds(kPlaces[n].frameLeft, kPlaces[n].frameTop, 140, 110);
+      f->SetBounds(kPlaces[n].frameLeft, kPlaces[n].frameTop, kFrameWidth, kFrameHeight);
       f->LModel->OnClick = [this, n](kova::TObject*) { LModelClick(n); };
       f->SetVisible(false);
       frames_[n] = f;
@@ -136,11 +142,11 @@ TForm2::TForm2(kova::TComponent* owner) : kova::TForm(owner) {
       pot->Font()->SetStyle(kova::fsBold);
       pots_[n] = pot;
     }
-    AnteLabel = MakeLabel(this, this, "Ante:", 166, 260, 32, 14);
+    AnteLabel = MakeLabel(this, this, "Ante:", kLeftBetsLeft, 260, 32, 14);
     AnteLabel->SetName("AnteLabel");
     AnteLabel->Font()->SetStyle(kova::fsBold);
     AnteLabel->SetVisible(false);
-    AnteValue = MakeLabel(this, this, "", 166, 280, 32, 14);
+    AnteValue = MakeLabel(this, this, "", kLeftBetsLeft, 280, 32, 14);
     AnteValue->SetName("AnteValue");
     AnteValue->Font()->SetStyle(kova::fsBold);
   };

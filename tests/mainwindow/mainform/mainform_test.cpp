@@ -83,6 +83,9 @@ class MainForm : public MainFormTesting {
 
   std::string Status() const { return form_->ConfigStatusL->Caption(); }
   std::string NameLabel() const { return form_->CurrentNameL->Caption(); }
+  // The colour of the page's plain labels (the system's window text, or a
+  // skin's): the state reads in it unless it runs.
+  TColor PlainLabelColour() { return Find<TLabel>("ConfigsL")->Font()->Color(); }
 
   TMenuItem* popupChoice_ = nullptr;
   int popups_ = 0;
@@ -705,7 +708,7 @@ TEST_F(MainForm, StartRunsTheTimerScanIntoSlotsStopPausesRefreshKeepsTables) {
   form_->StartConfig();
   EXPECT_EQ(Status(), "Running");
   EXPECT_EQ(NameLabel(), "Main:");
-  EXPECT_EQ(form_->ConfigStatusL->Font()->Color(), clBlue);
+  EXPECT_EQ(form_->ConfigStatusL->Font()->Color(), clBlue);  // blue reads on the light skin's page
   EXPECT_TRUE(form_->StopConfigBtn->Enabled());
   EXPECT_EQ(t::ScanPaused, 0);
   ASSERT_TRUE(WaitUntil([&] { return t::Tables.size() == 2; }, 5000));
@@ -720,7 +723,7 @@ TEST_F(MainForm, StartRunsTheTimerScanIntoSlotsStopPausesRefreshKeepsTables) {
 
   form_->StopConfig();
   EXPECT_EQ(Status(), "Stopped");
-  EXPECT_EQ(form_->ConfigStatusL->Font()->Color(), clWindowText);
+  EXPECT_EQ(form_->ConfigStatusL->Font()->Color(), PlainLabelColour());
   EXPECT_FALSE(form_->StopConfigBtn->Enabled());
   EXPECT_FALSE(form_->HookRunning());
   EXPECT_EQ(t::ScanPaused, 1);
@@ -804,7 +807,7 @@ TEST_P(MainFormValidation, FailedStartOrRefreshWhileRunningShowsStopped) {
     EXPECT_EQ(t::ScanPaused, 1);
     EXPECT_EQ(t::RunningConfig, running);
     EXPECT_EQ(Status(), "Stopped");
-    EXPECT_EQ(form_->ConfigStatusL->Font()->Color(), clWindowText);
+    EXPECT_EQ(form_->ConfigStatusL->Font()->Color(), PlainLabelColour());
     EXPECT_FALSE(form_->StopConfigBtn->Enabled());
     EXPECT_FALSE(form_->HookRunning());
   }

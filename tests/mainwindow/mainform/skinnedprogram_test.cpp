@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -20,6 +21,7 @@
 
 #include "framework/grids.h"
 #include "framework/hints.h"
+#include "look/portable/lookpixels.h"
 #include "mainwindow/dialogs/smalldialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/mainformtesting.h"
@@ -97,6 +99,83 @@ std::string SkinningFault(TWinControl* c, const skin::TsSkinManager& manager) {
     if (expected && !expected(adapter)) return name + " has an adapter of another kind: " + adapter->ClassName() + "; ";
     return "";
 }
+
+// What the program colours itself, read from the screen by the look
+// check's rules: a window's client area (`inset` pixels of its edge, a
+// frame's, left out), repainted first.
+look::Image Shown(HWND w, RECT r) {
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    GdiFlush();
+    look::Image shown(r.right - r.left, r.bottom - r.top);
+    HDC dc = GetDC(w);
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x) {
+            const COLORREF c = GetPixel(dc, r.left + x, r.top + y);
+            shown.At(x, y) = look::Rgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+    ReleaseDC(w, dc);
+    return shown;
+}
+look::Image Shown(HWND w, int inset) {
+    RECT r{};
+    GetClientRect(w, &r);
+    InflateRect(&r, -inset, -inset);
+    return Shown(w, r);
+}
+
+// How many pixels `text` has at over half coverage, drawn black on white
+// in `font` (how much solid ink the look check asks to read).
+int SolidPixels(const std::string& text, HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT r{};
+    DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = r.right;
+    bi.bmiHeader.biHeight = -r.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+    GdiFlush();
+    int n = 0;
+    const auto* px = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < r.right * r.bottom; ++i) n += ((px[i] >> 8) & 0xFF) < 128;
+    SelectObject(dc, oldBmp);
+    SelectObject(dc, oldFont);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return n;
+}
+
+// How the caption of a control the program colours itself reads on the
+// screen, by the look check's rule.
+look::TextReading ReadCaption(TWinControl* c, int inset) {
+    const look::Image shown = Shown(c->Handle(), inset);
+    return look::ReadText(shown, look::Box{0, 0, shown.Width(), shown.Height()},
+                          SolidPixels(c->Caption(), c->Font()->Handle()));
+}
+
+// The same for a windowless label, read where it lies on its parent.
+look::TextReading ReadCaption(TLabel* label) {
+    const RECT r{label->Left(), label->Top(), label->Left() + label->Width(), label->Top() + label->Height()};
+    const look::Image shown = Shown(label->Parent()->Handle(), r);
+    return look::ReadText(shown, look::Box{0, 0, shown.Width(), shown.Height()},
+                          SolidPixels(label->Caption(), label->Font()->Handle()));
+}
+
+std::uint32_t CommonColour(TWinControl* c, int inset) {
+    const look::Image shown = Shown(c->Handle(), inset);
+    return look::CommonColour(shown, look::Box{0, 0, shown.Width(), shown.Height()}) & 0xFFFFFF;
+}
+
+std::uint32_t Rgb(TColor c) { return look::Rgb(ColorR(c), ColorG(c), ColorB(c)) & 0xFFFFFF; }
 
 class SkinnedProgram : public MainFormTesting {
 protected:
@@ -337,7 +416,8 @@ TEST_F(SkinnedProgram, EveryPageAndControlIsSkinnedAndSkinSwitchesKeepCountsFlat
 // The registration status panels tell running from stopped by their own
 // colour on the skinned form, as the screen shows it: started, most of the
 // panel is the running green; stopped, the stopped red; after a skin
-// switch still.
+// switch still. Their text reads on that colour in either skin (the
+// skins' own text colours, light or dark, do not on red).
 TEST_F(SkinnedProgram, TheRegistrationStatusKeepsItsColourOnTheSkinnedForm) {
     OpenSkinned();
     struct Switch {
@@ -376,14 +456,94 @@ TEST_F(SkinnedProgram, TheRegistrationStatusKeepsItsColourOnTheSkinnedForm) {
             for (TTabSheet* sheet : sheets) ShowPage(sheet->PageControl(), sheet);
             PumpMessages();
             ASSERT_TRUE(IsWindowVisible(panel->Handle())) << s.panel;
+            // Its text, inside the panel's bevel, reads on the panel's colour.
+            auto expectReadable = [&](const char* state) {
+                const look::TextReading text = ReadCaption(panel, 2);
+                EXPECT_GE(text.ContrastRatio, 4.5) << s.panel << " " << state << ", " << skinName << ": "
+                                                   << look::DescribeColour(text.Ink) << " on "
+                                                   << look::DescribeColour(text.Background);
+            };
             Click(s.start);
             PumpMessages();
             EXPECT_GT(share(panel, running), 0.5) << s.panel << " running, " << skinName;
+            expectReadable("running");
             Click(s.stop);
             PumpMessages();
             EXPECT_GT(share(panel, stopped), 0.5) << s.panel << " stopped, " << skinName;
+            expectReadable("stopped");
         }
     }
+}
+
+// The slot rows' labels in the skin in force, as the screen shows them:
+// the slot chosen with a click in the skin's selection colour, the other
+// in the skin's general colour (not the system's button face), each text
+// readable on its box. A skin chosen from then on recolours them at once.
+TEST_F(SkinnedProgram, TheSelectedSlotShowsTheSkinsSelectionColourReadably) {
+    OpenSkinned();
+    ShowPage("AutoPlaceSheet");
+    Select(form_->GroupListBox, 0);
+    PumpMessages();
+    mainwindow::TAutoPlacePage& page = form_->AutoPlace();
+    ASSERT_NE(page.RowOf(0), nullptr);
+    ASSERT_NE(page.RowOf(1), nullptr);
+    TWinControl* chosen = page.RowOf(0)->Label;
+    TWinControl* other = page.RowOf(1)->Label;
+    Notify(page.RowOf(0)->Label, STN_CLICKED);
+    ASSERT_EQ(page.Model.SelectedSlot, 0);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t systemFace = look::Rgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFF;
+    for (const char* skinName : {"Linen (internal)", "Slate (internal)", "Linen (internal)"}) {
+        if (manager_->SkinName() != skinName) SkinAs(skinName);
+        const skin::TsSkinModel& model = manager_->Model();
+        const auto selection = Rgb(static_cast<TColor>(model.ColorToRGB(model.SelectionColor(true))));
+        const auto general = Rgb(static_cast<TColor>(model.ColorToRGB(model.GlobalInfoColor())));
+        ASSERT_NE(selection, general) << skinName;
+
+        // Inside their sunken frames.
+        EXPECT_EQ(look::DescribeColour(CommonColour(chosen, 2)), look::DescribeColour(selection)) << skinName;
+        look::TextReading text = ReadCaption(chosen, 2);
+        EXPECT_GE(text.ContrastRatio, 4.5) << skinName << ": " << look::DescribeColour(text.Ink) << " on "
+                                           << look::DescribeColour(text.Background);
+        const std::uint32_t plain = CommonColour(other, 2);
+        EXPECT_EQ(look::DescribeColour(plain), look::DescribeColour(general)) << skinName;
+        EXPECT_NE(plain, systemFace) << skinName;
+        text = ReadCaption(other, 2);
+        EXPECT_GE(text.ContrastRatio, 4.5) << skinName << ": " << look::DescribeColour(text.Ink) << " on "
+                                           << look::DescribeColour(text.Background);
+    }
+}
+
+// The running config's name and state beside the Start button, as the
+// screen shows them: in either skin readable on the page, "Running" in a
+// blue (lighter on the dark skin's page), and so after a skin change too,
+// which gives every label the skin's colour; "Stopped" likewise readable.
+TEST_F(SkinnedProgram, TheConfigStateReadsOnThePageInEverySkin) {
+    OpenSkinned();
+    ShowPage("AutoPlaceSheet");
+    Click(form_->StartConfigBtn);
+    ASSERT_TRUE(WaitUntil([&] { return form_->ConfigStatusL->Caption() == "Running"; }, 3000));
+    auto expectReadable = [&](const char* state, const char* skinName, bool blue) {
+        for (TLabel* label : {form_->CurrentNameL, form_->ConfigStatusL}) {
+            const look::TextReading text = ReadCaption(label);
+            EXPECT_GE(text.ContrastRatio, 4.5) << label->Name() << " " << state << ", " << skinName << ": "
+                                               << look::DescribeColour(text.Ink) << " on "
+                                               << look::DescribeColour(text.Background);
+            const int r = (text.Ink >> 16) & 0xFF, g = (text.Ink >> 8) & 0xFF, b = text.Ink & 0xFF;
+            if (blue) {
+                EXPECT_TRUE(b > r + 64 && b > g + 64) << label->Name() << " " << state << ", " << skinName
+                                                      << ": not blue, " << look::DescribeColour(text.Ink);
+            }
+        }
+    };
+    for (const char* skinName : {"Linen (internal)", "Slate (internal)", "Linen (internal)"}) {
+        if (manager_->SkinName() != skinName) SkinAs(skinName);
+        expectReadable("running", skinName, true);
+    }
+    SkinAs("Slate (internal)");
+    Click(form_->StopConfigBtn);
+    ASSERT_TRUE(WaitUntil([&] { return form_->ConfigStatusL->Caption() == "Stopped"; }, 3000));
+    expectReadable("stopped", "Slate (internal)", false);
 }
 
 // The program's dialogs from the main form's buttons: the About window and

@@ -428,7 +428,7 @@ TEST_F(CalculatorWindow, PlayerFramesComeFromTheirDescription) {
     EXPECT_EQ(f->LModel->Alignment(), kova::taCenter);
     EXPECT_EQ(f->RadioGroup1->Items()->ToVector(), (std::vector<std::string>{"None", "Fold", "Push"}));
     EXPECT_EQ(f->RadioGroup1->ItemIndex(), 0);
-    EXPECT_EQ(f->Width(), 140);
+    EXPECT_EQ(f->Width(), 156);
     EXPECT_EQ(f->Height(), 110);
   }
   auto* stackLabel = dynamic_cast<kova::TLabel*>(form->Frame(1)->FindComponent("Label1"));

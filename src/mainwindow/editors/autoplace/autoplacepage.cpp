@@ -212,6 +212,7 @@ void TAutoPlacePage::ShowRows() {
         ScrollBox1->OnScroll = [this](TObject*) { RowsScrolled(); };
     }
     const std::vector<ap::TSlotRow>& rows = Model.Editor.Rows;
+    const TSlotLabelColours colours = SlotLabelColours ? SlotLabelColours() : TSlotLabelColours{};
     int count = 0;  // up to the last slot of the group
     for (size_t n = 0; n < rows.size(); ++n)
         if (rows[n].Visible) count = static_cast<int>(n) + 1;
@@ -251,10 +252,7 @@ void TAutoPlacePage::ShowRows() {
             row.Edits[k]->SetVisible(visible);
         }
         row.Label->SetVisible(visible);
-        const bool selected = visible && n == Model.SelectedSlot;
-        row.Label->SetColor(selected ? clHighlight : clBtnFace);
-        row.Label->Font()->SetColor(selected ? clWhite : clBlack);
-        row.Label->Invalidate();
+        ColourLabel(row, colours);
         // A new row's windows are made now, with their text and state: not
         // made and then given them, each change a round trip or a repaint.
         if (!row.Label->Parent()) {
@@ -459,6 +457,18 @@ void TAutoPlacePage::GrabberBtnClick() {
 void TAutoPlacePage::ApplyPicked(const std::function<ap::TOutcome(ap::TAutoPlaceModel&)>& action) {
     ReadView();
     Finish(action(Model));
+}
+
+void TAutoPlacePage::ColourLabel(TRowControls& row, const TSlotLabelColours& colours) {
+    const bool selected = row.Slot >= 0 && row.Slot == Model.SelectedSlot;
+    row.Label->SetColor(selected ? colours.Selected : colours.Normal);
+    row.Label->Font()->SetColor(selected ? colours.SelectedText : colours.NormalText);
+    row.Label->Invalidate();
+}
+
+void TAutoPlacePage::SkinChanged() {
+    const TSlotLabelColours colours = SlotLabelColours ? SlotLabelColours() : TSlotLabelColours{};
+    for (TRowControls& row : Rows) ColourLabel(row, colours);
 }
 
 void TAutoPlacePage::SlotRowClick(TObject* sender) {

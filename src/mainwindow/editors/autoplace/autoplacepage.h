@@ -40,6 +40,16 @@ public:
     using TGraphicControl::TGraphicControl;
 };
 
+// The colours of the slot rows' labels, box and text: the selected slot's
+// and the others'. These are the system's; the main form gives the skin's
+// while a skin is in force.
+struct TSlotLabelColours {
+    TColor Normal = clBtnFace;
+    TColor NormalText = clBlack;
+    TColor Selected = clHighlight;
+    TColor SelectedText = clWhite;
+};
+
 class TAutoPlacePage {
 public:
     // Registers the page's handlers and fields with `form`, whose
@@ -111,6 +121,11 @@ public:
 
     // Opens the window details grabber for these editors (set by the form).
     std::function<void()> OnOpenGrabber;
+    // The slot labels' colours, asked whenever the rows are shown (set by
+    // the form; unset, the system's).
+    std::function<TSlotLabelColours()> SlotLabelColours;
+    // Another skin (or none) is in force: the rows take its colours.
+    void SkinChanged();
     // Runs an action of the grabber on the model between reading and
     // showing the page, and shows its message.
     void ApplyPicked(const std::function<autoplace::TOutcome(autoplace::TAutoPlaceModel&)>& action);
@@ -121,6 +136,8 @@ private:
     void ReadView();
     void ShowView();
     void ShowRows();
+    // The row's label in the colours of a selected slot or another.
+    void ColourLabel(TRowControls& row, const TSlotLabelColours& colours);
     // The controls of the n-th row in view, made where `slot` is shown.
     void MakeRow(size_t n, int slot);
     // What is typed into the rows in view, into the model's rows.

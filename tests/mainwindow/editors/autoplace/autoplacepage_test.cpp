@@ -145,19 +145,23 @@ TEST_F(AutoPlacePage, SlotRowsAreSkinnedEditsMadeOnceAndReused) {
     EXPECT_EQ(Page().Rows[3].Edits[4]->Left(), 60 + 160 + 10);
     EXPECT_EQ(VisibleRowColumn(2), std::vector<std::string>(4, "494"));
 
-    // Clicking a row's label selects it.
+    // Clicking a row's label selects it: its label takes the selected
+    // slot's colours (the skin's, as the form gives them), the others not.
+    const mainwindow::TSlotLabelColours colours = Page().SlotLabelColours();
+    ASSERT_NE(colours.Selected, colours.Normal);
     Notify(Page().Rows[1].Label, STN_CLICKED);
     EXPECT_EQ(Page().Model.SelectedSlot, 1);
-    EXPECT_EQ(Page().Rows[1].Label->Color(), clHighlight);
-    EXPECT_EQ(Page().Rows[0].Label->Color(), clBtnFace);
+    EXPECT_EQ(Page().Rows[1].Label->Color(), colours.Selected);
+    EXPECT_EQ(Page().Rows[0].Label->Color(), colours.Normal);
 
     // So does a click into one of its edits.
     SendMessageA(Page().Rows[2].Edits[5]->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     SendMessageA(Page().Rows[2].Edits[5]->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     EXPECT_EQ(Page().Model.SelectedSlot, 2);
-    EXPECT_EQ(Page().Rows[2].Label->Color(), clHighlight);
-    EXPECT_EQ(Page().Rows[2].Label->Font()->Color(), clWhite);
-    EXPECT_EQ(Page().Rows[1].Label->Color(), clBtnFace);
+    EXPECT_EQ(Page().Rows[2].Label->Color(), colours.Selected);
+    EXPECT_EQ(Page().Rows[2].Label->Font()->Color(), colours.SelectedText);
+    EXPECT_EQ(Page().Rows[1].Label->Color(), colours.Normal);
+    EXPECT_EQ(Page().Rows[1].Label->Font()->Color(), colours.NormalText);
 
     // Typed text survives the actions; deleting hides, adding reuses.
     Type(Page().Rows[3].Edits[0], "123");
@@ -178,6 +182,21 @@ TEST_F(AutoPlacePage, SlotRowsAreSkinnedEditsMadeOnceAndReused) {
     EXPECT_EQ(Page().Rows.size(), 5u);
     Select(form_->GroupListBox, 0);
     EXPECT_EQ(VisibleRowColumn(0).size(), 5u);
+}
+
+// Without a skin (the program started with its skin off) the selected
+// slot's label is in the system's highlight, the others in its button face.
+TEST_F(AutoPlacePage, WithoutASkinTheSelectedSlotIsTheSystemsHighlight) {
+    Open(false);
+    MakeConfigWithGroup();
+    Click(Page().AddSlot);
+    Click(Page().AddSlot);
+    ASSERT_EQ(Page().Rows.size(), 2u);
+    Notify(Page().Rows[0].Label, STN_CLICKED);
+    EXPECT_EQ(Page().Rows[0].Label->Color(), clHighlight);
+    EXPECT_EQ(Page().Rows[0].Label->Font()->Color(), clWhite);
+    EXPECT_EQ(Page().Rows[1].Label->Color(), clBtnFace);
+    EXPECT_EQ(Page().Rows[1].Label->Font()->Color(), clBlack);
 }
 
 // Two hundred slots: only the rows in the scroll box's view have controls,
@@ -225,14 +244,15 @@ TEST_F(AutoPlacePage, OnlyTheSlotRowsInViewHaveControlsHandedOnWhenScrolled) {
     }
 
     // A click selects the slot shown; typed text stays with its slot.
+    const mainwindow::TSlotLabelColours colours = Page().SlotLabelColours();
     Notify(last->Label, STN_CLICKED);
     EXPECT_EQ(Page().Model.SelectedSlot, 199);
-    EXPECT_EQ(last->Label->Color(), clHighlight);
+    EXPECT_EQ(last->Label->Color(), colours.Selected);
     Type(last->Edits[0], "777");
     SendMessageA(box->Handle(), WM_VSCROLL, SB_TOP, 0);
     EXPECT_EQ(Page().RowOf(199), nullptr);
     EXPECT_EQ(Page().RowOf(0)->Edits[0]->Text(), "0");
-    EXPECT_EQ(Page().RowOf(0)->Label->Color(), clBtnFace);
+    EXPECT_EQ(Page().RowOf(0)->Label->Color(), colours.Normal);
     Click(Page().AutoPlaceSaveConfig);
     const std::vector<t::TPlaceConfig> saved = SavedConfigs();
     ASSERT_EQ(saved.size(), 1u);
