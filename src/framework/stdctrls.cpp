@@ -804,6 +804,10 @@ void TLabel::SetTransparent(bool v) {
     SetControlStyle(v ? ControlStyle() & ~csOpaque : ControlStyle() | csOpaque);
     Invalidate();
 }
+void TLabel::SetDisabledFontColor(TColor c) {
+    disabledFontColor_ = c;
+    if (!EffectiveEnabled()) Invalidate();
+}
 void TLabel::SetAlignment(TAlignment a) {
     alignment_ = a;
     Invalidate();
@@ -863,7 +867,7 @@ UINT TLabel::TextFlags() const {
 void TLabel::DrawLabelText(RECT& r, UINT flags) {
     HDC dc = canvas_.Handle();
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorToRGB(EffectiveEnabled() ? font_.Color() : clGrayText));
+    SetTextColor(dc, ColorToRGB(EffectiveEnabled() ? font_.Color() : disabledFontColor_));
     DrawTextA(dc, text_.c_str(), -1, &r, flags);
 }
 

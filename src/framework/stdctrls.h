@@ -398,6 +398,10 @@ public:
     void SetLayout(TTextLayout l);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
+    // The colour of its text while disabled (the system's grey text unless
+    // somebody gives it another, as a skin does).
+    TColor DisabledFontColor() const { return disabledFontColor_; }
+    void SetDisabledFontColor(TColor c);
     void SetCaption(const std::string& v) override;
     // Sizes the label to its text (when AutoSize).
     void AdjustBounds();
@@ -414,6 +418,7 @@ protected:
 private:
     static void DefineProps(TPropList& L);
     bool autoSize_ = true;
+    TColor disabledFontColor_ = clGrayText;
     TAlignment alignment_ = taLeftJustify;
     TTextLayout layout_ = tlTop;
     bool wordWrap_ = false;

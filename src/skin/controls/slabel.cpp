@@ -355,13 +355,30 @@ void UseSkinnedEditLabels() {
 
 // ------------------------------------------------------------ plain labels
 
-void AdaptPlainLabel(TLabel* label, bool componentsPass) {
-    if (!label || label->Is<TsCustomLabel>()) return;
-    if (componentsPass && label->Tag() == 98) return;
+std::optional<TPlainLabelLook> AdaptPlainLabel(TLabel* label, bool componentsPass) {
+    if (!label || label->Is<TsCustomLabel>()) return std::nullopt;
+    if (componentsPass && label->Tag() == 98) return std::nullopt;
+    const TPlainLabelLook before{(label->ControlStyle() & csOpaque) != 0, label->Font()->Color(),
+                                 label->DisabledFontColor()};
     // Straight into the style: the label repaints with its parent.
     label->SetControlStyle(label->ControlStyle() & ~csOpaque);
-    if (TsSkinManager* m = DefaultManager)
-        label->Font()->SetColor(static_cast<kova::TColor>(m->Model().ColorToRGB(m->Model().GlobalInfoFontColor())));
+    if (TsSkinManager* m = DefaultManager) {
+        const TsSkinModel& model = m->Model();
+        const auto font = static_cast<kova::TColor>(model.ColorToRGB(model.GlobalInfoFontColor()));
+        const auto back = static_cast<kova::TColor>(model.ColorToRGB(model.GlobalInfoColor()));
+        label->Font()->SetColor(font);
+        label->SetDisabledFontColor(static_cast<kova::TColor>(
+            MixColors(static_cast<TColor>(font), static_cast<TColor>(back), 0.6)));
+    }
+    return before;
+}
+
+void RestorePlainLabel(TLabel* label, const TPlainLabelLook& look) {
+    if (!label) return;
+    label->SetControlStyle(look.Opaque ? label->ControlStyle() | csOpaque : label->ControlStyle() & ~csOpaque);
+    label->Font()->SetColor(look.Font);
+    label->SetDisabledFontColor(look.Disabled);
+    label->Invalidate();
 }
 
 }  // namespace kova::skin

@@ -5,6 +5,8 @@
 // opens a web or mail address.
 #pragma once
 
+#include <optional>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -154,9 +156,19 @@ public:
 // hold a bound label call it before they make one).
 void UseSkinnedEditLabels();
 
+// What a plain label looked like before the skin adapted it.
+struct TPlainLabelLook {
+    bool Opaque = true;
+    kova::TColor Font = kova::clBlack;
+    kova::TColor Disabled = kova::clGrayText;
+};
 // A plain label on a skinned form: transparent, in the skin's GLOBALINFO
-// font colour. Nothing for a skinned label; in the components pass nothing
-// for a label with Tag 98 either.
-void AdaptPlainLabel(TLabel* label, bool componentsPass);
+// font colour, its disabled text that colour faded 40 % toward the skin's
+// background (the disabled look of the skin's own controls). Nothing for a
+// skinned label; in the components pass nothing for a label with Tag 98
+// either. Returns the look it had when it adapted it.
+std::optional<TPlainLabelLook> AdaptPlainLabel(TLabel* label, bool componentsPass);
+// The label as it was before the skin.
+void RestorePlainLabel(TLabel* label, const TPlainLabelLook& look);
 
 }  // namespace kova::skin

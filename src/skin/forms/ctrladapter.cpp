@@ -279,7 +279,27 @@ void TacCtrlAdapter::BroadcastMessage(TMessage& m) {
 
 void TacCtrlAdapter::MakeLabelTransparent(TControl* label) {
     // The walk has made the tag test of its pass already.
-    AdaptPlainLabel(static_cast<TLabel*>(label), false);
+    auto* l = static_cast<TLabel*>(label);
+    const std::optional<TPlainLabelLook> before = AdaptPlainLabel(l, false);
+    // The look before the first adaptation is the one to give back.
+    if (before && !PlainLabels.count(l)) PlainLabels.emplace(l, std::make_pair(l->Name(), *before));
+}
+
+void TacCtrlAdapter::RestoreLabels(TWinControl* parent) {
+    if (!parent) parent = Provider ? Provider->Form : nullptr;
+    if (!parent || PlainLabels.empty()) return;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (auto* l = dynamic_cast<TLabel*>(c)) {
+            auto it = PlainLabels.find(l);
+            if (it != PlainLabels.end() && it->second.first == l->Name()) {
+                RestorePlainLabel(l, it->second.second);
+                PlainLabels.erase(it);
+            }
+        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            RestoreLabels(w);
+        }
+    }
 }
 
 void TacCtrlAdapter::AdaptChildren(TWinControl* parent) {

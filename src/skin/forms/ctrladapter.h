@@ -8,12 +8,14 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/controls.h"
 #include "skin/controls/adapters.h"
+#include "skin/controls/slabel.h"
 #include "skin/core/commondata.h"
 #include "skin/core/skinmanager.h"
 
@@ -70,6 +72,13 @@ public:
     std::string DefaultSection;
     std::vector<std::unique_ptr<TacAdapterItem>> Items;
     std::vector<std::unique_ptr<TacGraphItem>> GraphItems;
+
+    // The plain labels it made see-through, with their look before, by
+    // label and name (only labels met again on a walk are given back).
+    std::map<TLabel*, std::pair<std::string, TPlainLabelLook>> PlainLabels;
+    // Every plain label still on the form gets its look back (the skin
+    // goes).
+    void RestoreLabels(TWinControl* parent = nullptr);
 
     bool IsControlSupported(TControl* control);
     void AddControl(TControl* control) { AddControlWithSection(control, DefaultSection); }

@@ -433,6 +433,8 @@ void TsSkinProvider::RemoveAdapter() {
     if (!Adapter) return;
     TMessage m{SkinCommandMessage, SkinCommand(scSkinRemoved), reinterpret_cast<LPARAM>(Manager()), 0};
     BroadcastToAdapter(m);
+    // The labels the skin made see-through get their own look back.
+    static_cast<TacCtrlAdapter*>(Adapter.get())->RestoreLabels();
     Adapter.reset();
 }
 

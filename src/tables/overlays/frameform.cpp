@@ -45,6 +45,9 @@ std::unique_ptr<TTableFrame> MakeFrameOverlay(TPokerTable& table) { return std::
 // table's pixels from screen reads on some systems even where it is
 // transparent, and the Fold button must stay readable.
 TFrameForm::TFrameForm(kova::TComponent* owner) : kova::TForm(owner) {
+    // A band in the turn's alert colour round a poker client's table: the
+    // skinning leaves it as it is (it skips the tag -98).
+    SetTag(-98);
     RegisterMethod("FormPaint", kova::TNotifyEvent([this](kova::TObject*) {
                        if (current_ != 0) Stroke(current_);
                    }));

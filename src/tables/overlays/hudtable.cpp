@@ -114,6 +114,9 @@ private:
 }  // namespace
 
 THUDTable::THUDTable(TComponent* owner) : TForm(owner) {
+    // The panel lies over a poker client's table with labels in the user's
+    // own colours: the skinning leaves it as it is (it skips the tag -98).
+    SetTag(-98);
     BindField("LogoImage", LogoImage);
     BindField("PopupMenu1", PopupMenu1);
     BindField("PopupMenu2", PopupMenu2);

@@ -117,6 +117,9 @@ public:
         t.Text = text;
         SIZE extent{};
         t.Solid = SolidPixels(text, font, &extent, &t.Coverage);
+        // Only what shows of a text longer than its box is read.
+        if (extent.cx > 0 && needs.right - needs.left < extent.cx)
+            t.Solid = t.Solid * (needs.right - needs.left) / extent.cx;
         t.Needs = needs;
         t.Has = has;
         InflateRect(&needs, slack, slack);
