@@ -166,14 +166,14 @@ TColor SkinColourUnder(const TControl& label, const skin::TsSkinModel& skin) {
     return Rgb(skin, skin.GlobalInfoColor());
 }
 
-// The slot labels in the skin in force: the selected slot in the skin's
-// selection colour, the others in its general colour, each text in the
-// skin's colour for it, made readable on its box. Without a skin, the
+// The editors' row labels in the skin in force: the selected row's in the
+// skin's selection colour, the others in its general colour, each text in
+// the skin's colour for it, made readable on its box. Without a skin, the
 // system's colours.
-TSlotLabelColours SlotLabelColoursOf(const skin::TsSkinManager* manager) {
+TRowLabelColours RowLabelColoursOf(const skin::TsSkinManager* manager) {
     const skin::TsSkinModel* skin = SkinInForce(manager);
     if (!skin) return {};
-    TSlotLabelColours c;
+    TRowLabelColours c;
     c.Normal = Rgb(*skin, skin->GlobalInfoColor());
     c.NormalText = ReadableTextColour(c.Normal, Rgb(*skin, skin->GlobalInfoFontColor()));
     c.Selected = Rgb(*skin, skin->SelectionColor(true));
@@ -190,8 +190,9 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     dataFolder_ = DataFolderOverride.empty() ? ExecutableFolder() : DataFolderOverride;
     autoPlace_ = std::make_unique<TAutoPlacePage>(*this, EditedConfig, SelectedConfig, [this] { SaveConfigs(); });
     autoPlace_->OnOpenGrabber = [this] { OpenGrabber(0); };
-    autoPlace_->SlotLabelColours = [this] { return SlotLabelColoursOf(sSkinManager1); };
+    autoPlace_->RowLabelColours = [this] { return RowLabelColoursOf(sSkinManager1); };
     rooms_ = std::make_unique<TPokerRoomPage>(*this, [this] { SavePokerRooms(); });
+    rooms_->RowLabelColours = [this] { return RowLabelColoursOf(sSkinManager1); };
     ConnectRoomPage(*this, *rooms_);
     autoReg_ = std::make_unique<TAutoRegControls>(*this);
     settings_ = std::make_unique<TCommonSettingsPage>(*this);
@@ -297,6 +298,7 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     RegisterMethod("Close1Click", TNotifyEvent([this](TObject*) { Close1Click(); }));
     RegisterMethod("sSkinManager1AfterChange", TNotifyEvent([this](TObject*) {
                        autoPlace_->SkinChanged();
+                       rooms_->SkinChanged();
                        ColourState();
                    }));
 

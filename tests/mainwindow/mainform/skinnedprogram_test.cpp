@@ -475,42 +475,58 @@ TEST_F(SkinnedProgram, TheRegistrationStatusKeepsItsColourOnTheSkinnedForm) {
     }
 }
 
-// The slot rows' labels in the skin in force, as the screen shows them:
-// the slot chosen with a click in the skin's selection colour, the other
-// in the skin's general colour (not the system's button face), each text
-// readable on its box. A skin chosen from then on recolours them at once.
-TEST_F(SkinnedProgram, TheSelectedSlotShowsTheSkinsSelectionColourReadably) {
+// The labels heading the editors' rows in the skin in force, as the
+// screen shows them: the row chosen with a click (a slot, a hotkey's
+// click) in the skin's selection colour, another in the skin's general
+// colour (not the system's button face), each text readable on its box. A
+// skin chosen from then on recolours them at once.
+TEST_F(SkinnedProgram, TheSelectedRowLabelsShowTheSkinsSelectionColourReadably) {
     OpenSkinned();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t systemFace = look::Rgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFF;
+    auto expectColours = [&](TWinControl* chosen, TWinControl* other, const std::string& what) {
+        const skin::TsSkinModel& model = manager_->Model();
+        const auto selection = Rgb(static_cast<TColor>(model.ColorToRGB(model.SelectionColor(true))));
+        const auto general = Rgb(static_cast<TColor>(model.ColorToRGB(model.GlobalInfoColor())));
+        ASSERT_NE(selection, general) << what;
+        // Inside their sunken frames.
+        EXPECT_EQ(look::DescribeColour(CommonColour(chosen, 2)), look::DescribeColour(selection)) << what;
+        look::TextReading text = ReadCaption(chosen, 2);
+        EXPECT_GE(text.ContrastRatio, 4.5) << what << ", chosen: " << look::DescribeColour(text.Ink) << " on "
+                                           << look::DescribeColour(text.Background);
+        const std::uint32_t plain = CommonColour(other, 2);
+        EXPECT_EQ(look::DescribeColour(plain), look::DescribeColour(general)) << what;
+        EXPECT_NE(plain, systemFace) << what;
+        text = ReadCaption(other, 2);
+        EXPECT_GE(text.ContrastRatio, 4.5) << what << ", other: " << look::DescribeColour(text.Ink) << " on "
+                                           << look::DescribeColour(text.Background);
+    };
+
+    // The slots of the config's group; the first chosen.
     ShowPage("AutoPlaceSheet");
     Select(form_->GroupListBox, 0);
     PumpMessages();
     mainwindow::TAutoPlacePage& page = form_->AutoPlace();
     ASSERT_NE(page.RowOf(0), nullptr);
     ASSERT_NE(page.RowOf(1), nullptr);
-    TWinControl* chosen = page.RowOf(0)->Label;
-    TWinControl* other = page.RowOf(1)->Label;
     Notify(page.RowOf(0)->Label, STN_CLICKED);
     ASSERT_EQ(page.Model.SelectedSlot, 0);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const std::uint32_t systemFace = look::Rgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFF;
     for (const char* skinName : {"Linen (internal)", "Slate (internal)", "Linen (internal)"}) {
         if (manager_->SkinName() != skinName) SkinAs(skinName);
-        const skin::TsSkinModel& model = manager_->Model();
-        const auto selection = Rgb(static_cast<TColor>(model.ColorToRGB(model.SelectionColor(true))));
-        const auto general = Rgb(static_cast<TColor>(model.ColorToRGB(model.GlobalInfoColor())));
-        ASSERT_NE(selection, general) << skinName;
+        expectColours(page.RowOf(0)->Label, page.RowOf(1)->Label, std::string("slots, ") + skinName);
+    }
 
-        // Inside their sunken frames.
-        EXPECT_EQ(look::DescribeColour(CommonColour(chosen, 2)), look::DescribeColour(selection)) << skinName;
-        look::TextReading text = ReadCaption(chosen, 2);
-        EXPECT_GE(text.ContrastRatio, 4.5) << skinName << ": " << look::DescribeColour(text.Ink) << " on "
-                                           << look::DescribeColour(text.Background);
-        const std::uint32_t plain = CommonColour(other, 2);
-        EXPECT_EQ(look::DescribeColour(plain), look::DescribeColour(general)) << skinName;
-        EXPECT_NE(plain, systemFace) << skinName;
-        text = ReadCaption(other, 2);
-        EXPECT_GE(text.ContrastRatio, 4.5) << skinName << ": " << look::DescribeColour(text.Ink) << " on "
-                                           << look::DescribeColour(text.Background);
+    // A hotkey's two clicks; the second (just added) chosen.
+    ShowPage("PokerRoomSheet");
+    OpenRoomForEditing();
+    Click("AddClickBtn");
+    ShowPage(form_->Rooms().PageControl3, Find<TTabSheet>("HotKeyMacrosSheet"));
+    PumpMessages();
+    const auto& clicks = form_->Rooms().ClickRows;
+    ASSERT_GE(clicks.size(), 2u);
+    for (const char* skinName : {"Linen (internal)", "Slate (internal)"}) {
+        if (manager_->SkinName() != skinName) SkinAs(skinName);
+        expectColours(clicks[1].Label, clicks[0].Label, std::string("clicks, ") + skinName);
     }
 }
 

@@ -212,7 +212,7 @@ void TAutoPlacePage::ShowRows() {
         ScrollBox1->OnScroll = [this](TObject*) { RowsScrolled(); };
     }
     const std::vector<ap::TSlotRow>& rows = Model.Editor.Rows;
-    const TSlotLabelColours colours = SlotLabelColours ? SlotLabelColours() : TSlotLabelColours{};
+    const TRowLabelColours colours = RowLabelColours ? RowLabelColours() : TRowLabelColours{};
     int count = 0;  // up to the last slot of the group
     for (size_t n = 0; n < rows.size(); ++n)
         if (rows[n].Visible) count = static_cast<int>(n) + 1;
@@ -459,7 +459,7 @@ void TAutoPlacePage::ApplyPicked(const std::function<ap::TOutcome(ap::TAutoPlace
     Finish(action(Model));
 }
 
-void TAutoPlacePage::ColourLabel(TRowControls& row, const TSlotLabelColours& colours) {
+void TAutoPlacePage::ColourLabel(TRowControls& row, const TRowLabelColours& colours) {
     const bool selected = row.Slot >= 0 && row.Slot == Model.SelectedSlot;
     row.Label->SetColor(selected ? colours.Selected : colours.Normal);
     row.Label->Font()->SetColor(selected ? colours.SelectedText : colours.NormalText);
@@ -467,7 +467,7 @@ void TAutoPlacePage::ColourLabel(TRowControls& row, const TSlotLabelColours& col
 }
 
 void TAutoPlacePage::SkinChanged() {
-    const TSlotLabelColours colours = SlotLabelColours ? SlotLabelColours() : TSlotLabelColours{};
+    const TRowLabelColours colours = RowLabelColours ? RowLabelColours() : TRowLabelColours{};
     for (TRowControls& row : Rows) ColourLabel(row, colours);
 }
 

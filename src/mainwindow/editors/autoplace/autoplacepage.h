@@ -17,6 +17,7 @@
 #include "framework/stdctrls.h"
 #include "mainwindow/editors/autoplace/createnewconfig.h"
 #include "mainwindow/editors/autoplace/model/autoplacemodel.h"
+#include "mainwindow/editors/rowlabelcolours.h"
 #include "skin/controls/sedit.h"
 
 namespace kova::mainwindow {
@@ -38,16 +39,6 @@ class TSlotRowsExtent : public TGraphicControl {
     KOVA_CLASS(TSlotRowsExtent, TGraphicControl)
 public:
     using TGraphicControl::TGraphicControl;
-};
-
-// The colours of the slot rows' labels, box and text: the selected slot's
-// and the others'. These are the system's; the main form gives the skin's
-// while a skin is in force.
-struct TSlotLabelColours {
-    TColor Normal = clBtnFace;
-    TColor NormalText = clBlack;
-    TColor Selected = clHighlight;
-    TColor SelectedText = clWhite;
 };
 
 class TAutoPlacePage {
@@ -123,7 +114,7 @@ public:
     std::function<void()> OnOpenGrabber;
     // The slot labels' colours, asked whenever the rows are shown (set by
     // the form; unset, the system's).
-    std::function<TSlotLabelColours()> SlotLabelColours;
+    std::function<TRowLabelColours()> RowLabelColours;
     // Another skin (or none) is in force: the rows take its colours.
     void SkinChanged();
     // Runs an action of the grabber on the model between reading and
@@ -137,7 +128,7 @@ private:
     void ShowView();
     void ShowRows();
     // The row's label in the colours of a selected slot or another.
-    void ColourLabel(TRowControls& row, const TSlotLabelColours& colours);
+    void ColourLabel(TRowControls& row, const TRowLabelColours& colours);
     // The controls of the n-th row in view, made where `slot` is shown.
     void MakeRow(size_t n, int slot);
     // What is typed into the rows in view, into the model's rows.

@@ -324,11 +324,11 @@ void TPokerRoomPage::MakeClickRow(size_t n) {
 
 void TPokerRoomPage::ShowClickRows() {
     const std::vector<pr::TClickRow>& rows = Model.Editor.HotKeys.Rows;
+    const TRowLabelColours colours = RowLabelColours ? RowLabelColours() : TRowLabelColours{};
     TScrollingWinControl::TAutoRangeHold hold(*ScrollBox3);
     while (ClickRows.size() < rows.size()) MakeClickRow(ClickRows.size());
     for (size_t n = 0; n < ClickRows.size(); ++n) {
         const bool visible = n < rows.size() && rows[n].Visible;
-        const bool selected = static_cast<int32_t>(n) == Model.Editor.HotKeys.SelectedClick;
         TClickRowControls& row = ClickRows[n];
         for (size_t k = 0; k < 4; ++k) {
             row.Edits[k]->SetText(visible ? rows[n].Text[k] : "");
@@ -337,10 +337,21 @@ void TPokerRoomPage::ShowClickRows() {
         row.Box->SetChecked(visible ? rows[n].Enabled : true);
         row.Box->SetVisible(visible);
         row.Label->SetVisible(visible);
-        row.Label->SetColor(selected ? clHighlight : clBtnFace);
-        row.Label->Font()->SetColor(selected ? clWhite : clBlack);
-        row.Label->Invalidate();
+        ColourClickLabel(n, colours);
     }
+}
+
+void TPokerRoomPage::ColourClickLabel(size_t n, const TRowLabelColours& colours) {
+    const bool selected = static_cast<int32_t>(n) == Model.Editor.HotKeys.SelectedClick;
+    TStaticText* label = ClickRows[n].Label;
+    label->SetColor(selected ? colours.Selected : colours.Normal);
+    label->Font()->SetColor(selected ? colours.SelectedText : colours.NormalText);
+    label->Invalidate();
+}
+
+void TPokerRoomPage::SkinChanged() {
+    const TRowLabelColours colours = RowLabelColours ? RowLabelColours() : TRowLabelColours{};
+    for (size_t n = 0; n < ClickRows.size(); ++n) ColourClickLabel(n, colours);
 }
 
 void TPokerRoomPage::RowClick(TObject* sender, bool clickRow) {

@@ -20,6 +20,7 @@
 #include "mainwindow/editors/autoplace/createnewconfig.h"
 #include "mainwindow/editors/pokerroom/exportpokerroomform.h"
 #include "mainwindow/editors/pokerroom/model/pokerroommodel.h"
+#include "mainwindow/editors/rowlabelcolours.h"
 #include "skin/controls/sedit.h"
 
 namespace kova::mainwindow {
@@ -94,6 +95,11 @@ public:
     void CopyGrabbedSize(const std::string& width, const std::string& height);
     // Log lines (the title operator trace).
     std::function<void(const std::string&)> OnLog;
+    // The click rows' labels' colours, asked whenever the rows are shown
+    // (set by the form; unset, the system's).
+    std::function<TRowLabelColours()> RowLabelColours;
+    // Another skin (or none) is in force: the click rows take its colours.
+    void SkinChanged();
 
     // ---- handlers --------------------------------------------------------------------
     void PokerRoomListBoxClick();
@@ -151,6 +157,8 @@ private:
     void ShowView();
     void ShowSizeRows();
     void ShowClickRows();
+    // Click row n's label in the colours of the selected row or another.
+    void ColourClickLabel(size_t n, const TRowLabelColours& colours);
     void MakeSizeRow(size_t n);
     void MakeClickRow(size_t n);
     void EnableSize2();

@@ -147,7 +147,7 @@ TEST_F(AutoPlacePage, SlotRowsAreSkinnedEditsMadeOnceAndReused) {
 
     // Clicking a row's label selects it: its label takes the selected
     // slot's colours (the skin's, as the form gives them), the others not.
-    const mainwindow::TSlotLabelColours colours = Page().SlotLabelColours();
+    const mainwindow::TRowLabelColours colours = Page().RowLabelColours();
     ASSERT_NE(colours.Selected, colours.Normal);
     Notify(Page().Rows[1].Label, STN_CLICKED);
     EXPECT_EQ(Page().Model.SelectedSlot, 1);
@@ -244,7 +244,7 @@ TEST_F(AutoPlacePage, OnlyTheSlotRowsInViewHaveControlsHandedOnWhenScrolled) {
     }
 
     // A click selects the slot shown; typed text stays with its slot.
-    const mainwindow::TSlotLabelColours colours = Page().SlotLabelColours();
+    const mainwindow::TRowLabelColours colours = Page().RowLabelColours();
     Notify(last->Label, STN_CLICKED);
     EXPECT_EQ(Page().Model.SelectedSlot, 199);
     EXPECT_EQ(last->Label->Color(), colours.Selected);
