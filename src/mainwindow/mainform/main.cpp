@@ -88,9 +88,17 @@ void CopyEngineOptions(t::TEngineOptions& o, const t::TStartupSettings& s, const
     o.EventBetPot = s.CommonBetpot;
     o.FrameThickness = frameThickness;
     o.OngameHHDir = s.OngameHHDir;
-    o.CurTourEditFTP = form.CurTourEditFTP->Text();
-    o.TotalTourEditFTP = form.TotalTourEditFTP->Text();
-    o.MaxTourEditFTP = form.MaxTourEditFTP->Text();
+    // The Full Tilt lobby reads its edits as typed, with defaults of its
+    // own for text that is not a number.
+    auto& ftp = o.FullTilt;
+    ftp.CurTourEditFTP = form.CurTourEditFTP->Text();
+    ftp.TotalTourEditFTP = form.TotalTourEditFTP->Text();
+    ftp.MaxTourEditFTP = form.MaxTourEditFTP->Text();
+    ftp.MaxRegEditFTP = form.MaxRegEditFTP->Text();
+    ftp.AutoClosePopups = s.FTPAutoClosePopup;
+    ftp.SendToBottom = s.FTPSendToBottom;
+    ftp.AutoCloseTour = s.FTPAutoCloseTour;
+    ftp.CloseTimeTour = s.FTPCloseTimeTour;
     auto& ps = o.PokerStars;
     ps.HHDir = s.PokerStarsHHDir;
     ps.TimerEnabled = s.TimerEnabled;
@@ -207,6 +215,10 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     BindField("TotalTourEditFTP", TotalTourEditFTP);
     BindField("MaxTourEditFTP", MaxTourEditFTP);
     BindField("MaxRegEditFTP", MaxRegEditFTP);
+    BindField("CloseTimeEditFTP", CloseTimeEditFTP);
+    BindField("AutoCloseCBFTP", AutoCloseCBFTP);
+    BindField("SendToBottomCBFTP", SendToBottomCBFTP);
+    BindField("AutoCloseTourCBFTP", AutoCloseTourCBFTP);
     BindField("TimerEnabledCB", TimerEnabledCB);
     BindField("RGPokerStarsN", RGPokerStarsN);
     BindField("RGSNG", RGSNG);
@@ -504,6 +516,9 @@ constexpr CheckBoxKey kCheckBoxKeys[] = {
     {&t::TStartupSettings::NoWaitList, &TKOVAForm1::NoWaitListCB},
     {&t::TStartupSettings::OnlyPlayed, &TKOVAForm1::OnlyPlayedCB},
     {&t::TStartupSettings::AutoCloseCash, &TKOVAForm1::AutoCloseCashCB},
+    {&t::TStartupSettings::FTPAutoClosePopup, &TKOVAForm1::AutoCloseCBFTP},
+    {&t::TStartupSettings::FTPSendToBottom, &TKOVAForm1::SendToBottomCBFTP},
+    {&t::TStartupSettings::FTPAutoCloseTour, &TKOVAForm1::AutoCloseTourCBFTP},
 };
 
 constexpr NumberEditKey kNumberEditKeys[] = {
@@ -515,6 +530,11 @@ constexpr NumberEditKey kNumberEditKeys[] = {
     {&t::TStartupSettings::CloseTimeTour, &TKOVAForm1::CloseTimeTourEdit, 2},
     {&t::TStartupSettings::MaxWaitListNum, &TKOVAForm1::MaxWaitListEdit, 8},
     {&t::TStartupSettings::CloseTimeCash, &TKOVAForm1::CloseTimeCashEdit, 10},
+    {&t::TStartupSettings::FTPCurTournament, &TKOVAForm1::CurTourEditFTP, 8},
+    {&t::TStartupSettings::FTPTotalTournament, &TKOVAForm1::TotalTourEditFTP, 16},
+    {&t::TStartupSettings::FTPMaxTournament, &TKOVAForm1::MaxTourEditFTP, 4},
+    {&t::TStartupSettings::FTPMaxRegister, &TKOVAForm1::MaxRegEditFTP, 1},
+    {&t::TStartupSettings::FTPCloseTimeTour, &TKOVAForm1::CloseTimeEditFTP, 2},
 };
 
 }  // namespace
@@ -635,6 +655,8 @@ bool TKOVAForm1::PrepareStartOrRefresh() {
     if (!ValidateConfig()) return true;
     ShowTableOverlays(false);
     StopHookIfRunning();
+    // The scan stays paused: nothing is left half done on a table.
+    t::NotifyScanStopped();
     ShowState("Stopped", clWindowText);
     StopConfigBtn->SetEnabled(false);
     return false;
@@ -688,6 +710,7 @@ void TKOVAForm1::StopConfig() {
         StoreGroupEditor();
         ShowTableOverlays(false);
         StopHookIfRunning();
+        t::NotifyScanStopped();
         ShowState("Stopped", clWindowText);
         StopConfigBtn->SetEnabled(false);
         StopSounds();

@@ -93,7 +93,9 @@ public:
     TEdit* CloseTimeTourEdit = nullptr;
     TEdit* MaxWaitListEdit = nullptr;
     TEdit* CloseTimeCashEdit = nullptr;
-    TEdit *CurTourEditFTP = nullptr, *TotalTourEditFTP = nullptr, *MaxTourEditFTP = nullptr, *MaxRegEditFTP = nullptr;
+    TEdit *CurTourEditFTP = nullptr, *TotalTourEditFTP = nullptr, *MaxTourEditFTP = nullptr, *MaxRegEditFTP = nullptr,
+          *CloseTimeEditFTP = nullptr;
+    TCheckBox *AutoCloseCBFTP = nullptr, *SendToBottomCBFTP = nullptr, *AutoCloseTourCBFTP = nullptr;
     TRadioGroup* RGPokerStarsN = nullptr;
     TRadioGroup* RGSNG = nullptr;
 
