@@ -434,6 +434,7 @@ void TKOVAForm1::FormActivate() {
     t::TStartupSettings settings = ReadStartupControls();
     t::LoadStartupIni(dataFolder_ / t::StartupIniFileName, settings);
     settings_->WhileFilling([&] { ApplyStartupSettings(settings); });
+    startupShown_ = ReadStartupControls();
 
     UserIniState = t::LoadUserIni(dataFolder_ / t::UserIniFileName, t::UserOptions);
     if (UserIniState == t::TUserIniState::Loaded) {
@@ -453,7 +454,7 @@ void TKOVAForm1::FormClose() {
     if (TGrabberForm) TGrabberForm->Close();
     // A first run saves too once the user changed a setting: there is no
     // file of the user's to keep, and the settings would be lost.
-    const bool firstRunEdited = UserIniState == t::TUserIniState::NotFound && settings_->Edited();
+    const bool firstRunEdited = UserIniState == t::TUserIniState::NotFound && (settings_->Edited() || PagesEdited());
     if (t::SaveOnClose(UserIniState) || firstRunEdited) {
         auto step = [](const char* name) {
             if (OnCloseSaveStep) OnCloseSaveStep(name);
@@ -571,6 +572,15 @@ void TKOVAForm1::ApplyStartupSettings(const t::TStartupSettings& s) {
     if (s.SNG_Spin >= 0 && s.SNG_Spin < RGSNG->Items()->Count()) RGSNG->SetItemIndex(s.SNG_Spin);
 
     ApplyEngineOptions();
+}
+
+bool TKOVAForm1::PagesEdited() {
+    // Where the window stands and the page it shows are no settings.
+    t::TStartupSettings now = ReadStartupControls();
+    now.Left = startupShown_.Left;
+    now.Top = startupShown_.Top;
+    now.ActivePage = startupShown_.ActivePage;
+    return now != startupShown_;
 }
 
 void TKOVAForm1::ApplyEngineOptions() {

@@ -183,6 +183,9 @@ public:
     // The settings controls as "startup.ini" keys, and back.
     tables::TStartupSettings ReadStartupControls();
     void ApplyStartupSettings(const tables::TStartupSettings& s);
+    // Whether a value "startup.ini" keeps differs from what the pages
+    // showed once it was read (the window's place and page aside).
+    bool PagesEdited();
     // Hands the options the scan reads over to the engine; every scan tick
     // does, so that an edit on a page counts from the next tick on.
     void ApplyEngineOptions();
@@ -219,6 +222,7 @@ private:
     bool trayIconShown_ = false;
     bool hotkeysEnabled_ = true;
     double firstShowTime_ = 0;
+    tables::TStartupSettings startupShown_;
 };
 
 // Frees every table and lobby adapter (and the queued actions naming them).
