@@ -12,6 +12,7 @@
 
 #include "framework/dialogs.h"
 #include "mainwindow/app/starttrace.h"
+#include "mainwindow/dialogs/picking.h"
 #include "mainwindow/dialogs/smalldialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/pokerroom/roompagelinks.h"
@@ -142,6 +143,15 @@ RECT OnWorkArea(const RECT& r) {
     const LONG left = std::max(work.left, std::min(r.left, work.right - width));
     const LONG top = std::max(work.top, std::min(r.top, work.bottom - height));
     return RECT{left, top, left + width, top + height};
+}
+
+// The moment after the hook reported the release of a press that ended a
+// pick (TKOVAForm1::PressReleased).
+UINT_PTR pressReleaseTimer = 0;
+VOID CALLBACK PressReleaseTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (id == pressReleaseTimer) pressReleaseTimer = 0;
+    if (KOVAForm1) KOVAForm1->PressReleased(false);
 }
 
 std::string FloatText(double v) {
@@ -278,12 +288,17 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
         Update();
         StartMark("main window painted");
     });
-    // While the grabber picks without the hook, the mouse is captured for
-    // this window: the press that ends the picking arrives here.
+    // While a tool picks holding the mouse for this window, the press that
+    // ends the pick arrives here, wherever it was made; each picking tool
+    // takes it by its own rule (dialogs/picking.h).
     BindMessage(WM_LBUTTONDOWN, [this](TMessage& m) {
         if (TGrabberForm && TGrabberForm->Picking) TGrabberForm->EndGrabberPick();
         if (WindowCapture && WindowCapture->Picking) WindowCapture->EndWindowPick();
         Inherited(m);
+    });
+    BindMessage(WM_LBUTTONUP, [this](TMessage& m) {
+        Inherited(m);
+        PressReleased(false);
     });
     BindMessage(hook::kKeyboardMessage, [this](TMessage& m) { HookKeyboardMessage(m); });
     BindMessage(hook::kMouseMessage, [this](TMessage& m) { HookMouseMessage(m); });
@@ -314,7 +329,7 @@ TKOVAForm1::~TKOVAForm1() {
     if (TGrabberForm && TGrabberForm->Page == autoPlace_.get()) TGrabberForm->Page = nullptr;
     if (TGrabberForm && TGrabberForm->RoomPage == rooms_.get()) TGrabberForm->RoomPage = nullptr;
     if (trayIconShown_ && HandleAllocated()) TrayIcon(2, nullptr);
-    StopHookIfRunning();
+    StopAllHooks();
     if (KOVAForm1 == this) {
         KOVAForm1 = nullptr;
         // The tables' panels and frames are forms: they go while the
@@ -450,7 +465,7 @@ void TKOVAForm1::FormActivate() {
 }
 
 void TKOVAForm1::FormClose() {
-    StopHookIfRunning();
+    StopAllHooks();
     if (TGrabberForm) TGrabberForm->Close();
     // A first run saves too once the user changed a setting: there is no
     // file of the user's to keep, and the settings would be lost.
@@ -632,15 +647,79 @@ void TKOVAForm1::StopSounds() { PlaySoundA(nullptr, nullptr, 0); }
 
 void TKOVAForm1::StartHookIfNeeded() {
     if (hookRunning_) return;
-    hook_.StartHook(Handle());
-    hookRunning_ = true;
+    if (pickHookRunning_) {
+        // Started for a pick: the config's now.
+        pickHookRunning_ = false;
+        hookRunning_ = true;
+        return;
+    }
+    // Without the library nothing runs, and the tools hold the mouse.
+    hookRunning_ = hook_.StartHook(Handle());
 }
 
 void TKOVAForm1::StopHookIfRunning() {
     if (!hookRunning_) return;
-    hook_.StopHook();
     hookRunning_ = false;
+    // A tool still picks: the hook goes on reporting presses for it alone.
+    if (pickHolds_ > 0) {
+        pickHookRunning_ = true;
+        return;
+    }
+    hook_.StopHook();
 }
+
+void TKOVAForm1::StopAllHooks() {
+    pickHolds_ = 0;
+    StopHookIfRunning();
+    if (pickHookRunning_) hook_.StopHook();
+    pickHookRunning_ = false;
+}
+
+bool TKOVAForm1::HoldPickHook(bool hold) {
+    if (hold) {
+        ++pickHolds_;
+        if (!hookRunning_ && !pickHookRunning_ && hook_.Loaded()) pickHookRunning_ = hook_.StartHook(Handle());
+    } else if (pickHolds_ > 0 && --pickHolds_ == 0 && pickHookRunning_) {
+        hook_.StopHook();
+        pickHookRunning_ = false;
+    }
+    return HookReportsPresses();
+}
+
+void TKOVAForm1::ReleaseMouseAfterPress() {
+    if (HandleAllocated() && GetCapture() == Handle()) {
+        pressHoldsMouse_ = true;
+        return;
+    }
+    ReleasePickCaptureIfUnwanted();
+}
+
+void TKOVAForm1::PressReleased(bool reportedByHook) {
+    if (!pressHoldsMouse_) return;
+    if (!reportedByHook) {
+        pressHoldsMouse_ = false;
+        ReleasePickCaptureIfUnwanted();
+        return;
+    }
+    // The hook's report comes before the press itself (a report is a
+    // posted message, the press input): the press's own release, if it
+    // comes here, lets go; a moment later it is let go in any case (a
+    // system that hands another program's press to that program's window
+    // whoever holds the mouse).
+    if (pressReleaseTimer) KillTimer(nullptr, pressReleaseTimer);
+    pressReleaseTimer = SetTimer(nullptr, 0, 300, PressReleaseTimerProc);
+}
+
+bool HoldPickHook(bool hold) { return KOVAForm1 ? KOVAForm1->HoldPickHook(hold) : false; }
+
+void ReleasePickCaptureAfterPress() {
+    if (KOVAForm1)
+        KOVAForm1->ReleaseMouseAfterPress();
+    else
+        ReleasePickCaptureIfUnwanted();
+}
+
+HWND PickCaptureWindow() { return KOVAForm1 && KOVAForm1->HandleAllocated() ? KOVAForm1->Handle() : nullptr; }
 
 bool TKOVAForm1::ValidateConfig() {
     if (EditedConfig.Groups.empty()) {
@@ -744,7 +823,7 @@ void TKOVAForm1::StoreGroupEditor() { autoPlace_->StoreGroupEditor(); }
 
 void TKOVAForm1::OpenGrabber(int target) {
     if (!TGrabberForm) TGrabberForm = TCustomForm::Create<TTGrabberForm>(Application());
-    TGrabberForm->Open(target, autoPlace_.get(), rooms_.get(), Handle(), hookRunning_);
+    TGrabberForm->Open(target, autoPlace_.get(), rooms_.get());
 }
 
 void TKOVAForm1::SavePokerRooms() { t::SavePokerRooms(dataFolder_ / t::PokerRoomsFileName, t::PokerRooms); }
