@@ -117,12 +117,16 @@ protected:
         return p;
     }
 
-    // A real click: the mouse moved next to the point and onto it (a move
-    // to where the system already has the cursor brings no message, and
-    // under Wine the cursor may read back elsewhere than where the system
-    // has it), then pressed and released there.
+    // A real click: the mouse moved next to the point and onto it, then
+    // pressed and released there. A move to where the system already has
+    // the cursor brings no message, and under Wine the cursor may read back
+    // where an earlier move took the display's pointer: the point beside
+    // is another one at each click, never where a click before left either.
     static ::testing::AssertionResult ClickAt(POINT at, HWND target = nullptr) {
-        ::testing::AssertionResult r = MouseMove(POINT{at.x + 2, at.y + 1});
+        static int turn = 0;
+        const POINT beside[4] = {{2, 1}, {-2, 1}, {2, -1}, {-2, -1}};
+        const POINT step = beside[turn++ % 4];
+        ::testing::AssertionResult r = MouseMove(POINT{at.x + step.x, at.y + step.y});
         if (r) r = MouseMove(at, target);
         if (r) r = MouseDown(at, target);
         if (r) r = MouseUp(at, target);
