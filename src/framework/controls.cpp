@@ -199,7 +199,7 @@ void TControl::HandleMessage(TMessage& m) {
             return;
         }
         case WM_MOUSEMOVE:
-            ApplicationHints().MouseMoved(this);
+            ApplicationHints().MouseMoved(HintTargetAt(x, y));
             MouseMove(KeysToShiftState(m.WParam), x, y);
             DefaultHandler(m);
             return;
@@ -727,6 +727,18 @@ TControl* TWinControl::ControlAtPos(POINT p, bool allowDisabled) const {
         if (p.x >= c->left_ && p.y >= c->top_ && p.x < c->left_ + c->width_ && p.y < c->top_ + c->height_) return c;
     }
     return nullptr;
+}
+
+TControl* TControl::HintTargetAt(int, int) { return this; }
+
+TControl* TWinControl::HintTargetAt(int x, int y) {
+    const POINT p{x, y};
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->visible_ || c->enabled_) continue;
+        if (p.x >= c->left_ && p.y >= c->top_ && p.x < c->left_ + c->width_ && p.y < c->top_ + c->height_) return c;
+    }
+    return this;
 }
 
 void TWinControl::Loaded() {

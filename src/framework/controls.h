@@ -208,6 +208,10 @@ protected:
     virtual void MouseDown(TMouseButton b, TShiftState s, int x, int y);
     virtual void MouseUp(TMouseButton b, TShiftState s, int x, int y);
     virtual void MouseMove(TShiftState s, int x, int y);
+    // The control whose hint the mouse at (x, y) of this one asks for: a
+    // disabled child there (which gets no mouse messages of its own, so its
+    // hint can tell why it is off), else this one.
+    virtual TControl* HintTargetAt(int x, int y);
     virtual void Resize();
     virtual void FontChanged();
     virtual void BoundsChanged() {}
@@ -333,6 +337,7 @@ protected:
     void HandleMessage(TMessage& m) override;
     void DefaultHandler(TMessage& m) override;
     void WndProc(TMessage& m) override;
+    TControl* HintTargetAt(int x, int y) override;
     virtual void PaintWindow(HDC dc);
     // Whether WM_PAINT is ours (custom drawn or with graphic children) or
     // the native control's.

@@ -4,31 +4,31 @@
 
 #include "framework/dialogs.h"
 #include "framework/windowtext.h"
+#include "mainwindow/dialogs/picking.h"
 #include "mainwindow/editors/autoplace/autoplacepage.h"
 #include "mainwindow/editors/pokerroom/pokerroompage.h"
 #include "mainwindow/mainform/main.h"
-#include "skin/core/glow.h"
 
 namespace kova::mainwindow {
 
 namespace {
 
-// The skin's own windows (a form's border window, glows, animation
-// frames) lie over the forms they belong to: a press on one is a press on
-// its form, and one with no form is nothing the user can pick.
-HWND PickableRoot(HWND root) {
-    for (int depth = 0; root && depth < 8; ++depth) {
-        TWinControl* own = TWinControl::FindControl(root);
-        if (!own || own->Tag() != skin::kSkinOwnWindowTag) return root;
-        root = GetWindow(root, GW_OWNER);
-    }
-    return nullptr;
-}
-
 constexpr char SelectCaption[] = "Click to Select Window";
 constexpr char PickingCaption[] = "Select Window or Click to Cancel";
 
+// Why a copy button that only the AutoPlace editors take is off while the
+// grabber serves the room editor.
+constexpr char CopyTitleElsewhere[] =
+    "The title goes to the group editor of the AutoPlace page: open the grabber there to copy it";
+constexpr char SlotElsewhere[] =
+    "Slots belong to the group editor of the AutoPlace page: open the grabber there to create one";
+
 int32_t EditNumber(const TEdit* e) { return autoplace::ParseNumber(e->Text(), 0); }
+
+bool IsLeftPress(const TMessage& m) {
+    if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK || m.Msg == WM_NCLBUTTONDOWN) return true;
+    return m.Msg == WM_PARENTNOTIFY && (LOWORD(m.WParam) == WM_LBUTTONDOWN);
+}
 
 }  // namespace
 
@@ -40,6 +40,9 @@ TTGrabberForm::TTGrabberForm(TComponent* owner) : TForm(owner) {
     BindField("PosYEdit", PosYEdit);
     BindField("SizeXEdit", SizeXEdit);
     BindField("SizeYEdit", SizeYEdit);
+    BindField("CopyTitleBtn", CopyTitleBtn);
+    BindField("NormalSlotBtn", NormalSlotBtn);
+    BindField("ActivateSlotBtn", ActivateSlotBtn);
     const auto on = [this](const char* name, void (TTGrabberForm::*handler)()) { RegisterNotify(name, this, handler); };
     on("SpeedButton1Click", &TTGrabberForm::SpeedButton1Click);
     on("CopyTitleBtnClick", &TTGrabberForm::CopyTitleBtnClick);
@@ -55,15 +58,13 @@ TTGrabberForm::~TTGrabberForm() {
     if (TGrabberForm == this) TGrabberForm = nullptr;
 }
 
-void TTGrabberForm::Open(int target, TAutoPlacePage* page, TPokerRoomPage* roomPage, HWND captureWindow,
-                         bool hookRunning) {
+void TTGrabberForm::Open(int target, TAutoPlacePage* page, TPokerRoomPage* roomPage) {
     Page = page;
     RoomPage = roomPage;
-    captureWindow_ = captureWindow;
-    hookRunning_ = hookRunning;
     // The editor the user works in now takes what is copied, also when the
     // form was open for the other one.
     Target = target;
+    ShowTarget();
     if (!Visible()) {
         for (TEdit* e : {TitleEdit, ClassEdit, PosXEdit, PosYEdit, SizeXEdit, SizeYEdit}) e->SetText("");
         Show();
@@ -72,13 +73,32 @@ void TTGrabberForm::Open(int target, TAutoPlacePage* page, TPokerRoomPage* roomP
     if (HandleAllocated()) SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-bool TTGrabberForm::HookRunning() const { return KOVAForm1 ? KOVAForm1->HookRunning() : hookRunning_; }
+void TTGrabberForm::ShowTarget() {
+    const bool autoPlace = Target == 0;
+    const struct {
+        TButton* button;
+        const char* reason;
+    } buttons[] = {{CopyTitleBtn, CopyTitleElsewhere}, {NormalSlotBtn, SlotElsewhere}, {ActivateSlotBtn, SlotElsewhere}};
+    for (const auto& b : buttons) {
+        b.button->SetEnabled(autoPlace);
+        b.button->SetHint(autoPlace ? std::string() : std::string(b.reason));
+        b.button->SetShowHint(!autoPlace);
+    }
+}
 
-void TTGrabberForm::StopPicking() {
+void TTGrabberForm::StopPicking(bool afterPress) {
     Picking = 0;
     SpeedButton1->SetDown(false);
     SpeedButton1->SetCaption(SelectCaption);
-    if (captureWindow_ && GetCapture() == captureWindow_) ReleaseCapture();
+    holdsMouse_ = false;
+    if (afterPress)
+        ReleasePickCaptureAfterPress();
+    else
+        ReleasePickCaptureIfUnwanted();
+    if (holdsHook_) {
+        holdsHook_ = false;
+        HoldPickHook(false);
+    }
 }
 
 void TTGrabberForm::SpeedButton1Click() {
@@ -86,22 +106,43 @@ void TTGrabberForm::SpeedButton1Click() {
         SpeedButton1->SetCaption(PickingCaption);
         Picking = 1;
         // The hook library reports the next press anywhere to the main
-        // form; without it, the press reaches the main form through the
-        // capture. Asked now: a config may have started or stopped since
-        // the grabber was opened.
-        if (!HookRunning() && captureWindow_) SetCapture(captureWindow_);
+        // form, started for the pick when no config runs it; without the
+        // library the main form holds the mouse, so that the press reaches
+        // it wherever it is made.
+        bool reported = false;
+        if (!holdsHook_) {
+            holdsHook_ = true;
+            reported = HoldPickHook(true);
+        }
+        HWND window = PickCaptureWindow();
+        holdsMouse_ = !reported && window;
+        if (holdsMouse_) SetCapture(window);
     } else {
         StopPicking();
     }
+}
+
+void TTGrabberForm::WndProc(TMessage& m) {
+    if (Picking && IsLeftPress(m)) {
+        StopPicking();
+        // The press ends the pick and goes no further in the client area
+        // (its own button, pressed, would start the pick again); on the
+        // frame the form still moves.
+        if (m.Msg != WM_NCLBUTTONDOWN && m.Msg != WM_PARENTNOTIFY) {
+            m.Result = 0;
+            return;
+        }
+    }
+    TForm::WndProc(m);
 }
 
 void TTGrabberForm::EndGrabberPick() {
     if (!Picking) return;
     POINT cursor{};
     GetCursorPos(&cursor);
-    HWND under = WindowFromPoint(cursor);
-    HWND root = under ? PickableRoot(GetAncestor(under, GA_ROOT)) : nullptr;
-    if (root) {
+    HWND root = PickableWindowAt(cursor);
+    // A press on the grabber itself is its "Click to Cancel".
+    if (root && !(HandleAllocated() && root == Handle())) {
         RECT r{};
         GetWindowRect(root, &r);
         TitleEdit->SetText(WindowText(root));
@@ -111,7 +152,7 @@ void TTGrabberForm::EndGrabberPick() {
         SizeXEdit->SetText(std::to_string(r.right - r.left));
         SizeYEdit->SetText(std::to_string(r.bottom - r.top));
     }
-    StopPicking();
+    StopPicking(true);
 }
 
 // The editors of the AutoPlace page (target 0) or the room editor (target

@@ -5,6 +5,7 @@
 #include "mainwindow/hotkeys/hotkeys.h"
 #include "mainwindow/mainform/main.h"
 #include "mainwindow/settings/commonsettings.h"
+#include "tables/logic/titleexpr.h"
 
 namespace kova::mainwindow {
 
@@ -32,6 +33,24 @@ void TAddWindowTitle::Prepare(const std::vector<std::string>& titles) {
     }
     ComboBox1->SetItemIndex(0);
     ComboBox2->SetItemIndex(0);
+}
+
+void TAddWindowTitle::ShowTitle(const t::TTitleSpec& title) {
+    const bool split = !title.Operand1.Empty() || !title.Operand2.Empty() || !title.Operand3.Empty();
+    Phrase1ComBox->SetText(split ? title.Operand1.Str() : title.Text.Str());
+    Phrase2ComBox->SetText(split ? title.Operand2.Str() : "");
+    Phrase3ComBox->SetText(split ? title.Operand3.Str() : "");
+    // Operators are kept with their blanks or, split from typed text, without.
+    const auto show = [](TComboBox* list, const std::string& op) {
+        int index = 0;
+        for (int i = 0; i < list->Items()->Count(); ++i) {
+            const std::string item = list->Items()->Strings(i);
+            if (item == op || item == " " + op + " ") index = i;
+        }
+        list->SetItemIndex(index);
+    };
+    show(ComboBox1, title.Operator1.Str());
+    show(ComboBox2, title.Operator2.Str());
 }
 
 st::TTitleFields TAddWindowTitle::Fields() const {
@@ -176,6 +195,11 @@ int EditGroupTitle(TKOVAForm1& form) {
     }
     TAddWindowTitle* d = TitleDialogOf(form);
     d->Prepare(page.ComboBoxTitle->Items()->ToVector());
+    // It opens on the group's title as the editor shows it now.
+    t::TTitleSpec current;
+    current.Text = page.ComboBoxTitle->Text();
+    t::DecodeTitle(current);
+    d->ShowTitle(current);
     const int result = d->ShowModal();
     if (result != mrOk) return result;
     // The group keeps the title as its text, which it splits into the

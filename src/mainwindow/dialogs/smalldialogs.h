@@ -9,6 +9,7 @@
 #include "framework/forms.h"
 #include "framework/stdctrls.h"
 #include "mainwindow/settings/logic/settingsmodel.h"
+#include "tables/model/variables.h"
 
 namespace kova::mainwindow {
 
@@ -30,6 +31,10 @@ public:
     // Every phrase combo lists `titles` with an empty text; both operators
     // on " and ".
     void Prepare(const std::vector<std::string>& titles);
+    // The phrases and operators of a title as it stands: its operands, or
+    // its whole text as the first phrase when it was never split; an
+    // operator the lists do not hold shows " and ".
+    void ShowTitle(const tables::TTitleSpec& title);
     // The phrases as typed and the operators as shown.
     settings::TTitleFields Fields() const;
 };

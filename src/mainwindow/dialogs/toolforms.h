@@ -70,6 +70,7 @@ public:
     TSpeedButton* SpeedButton1 = nullptr;
     TEdit *TitleEdit = nullptr, *ClassEdit = nullptr, *PosXEdit = nullptr, *PosYEdit = nullptr;
     TEdit *SizeXEdit = nullptr, *SizeYEdit = nullptr;
+    TButton *CopyTitleBtn = nullptr, *NormalSlotBtn = nullptr, *ActivateSlotBtn = nullptr;
 
     int Picking = 0;
     int Target = 0;  // 0 the AutoPlace editors, 1 the poker-room editor
@@ -78,13 +79,15 @@ public:
 
     // Shows the form (cleared when it was hidden) and brings it to the top;
     // its copy buttons fill the editors of `target`, the last that opened
-    // it. The next left-button press ends the picking: the hook library
-    // reports it to the main form; while the hook does not run, picking
-    // captures the mouse for `captureWindow` instead.
-    void Open(int target, TAutoPlacePage* page, TPokerRoomPage* roomPage, HWND captureWindow, bool hookRunning);
-    // A left button press while picking (the main form's hook message or,
-    // without the hook, its own captured press): the window under the cursor.
+    // it: the AutoPlace editors (0), or the room editor (1), where the
+    // buttons that only the AutoPlace editors take are disabled.
+    void Open(int target, TAutoPlacePage* page, TPokerRoomPage* roomPage);
+    // The press that ends a pick (dialogs/picking.h): the window under the
+    // cursor is picked, or, the grabber's own window, nothing.
     void EndGrabberPick();
+    // Whether the pick holds the mouse for the main form (no hook library
+    // reports presses).
+    bool HoldsMouse() const { return holdsMouse_; }
 
     void SpeedButton1Click();
     void CopyTitleBtnClick();
@@ -94,12 +97,19 @@ public:
     void NormalSizeBtnClick();
     void ActivateSizeBtnClick();
 
+protected:
+    // A press on the form itself while it picks ends the pick, nothing
+    // picked; the press goes no further (its own button is not clicked).
+    void WndProc(TMessage& m) override;
+
 private:
-    void StopPicking();
-    // The main form's hook runs (then no capture is needed).
-    bool HookRunning() const;
-    HWND captureWindow_ = nullptr;
-    bool hookRunning_ = false;
+    // `afterPress`: the press that ends the pick is still down.
+    void StopPicking(bool afterPress = false);
+    // The copy buttons that only the AutoPlace editors take, enabled for
+    // them and disabled with the reason as their hint for the room editor.
+    void ShowTarget();
+    bool holdsHook_ = false;
+    bool holdsMouse_ = false;
 };
 
 extern TAdvAutoReg* AdvAutoReg;

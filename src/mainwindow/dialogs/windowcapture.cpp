@@ -6,6 +6,7 @@
 #include "framework/windowtext.h"
 #include "framework/handles.h"
 #include "framework/portable/streams.h"
+#include "mainwindow/dialogs/picking.h"
 #include "mainwindow/editors/autoplace/model/autoplacemodel.h"
 
 namespace kova::mainwindow {
@@ -89,8 +90,7 @@ TWindowCapture::~TWindowCapture() {
     if (WindowCapture == this) WindowCapture = nullptr;
 }
 
-void TWindowCapture::Open(const std::vector<tables::TWindowSize>& sizes, HWND captureWindow) {
-    captureWindow_ = captureWindow;
+void TWindowCapture::Open(const std::vector<tables::TWindowSize>& sizes) {
     sizes_.clear();
     SizeComboBox->Items()->Clear();
     for (const tables::TWindowSize& s : sizes) {
@@ -102,11 +102,10 @@ void TWindowCapture::Open(const std::vector<tables::TWindowSize>& sizes, HWND ca
         SizeComboBox->SetItemIndex(0);
         SizeComboBoxChange();
     }
-    // Not picking: the select button pressed and released once.
-    SpeedButton1->SetDown(true);
-    SpeedButton1Click();
+    // Not picking.
+    if (Picking) StopPicking();
     SpeedButton1->SetDown(false);
-    SpeedButton1Click();
+    SpeedButton1->SetCaption(SelectCaption);
     Show();
     BringToFront();
 }
@@ -116,24 +115,50 @@ std::string TWindowCapture::PicturePath() const {
     return (folder / CapturePictureName).string();
 }
 
-void TWindowCapture::StopPicking() {
+void TWindowCapture::StopPicking(bool afterPress) {
     Picking = 0;
     SpeedButton1->SetDown(false);
     SpeedButton1->SetCaption(SelectCaption);
-    if (captureWindow_ && GetCapture() == captureWindow_) ReleaseCapture();
+    if (afterPress)
+        ReleasePickCaptureAfterPress();
+    else
+        ReleasePickCaptureIfUnwanted();
+    if (holdsHook_) {
+        holdsHook_ = false;
+        HoldPickHook(false);
+    }
 }
 
 void TWindowCapture::SpeedButton1Click() {
     if (SpeedButton1->Down()) {
         SpeedButton1->SetCaption(PickingCaption);
         Picking = 1;
-        // The next press anywhere reaches the capturing window, not the
-        // poker client under it; while a config runs the hook library
-        // reports it as well.
-        if (captureWindow_) SetCapture(captureWindow_);
+        // The next press anywhere reaches the main form, not the poker
+        // client under it; the hook library reports it as well where the
+        // system hands another program's press to its own window.
+        if (!holdsHook_) {
+            holdsHook_ = true;
+            HoldPickHook(true);
+        }
+        if (HWND window = PickCaptureWindow()) SetCapture(window);
     } else {
         StopPicking();
     }
+}
+
+void TWindowCapture::WndProc(TMessage& m) {
+    const bool press = m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK || m.Msg == WM_NCLBUTTONDOWN ||
+                       (m.Msg == WM_PARENTNOTIFY && LOWORD(m.WParam) == WM_LBUTTONDOWN);
+    if (Picking && press) {
+        StopPicking();
+        // Its own button, pressed, would start the pick again; on the frame
+        // the form still moves.
+        if (m.Msg != WM_NCLBUTTONDOWN && m.Msg != WM_PARENTNOTIFY) {
+            m.Result = 0;
+            return;
+        }
+    }
+    TForm::WndProc(m);
 }
 
 void TWindowCapture::ShowSizes() {
@@ -151,15 +176,15 @@ void TWindowCapture::EndWindowPick() {
     if (!Picking) return;
     POINT cursor{};
     GetCursorPos(&cursor);
-    HWND under = WindowFromPoint(cursor);
-    HWND root = under ? GetAncestor(under, GA_ROOT) : nullptr;
-    if (root) {
+    HWND root = PickableWindowAt(cursor);
+    // A press on the tool itself is its "Click to Cancel".
+    if (root && !(HandleAllocated() && root == Handle())) {
         SelectedWindow = root;
         Edit3->SetText(WindowText(root));
         Edit4->SetText(WindowClassName(root));
         ShowSizes();
     }
-    StopPicking();
+    StopPicking(true);
 }
 
 void TWindowCapture::CaptureSelectedWindow() {

@@ -54,7 +54,8 @@ int32_t TableIndexOfWindow(HWND window) {
 
 void TKOVAForm1::HookKeyboardMessage(TMessage& m) {
     m.Result = 0;
-    if (!hotkeysEnabled_) return;
+    // Running for a pick alone, the hook's keys are nobody's.
+    if (!hookRunning_ || !hotkeysEnabled_) return;
     const bool released = (static_cast<uintptr_t>(m.LParam) & static_cast<uintptr_t>(hook::kKeyReleasedBit)) != 0;
     if (!TakeKeyboardInput(HookInputState, static_cast<uint32_t>(m.WParam), released)) return;
     HookInputState.Current.Target = TableIndexUnderCursor();
@@ -69,19 +70,20 @@ void TKOVAForm1::HookMouseMessage(TMessage& m) {
     const uint32_t message = static_cast<uint32_t>(m.WParam);
 
     if (message == MsgLButtonDown || message == MsgNCLButtonDown) {
-        // The press ends the grabber's picking, else the capture tool's. A
-        // press on the picking form itself is its own button ("Click to
-        // Cancel") or one of its edits, not the window to pick.
+        // The press ends each picking tool's pick by the tool's own rule
+        // (dialogs/picking.h). A press on a picking tool's own window is
+        // left to that window: it reaches the tool there, or through this
+        // form when the tool holds the mouse for it.
         POINT cursor{};
         GetCursorPos(&cursor);
         const HWND root = GetAncestor(WindowFromPoint(cursor), GA_ROOT);
         const auto onItself = [root](TCustomForm* f) { return f->HandleAllocated() && root == f->Handle(); };
-        if (TGrabberForm && TGrabberForm->Picking) {
-            if (!onItself(TGrabberForm)) TGrabberForm->EndGrabberPick();
-        } else if (WindowCapture && WindowCapture->Picking) {
-            if (!onItself(WindowCapture)) WindowCapture->EndWindowPick();
-        }
+        if (TGrabberForm && TGrabberForm->Picking && !onItself(TGrabberForm)) TGrabberForm->EndGrabberPick();
+        if (WindowCapture && WindowCapture->Picking && !onItself(WindowCapture)) WindowCapture->EndWindowPick();
     }
+    if (message == MsgLButtonUp) PressReleased(true);
+    // Running for a pick alone, the hook's input is no hotkey's.
+    if (!hookRunning_) return;
 
     HookInputState.Current.Key = 0;
     HookInputState.Current.Target = MouseTargetIsCursor(message)

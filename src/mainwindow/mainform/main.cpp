@@ -12,6 +12,7 @@
 
 #include "framework/dialogs.h"
 #include "mainwindow/app/starttrace.h"
+#include "mainwindow/dialogs/picking.h"
 #include "mainwindow/dialogs/smalldialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/pokerroom/roompagelinks.h"
@@ -90,9 +91,17 @@ void CopyEngineOptions(t::TEngineOptions& o, const t::TStartupSettings& s, const
     o.EventBetPot = s.CommonBetpot;
     o.FrameThickness = frameThickness;
     o.OngameHHDir = s.OngameHHDir;
-    o.CurTourEditFTP = form.CurTourEditFTP->Text();
-    o.TotalTourEditFTP = form.TotalTourEditFTP->Text();
-    o.MaxTourEditFTP = form.MaxTourEditFTP->Text();
+    // The Full Tilt lobby reads its edits as typed, with defaults of its
+    // own for text that is not a number.
+    auto& ftp = o.FullTilt;
+    ftp.CurTourEditFTP = form.CurTourEditFTP->Text();
+    ftp.TotalTourEditFTP = form.TotalTourEditFTP->Text();
+    ftp.MaxTourEditFTP = form.MaxTourEditFTP->Text();
+    ftp.MaxRegEditFTP = form.MaxRegEditFTP->Text();
+    ftp.AutoClosePopups = s.FTPAutoClosePopup;
+    ftp.SendToBottom = s.FTPSendToBottom;
+    ftp.AutoCloseTour = s.FTPAutoCloseTour;
+    ftp.CloseTimeTour = s.FTPCloseTimeTour;
     auto& ps = o.PokerStars;
     ps.HHDir = s.PokerStarsHHDir;
     ps.TimerEnabled = s.TimerEnabled;
@@ -136,6 +145,15 @@ RECT OnWorkArea(const RECT& r) {
     const LONG left = std::max(work.left, std::min(r.left, work.right - width));
     const LONG top = std::max(work.top, std::min(r.top, work.bottom - height));
     return RECT{left, top, left + width, top + height};
+}
+
+// The moment after the hook reported the release of a press that ended a
+// pick (TKOVAForm1::PressReleased).
+UINT_PTR pressReleaseTimer = 0;
+VOID CALLBACK PressReleaseTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (id == pressReleaseTimer) pressReleaseTimer = 0;
+    if (KOVAForm1) KOVAForm1->PressReleased(false);
 }
 
 std::string FloatText(double v) {
@@ -248,6 +266,10 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     BindField("TotalTourEditFTP", TotalTourEditFTP);
     BindField("MaxTourEditFTP", MaxTourEditFTP);
     BindField("MaxRegEditFTP", MaxRegEditFTP);
+    BindField("CloseTimeEditFTP", CloseTimeEditFTP);
+    BindField("AutoCloseCBFTP", AutoCloseCBFTP);
+    BindField("SendToBottomCBFTP", SendToBottomCBFTP);
+    BindField("AutoCloseTourCBFTP", AutoCloseTourCBFTP);
     BindField("TimerEnabledCB", TimerEnabledCB);
     BindField("RGPokerStarsN", RGPokerStarsN);
     BindField("RGSNG", RGSNG);
@@ -312,12 +334,17 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
         Update();
         StartMark("main window painted");
     });
-    // While the grabber picks without the hook, the mouse is captured for
-    // this window: the press that ends the picking arrives here.
+    // While a tool picks holding the mouse for this window, the press that
+    // ends the pick arrives here, wherever it was made; each picking tool
+    // takes it by its own rule (dialogs/picking.h).
     BindMessage(WM_LBUTTONDOWN, [this](TMessage& m) {
         if (TGrabberForm && TGrabberForm->Picking) TGrabberForm->EndGrabberPick();
         if (WindowCapture && WindowCapture->Picking) WindowCapture->EndWindowPick();
         Inherited(m);
+    });
+    BindMessage(WM_LBUTTONUP, [this](TMessage& m) {
+        Inherited(m);
+        PressReleased(false);
     });
     BindMessage(hook::kKeyboardMessage, [this](TMessage& m) { HookKeyboardMessage(m); });
     BindMessage(hook::kMouseMessage, [this](TMessage& m) { HookMouseMessage(m); });
@@ -348,7 +375,7 @@ TKOVAForm1::~TKOVAForm1() {
     if (TGrabberForm && TGrabberForm->Page == autoPlace_.get()) TGrabberForm->Page = nullptr;
     if (TGrabberForm && TGrabberForm->RoomPage == rooms_.get()) TGrabberForm->RoomPage = nullptr;
     if (trayIconShown_ && HandleAllocated()) TrayIcon(2, nullptr);
-    StopHookIfRunning();
+    StopAllHooks();
     if (KOVAForm1 == this) {
         KOVAForm1 = nullptr;
         // The tables' panels and frames are forms: they go while the
@@ -468,6 +495,7 @@ void TKOVAForm1::FormActivate() {
     t::TStartupSettings settings = ReadStartupControls();
     t::LoadStartupIni(dataFolder_ / t::StartupIniFileName, settings);
     settings_->WhileFilling([&] { ApplyStartupSettings(settings); });
+    startupShown_ = ReadStartupControls();
 
     UserIniState = t::LoadUserIni(dataFolder_ / t::UserIniFileName, t::UserOptions);
     if (UserIniState == t::TUserIniState::Loaded) {
@@ -483,11 +511,11 @@ void TKOVAForm1::FormActivate() {
 }
 
 void TKOVAForm1::FormClose() {
-    StopHookIfRunning();
+    StopAllHooks();
     if (TGrabberForm) TGrabberForm->Close();
     // A first run saves too once the user changed a setting: there is no
     // file of the user's to keep, and the settings would be lost.
-    const bool firstRunEdited = UserIniState == t::TUserIniState::NotFound && settings_->Edited();
+    const bool firstRunEdited = UserIniState == t::TUserIniState::NotFound && (settings_->Edited() || PagesEdited());
     if (t::SaveOnClose(UserIniState) || firstRunEdited) {
         auto step = [](const char* name) {
             if (OnCloseSaveStep) OnCloseSaveStep(name);
@@ -550,6 +578,9 @@ constexpr CheckBoxKey kCheckBoxKeys[] = {
     {&t::TStartupSettings::NoWaitList, &TKOVAForm1::NoWaitListCB},
     {&t::TStartupSettings::OnlyPlayed, &TKOVAForm1::OnlyPlayedCB},
     {&t::TStartupSettings::AutoCloseCash, &TKOVAForm1::AutoCloseCashCB},
+    {&t::TStartupSettings::FTPAutoClosePopup, &TKOVAForm1::AutoCloseCBFTP},
+    {&t::TStartupSettings::FTPSendToBottom, &TKOVAForm1::SendToBottomCBFTP},
+    {&t::TStartupSettings::FTPAutoCloseTour, &TKOVAForm1::AutoCloseTourCBFTP},
 };
 
 constexpr NumberEditKey kNumberEditKeys[] = {
@@ -561,6 +592,11 @@ constexpr NumberEditKey kNumberEditKeys[] = {
     {&t::TStartupSettings::CloseTimeTour, &TKOVAForm1::CloseTimeTourEdit, 2},
     {&t::TStartupSettings::MaxWaitListNum, &TKOVAForm1::MaxWaitListEdit, 8},
     {&t::TStartupSettings::CloseTimeCash, &TKOVAForm1::CloseTimeCashEdit, 10},
+    {&t::TStartupSettings::FTPCurTournament, &TKOVAForm1::CurTourEditFTP, 8},
+    {&t::TStartupSettings::FTPTotalTournament, &TKOVAForm1::TotalTourEditFTP, 16},
+    {&t::TStartupSettings::FTPMaxTournament, &TKOVAForm1::MaxTourEditFTP, 4},
+    {&t::TStartupSettings::FTPMaxRegister, &TKOVAForm1::MaxRegEditFTP, 1},
+    {&t::TStartupSettings::FTPCloseTimeTour, &TKOVAForm1::CloseTimeEditFTP, 2},
 };
 
 }  // namespace
@@ -597,6 +633,15 @@ void TKOVAForm1::ApplyStartupSettings(const t::TStartupSettings& s) {
     if (s.SNG_Spin >= 0 && s.SNG_Spin < RGSNG->Items()->Count()) RGSNG->SetItemIndex(s.SNG_Spin);
 
     ApplyEngineOptions();
+}
+
+bool TKOVAForm1::PagesEdited() {
+    // Where the window stands and the page it shows are no settings.
+    t::TStartupSettings now = ReadStartupControls();
+    now.Left = startupShown_.Left;
+    now.Top = startupShown_.Top;
+    now.ActivePage = startupShown_.ActivePage;
+    return now != startupShown_;
 }
 
 void TKOVAForm1::ApplyEngineOptions() {
@@ -661,15 +706,79 @@ void TKOVAForm1::StopSounds() { PlaySoundA(nullptr, nullptr, 0); }
 
 void TKOVAForm1::StartHookIfNeeded() {
     if (hookRunning_) return;
-    hook_.StartHook(Handle());
-    hookRunning_ = true;
+    if (pickHookRunning_) {
+        // Started for a pick: the config's now.
+        pickHookRunning_ = false;
+        hookRunning_ = true;
+        return;
+    }
+    // Without the library nothing runs, and the tools hold the mouse.
+    hookRunning_ = hook_.StartHook(Handle());
 }
 
 void TKOVAForm1::StopHookIfRunning() {
     if (!hookRunning_) return;
-    hook_.StopHook();
     hookRunning_ = false;
+    // A tool still picks: the hook goes on reporting presses for it alone.
+    if (pickHolds_ > 0) {
+        pickHookRunning_ = true;
+        return;
+    }
+    hook_.StopHook();
 }
+
+void TKOVAForm1::StopAllHooks() {
+    pickHolds_ = 0;
+    StopHookIfRunning();
+    if (pickHookRunning_) hook_.StopHook();
+    pickHookRunning_ = false;
+}
+
+bool TKOVAForm1::HoldPickHook(bool hold) {
+    if (hold) {
+        ++pickHolds_;
+        if (!hookRunning_ && !pickHookRunning_ && hook_.Loaded()) pickHookRunning_ = hook_.StartHook(Handle());
+    } else if (pickHolds_ > 0 && --pickHolds_ == 0 && pickHookRunning_) {
+        hook_.StopHook();
+        pickHookRunning_ = false;
+    }
+    return HookReportsPresses();
+}
+
+void TKOVAForm1::ReleaseMouseAfterPress() {
+    if (HandleAllocated() && GetCapture() == Handle()) {
+        pressHoldsMouse_ = true;
+        return;
+    }
+    ReleasePickCaptureIfUnwanted();
+}
+
+void TKOVAForm1::PressReleased(bool reportedByHook) {
+    if (!pressHoldsMouse_) return;
+    if (!reportedByHook) {
+        pressHoldsMouse_ = false;
+        ReleasePickCaptureIfUnwanted();
+        return;
+    }
+    // The hook's report comes before the press itself (a report is a
+    // posted message, the press input): the press's own release, if it
+    // comes here, lets go; a moment later it is let go in any case (a
+    // system that hands another program's press to that program's window
+    // whoever holds the mouse).
+    if (pressReleaseTimer) KillTimer(nullptr, pressReleaseTimer);
+    pressReleaseTimer = SetTimer(nullptr, 0, 300, PressReleaseTimerProc);
+}
+
+bool HoldPickHook(bool hold) { return KOVAForm1 ? KOVAForm1->HoldPickHook(hold) : false; }
+
+void ReleasePickCaptureAfterPress() {
+    if (KOVAForm1)
+        KOVAForm1->ReleaseMouseAfterPress();
+    else
+        ReleasePickCaptureIfUnwanted();
+}
+
+HWND PickCaptureWindow() { return KOVAForm1 && KOVAForm1->HandleAllocated() ? KOVAForm1->Handle() : nullptr; }
 
 bool TKOVAForm1::ValidateConfig() {
     if (EditedConfig.Groups.empty()) {
@@ -694,6 +803,8 @@ bool TKOVAForm1::PrepareStartOrRefresh() {
     if (!ValidateConfig()) return true;
     ShowTableOverlays(false);
     StopHookIfRunning();
+    // The scan stays paused: nothing is left half done on a table.
+    t::NotifyScanStopped();
     ShowState("Stopped", clWindowText);
     StopConfigBtn->SetEnabled(false);
     return false;
@@ -747,6 +858,7 @@ void TKOVAForm1::StopConfig() {
         StoreGroupEditor();
         ShowTableOverlays(false);
         StopHookIfRunning();
+        t::NotifyScanStopped();
         ShowState("Stopped", clWindowText);
         StopConfigBtn->SetEnabled(false);
         StopSounds();
@@ -770,7 +882,7 @@ void TKOVAForm1::StoreGroupEditor() { autoPlace_->StoreGroupEditor(); }
 
 void TKOVAForm1::OpenGrabber(int target) {
     if (!TGrabberForm) TGrabberForm = TCustomForm::Create<TTGrabberForm>(Application());
-    TGrabberForm->Open(target, autoPlace_.get(), rooms_.get(), Handle(), hookRunning_);
+    TGrabberForm->Open(target, autoPlace_.get(), rooms_.get());
 }
 
 void TKOVAForm1::SavePokerRooms() { t::SavePokerRooms(dataFolder_ / t::PokerRoomsFileName, t::PokerRooms); }

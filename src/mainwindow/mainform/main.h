@@ -93,7 +93,9 @@ public:
     TEdit* CloseTimeTourEdit = nullptr;
     TEdit* MaxWaitListEdit = nullptr;
     TEdit* CloseTimeCashEdit = nullptr;
-    TEdit *CurTourEditFTP = nullptr, *TotalTourEditFTP = nullptr, *MaxTourEditFTP = nullptr, *MaxRegEditFTP = nullptr;
+    TEdit *CurTourEditFTP = nullptr, *TotalTourEditFTP = nullptr, *MaxTourEditFTP = nullptr, *MaxRegEditFTP = nullptr,
+          *CloseTimeEditFTP = nullptr;
+    TCheckBox *AutoCloseCBFTP = nullptr, *SendToBottomCBFTP = nullptr, *AutoCloseTourCBFTP = nullptr;
     TRadioGroup* RGPokerStarsN = nullptr;
     TRadioGroup* RGSNG = nullptr;
 
@@ -172,7 +174,18 @@ public:
     tables::TPlaceConfig EditedConfig;  // the working copy shown in the editors
     int32_t SelectedConfig = -1;
     tables::TUserIniState UserIniState = tables::TUserIniState::NotFound;
+    // The config's hook: the hook library runs for the running config.
     bool HookRunning() const { return hookRunning_; }
+    // Whether the hook library reports presses now: the config's hook, or
+    // one started while a pick tool picks and no config runs.
+    bool HookReportsPresses() const { return hookRunning_ || pickHookRunning_; }
+    // A pick tool's pick begins (true) or ends (false): while any picks,
+    // the hook library reports presses when it can (dialogs/picking.h).
+    bool HoldPickHook(bool hold);
+    // The press that ended a pick holds the mouse until its button is up
+    // (dialogs/picking.h); the release, seen here or reported by the hook.
+    void ReleaseMouseAfterPress();
+    void PressReleased(bool reportedByHook);
     // Hotkeys 3..6, 9, 10 and the hook's bindings act only while enabled.
     bool HotKeysEnabled() const { return hotkeysEnabled_; }
     void SetHotKeysEnabled(bool enabled) { hotkeysEnabled_ = enabled; }
@@ -181,6 +194,9 @@ public:
     // The settings controls as "startup.ini" keys, and back.
     tables::TStartupSettings ReadStartupControls();
     void ApplyStartupSettings(const tables::TStartupSettings& s);
+    // Whether a value "startup.ini" keeps differs from what the pages
+    // showed once it was read (the window's place and page aside).
+    bool PagesEdited();
     // Hands the options the scan reads over to the engine; every scan tick
     // does, so that an edit on a page counts from the next tick on.
     void ApplyEngineOptions();
@@ -207,6 +223,8 @@ private:
     bool PrepareStartOrRefresh();
     void StartHookIfNeeded();
     void StopHookIfRunning();
+    // The config's hook and the picks' (the window goes, or the program ends).
+    void StopAllHooks();
     void FillLists();
     void StopSounds();
     std::string RunningName() const;
@@ -218,6 +236,9 @@ private:
     std::unique_ptr<TCommonSettingsPage> settings_;
     THookLibrary hook_;
     bool hookRunning_ = false;
+    bool pickHookRunning_ = false;
+    int pickHolds_ = 0;
+    bool pressHoldsMouse_ = false;
     bool firstShow_ = true;
     bool firstActivate_ = true;
     bool firstActivationPosted_ = false;
@@ -225,6 +246,7 @@ private:
     bool hotkeysEnabled_ = true;
     double firstShowTime_ = 0;
     TColor stateColour_ = clWindowText;
+    tables::TStartupSettings startupShown_;
 };
 
 // Frees every table and lobby adapter (and the queued actions naming them).

@@ -423,8 +423,7 @@ void UpdateWndCache(TsCommonData& data, HWND wnd, bool inDialog) {
         if (!inDialog || dialogColour == clFuchsia) {
             if (data.IsSkinned()) {
                 const int state = (data.FocusSet || data.MouseAbove) && HasHotState(data) ? 1 : 0;
-                PaintControlSkin(px, m->Model(), data.SkinIndex, bg, state, TRect{0, 0, w, h}, TPoint{0, 0},
-                                 false, data.HUEOffset, data.Saturation, data.TextureIndex, data.HotTextureIndex);
+                PaintControlSkin(data, bg, state, TRect{0, 0, w, h}, TPoint{0, 0}, px);
             }
         } else {
             px.Fill(0xFF000000u | (static_cast<std::uint32_t>(m->Model().ColorToRGB(dialogColour)) & 0xFFFFFF));

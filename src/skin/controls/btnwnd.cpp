@@ -207,10 +207,7 @@ void TacBtnWnd::PrepareCache() {
     ParentImageInfoOfWnd(WindowHandle, bg);
     const int state = StateIndex();
     if (state == 2) ClearGlows();
-    TsSkinManager* m = ActiveManager();
-    PaintControlSkin(CachePixels(), m->Model(), CommonData->SkinIndex, bg, state,
-                     TRect{0, 0, WindowSize.cx, WindowSize.cy}, TPoint{0, 0}, false, CommonData->HUEOffset,
-                     CommonData->Saturation, CommonData->TextureIndex, CommonData->HotTextureIndex);
+    PaintControlSkin(*CommonData, bg, state, TRect{0, 0, WindowSize.cx, WindowSize.cy}, TPoint{0, 0}, CachePixels());
     DrawCaption(state);
     DrawGlyph(state);
     if (!IsWindowEnabled(WindowHandle)) FadeDisabled(bg);
@@ -484,9 +481,8 @@ void TacCheckBoxWnd::PrepareCache() {
     ParentImageInfoOfWnd(WindowHandle, bg);
     const bool active = IsWindowEnabled(WindowHandle) &&
                         (TWinControl::HasFocus(WindowHandle) || CommonData->MouseAbove || CommonData->IsActiveState());
-    PaintControlSkin(CachePixels(), m->Model(), CommonData->SkinIndex, bg, active ? 1 : 0,
-                     TRect{0, 0, WindowSize.cx, WindowSize.cy}, TPoint{0, 0}, false, CommonData->HUEOffset,
-                     CommonData->Saturation, CommonData->TextureIndex, CommonData->HotTextureIndex);
+    PaintControlSkin(*CommonData, bg, active ? 1 : 0, TRect{0, 0, WindowSize.cx, WindowSize.cy}, TPoint{0, 0},
+                     CachePixels());
     const LONG style = Style(WindowHandle);
     const LONG ex = ExStyle(WindowHandle);
     const LRESULT st = SendMessageA(WindowHandle, BM_GETSTATE, 0, 0);
@@ -631,8 +627,7 @@ void TacGroupBoxWnd::PrepareCache() {
     auto fillFromParent = [&](const RECT& r) { FillFromParentBackground(px, r, POINT{0, 0}, bg, m->Model()); };
     fillFromParent(RECT{0, 0, WindowSize.cx, caption.bottom});
     const int h = caption.bottom - caption.top;
-    PaintControlSkin(px, m->Model(), CommonData->SkinIndex, bg, 0, TRect{0, h / 2, WindowSize.cx, WindowSize.cy},
-                     TPoint{0, h / 2}, false, CommonData->HUEOffset, CommonData->Saturation);
+    PaintControlSkin(*CommonData, bg, 0, TRect{0, h / 2, WindowSize.cx, WindowSize.cy}, TPoint{0, h / 2}, px);
     if (!WindowText.empty()) {
         fillFromParent(caption);
         TGdiObject<HFONT> own;

@@ -320,9 +320,8 @@ void TacComboBoxWnd::RebuildCache() {
     } else {
         TsParentImageInfo bg;
         ParentImageInfoOfWnd(WindowHandle, bg);
-        PaintControlSkin(d.CacheBmp->Pixels(), m->Model(), d.SkinIndex, bg, d.IsActiveState() ? 1 : 0,
-                         TRect{0, 0, WindowSize.cx, h}, TPoint{0, 0}, false, d.HUEOffset, d.Saturation, d.TextureIndex,
-                         d.HotTextureIndex);
+        PaintControlSkin(d, bg, d.IsActiveState() ? 1 : 0, TRect{0, 0, WindowSize.cx, h}, TPoint{0, 0},
+                         d.CacheBmp->Pixels());
     }
     d.BGChanged = false;
 }

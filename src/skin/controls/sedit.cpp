@@ -63,8 +63,7 @@ void TsEdit::PrepareCache() {
     if (m && w > 0 && h > 0) {
         const int state = d.IsActiveState() ? 1 : 0;
         if (FrameWidth() > 0)
-            PaintControlSkin(d.CacheBmp->Pixels(), m->Model(), d.SkinIndex, bg, state, TRect{0, 0, w, h}, TPoint{0, 0},
-                             false, d.HUEOffset, d.Saturation, d.TextureIndex, d.HotTextureIndex);
+            PaintControlSkin(d, bg, state, TRect{0, 0, w, h}, TPoint{0, 0}, d.CacheBmp->Pixels());
         else
             PaintSkinDataItem(d, bg, state, TRect{0, 0, w, h}, TPoint{0, 0}, d.CacheBmp->Pixels());
         PaintText();

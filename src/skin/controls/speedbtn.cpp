@@ -49,8 +49,7 @@ void TacSpeedButtonHandler::PrepareCache() {
     d.ParentImageInfo(bg);
     const int state = StateIndex();
     PixelBuffer32& px = d.CacheBmp->Pixels();
-    PaintControlSkin(px, skin, d.SkinIndex, bg, state, TRect{0, 0, w, h}, TPoint{0, 0}, false, d.HUEOffset,
-                     d.Saturation, d.TextureIndex, d.HotTextureIndex);
+    PaintControlSkin(d, bg, state, TRect{0, 0, w, h}, TPoint{0, 0}, px);
     // Glyph and caption placed together by the button's layout numbers.
     TBitmap* glyph = Button->Glyph();
     const int numGlyphs = std::max(Button->NumGlyphs(), 1);

@@ -295,9 +295,8 @@ void TacTabControlWnd::PaintTabControl(HDC given, bool printing) {
     RECT frame{};
     PageFrameRect(frame);
     if (d.SkinIndex >= 0)
-        PaintControlSkin(d.CacheBmp->Pixels(), skin, d.SkinIndex, parent, 0,
-                         TRect{frame.left, frame.top, frame.right, frame.bottom},
-                         TPoint{PosInParent.x + frame.left, PosInParent.y + frame.top}, false);
+        PaintControlSkin(d, parent, 0, TRect{frame.left, frame.top, frame.right, frame.bottom},
+                         TPoint{PosInParent.x + frame.left, PosInParent.y + frame.top}, d.CacheBmp->Pixels());
     d.BGChanged = false;
 
     const int selected = count > 0 ? SelectedTab() : -1;

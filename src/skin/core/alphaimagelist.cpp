@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "framework/handles.h"
+#include "framework/portable/formtext.h"
 #include "framework/portable/streams.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/pngicons.h"
@@ -64,6 +65,29 @@ void TsImgListItem::Assign(const TsImgListItem& other) {
     SetImgData(other.ImgData());
 }
 
+bool TsImgListItem::Assign(const TPersistent* source) {
+    if (source == this) return true;
+    const auto* other = dynamic_cast<const TsImgListItem*>(source);
+    if (!other) return TPersistent::Assign(source);
+    Assign(*other);
+    return true;
+}
+
+bool TsImgListItem::AssignTo(TPersistent* dest) const {
+    auto* other = dynamic_cast<TsImgListItem*>(dest);
+    return other && other->Assign(this);
+}
+
+void TsImgListItem::DefineProperties(TPropList& L) {
+    L.For<TsImgListItem>()
+        .Enum("ImageFormat", {"ifPNG", "ifICO"}, [](TsImgListItem* i) { return static_cast<int>(i->ImageFormat); },
+              [](TsImgListItem* i, int v) { i->ImageFormat = v == ifICO ? ifICO : ifPNG; })
+        .Enum("PixelFormat", {"pfDevice", "pf1bit", "pf4bit", "pf8bit", "pf15bit", "pf16bit", "pf24bit", "pf32bit", "pfCustom"},
+              [](TsImgListItem* i) { return static_cast<int>(i->PixelFormat); },
+              [](TsImgListItem* i, int v) { i->PixelFormat = static_cast<TPixelFormat>(v); })
+        .Binary("ImgData", [](TsImgListItem* i, const std::vector<std::uint8_t>& bytes) { i->SetImgData(bytes); });
+}
+
 TsImgListItem& TsImgListItems::Add() {
     items_.push_back(std::make_unique<TsImgListItem>());
     return *items_.back();
@@ -71,6 +95,31 @@ TsImgListItem& TsImgListItems::Add() {
 
 void TsImgListItems::Delete(int index) {
     if (index >= 0 && index < Count()) items_.erase(items_.begin() + index);
+}
+
+void TsImgListItems::Read(std::size_t count, const TPropInfo::TFillItem& fill) {
+    std::vector<std::unique_ptr<TsImgListItem>> fresh;
+    for (std::size_t i = 0; i < count; ++i) {
+        fresh.push_back(std::make_unique<TsImgListItem>());
+        fill(fresh.back().get(), i);
+    }
+    items_ = std::move(fresh);
+}
+
+void TsAlphaImageList::DefineProps(TPropList& L) {
+    L.For<TsAlphaImageList>()
+        .Color("BkColor", &TsAlphaImageList::BkColor, &TsAlphaImageList::SetBkColor)
+        // Read item by item; the images are made once the list is loaded.
+        .Collection("Items", [](TsAlphaImageList* l, std::size_t count, const TPropInfo::TFillItem& fill) {
+            l->items_.Read(count, fill);
+            l->generated_ = false;
+            if (!l->IsLoading()) l->GenerateImages();
+        });
+}
+
+bool TsAlphaImageList::AssignTo(TPersistent* dest) const {
+    auto* other = dynamic_cast<TsAlphaImageList*>(dest);
+    return other && other->Assign(this);
 }
 
 TsAlphaImageList::TsAlphaImageList(TComponent* owner) : TImageList(owner) {}
@@ -272,6 +321,10 @@ void DrawImageListGlyph(TImageList* imageList, Bitmap32& dest, int x, int y, int
 int ScreenBitsPerPixel() {
     TWindowDC screen(nullptr);
     return GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
+}
+
+void RegisterAlphaImageListClass() {
+    if (!IsComponentClassRegistered(TsAlphaImageList::StaticClass().name)) RegisterComponentClass<TsAlphaImageList>();
 }
 
 }  // namespace kova::skin

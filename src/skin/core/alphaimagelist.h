@@ -3,10 +3,18 @@
 // are drawn smoothly at any size; and the drawing of one glyph of any image
 // list into a skinned control's bitmap.
 //
-// The items are not stored in form descriptions: the description reader
-// has no syntax for collections, so a list that needs pictures is filled in
-// code (the shared list of the skinning units from the program's
-// resources).
+// A form description stores the items (each its format and its file's
+// bytes, "ImgData"); the list makes its images once it is read:
+//
+//   object Images: TsAlphaImageList
+//     Height = 16
+//     Width = 16
+//     Items = <
+//       item
+//         ImageFormat = ifPNG
+//         ImgData = {89504E470D0A1A0A...}
+//       end>
+//   end
 #pragma once
 
 #include <windows.h>
@@ -24,8 +32,10 @@ namespace kova::skin {
 enum TsImageFormat { ifPNG = 0, ifICO = 1 };
 
 // One image: the file's bytes and, for PNG files, the bitmap last made
-// from them.
-class TsImgListItem {
+// from them. In a description: ImageFormat, PixelFormat and the file as
+// the binary property ImgData.
+class TsImgListItem : public TPersistent {
+    KOVA_CLASS_IMPL(TsImgListItem, TPersistent, &TsImgListItem::DefineProperties)
 public:
     TsImageFormat ImageFormat = ifPNG;
     TPixelFormat PixelFormat = TPixelFormat::pf32bit;
@@ -37,7 +47,14 @@ public:
     void SetImgData(std::vector<std::uint8_t> bytes) { source_.SetBytes(std::move(bytes)); }
     // Format, pixel format and bytes (not the cache).
     void Assign(const TsImgListItem& other);
+    // The same from another item; other sources are refused (false).
+    bool Assign(const TPersistent* source) override;
+    // Into another item (its Assign from this one); false for others.
+    bool AssignTo(TPersistent* dest) const;
     TPngImageSource& Source() { return source_; }
+
+    // The properties a description gives an item.
+    static void DefineProperties(TPropList& L);
 
 private:
     TPngImageSource source_;
@@ -51,13 +68,16 @@ public:
     const TsImgListItem& operator[](int index) const { return *items_.at(static_cast<std::size_t>(index)); }
     void Delete(int index);
     void Clear() { items_.clear(); }
+    // Replaces the items by `count` new ones, each filled in order (a
+    // description's collection); when filling throws, the items stay.
+    void Read(std::size_t count, const TPropInfo::TFillItem& fill);
 
 private:
     std::vector<std::unique_ptr<TsImgListItem>> items_;
 };
 
 class TsAlphaImageList : public TImageList {
-    KOVA_CLASS(TsAlphaImageList, TImageList)
+    KOVA_CLASS_PROPS(TsAlphaImageList, TImageList)
 public:
     explicit TsAlphaImageList(TComponent* owner);
 
@@ -76,6 +96,10 @@ public:
     // Another alpha image list's options, size, colour and images; other
     // sources are refused (false), nullptr empties the list.
     bool Assign(const TPersistent* source) override;
+    // This list into another alpha image list (its Assign from this one);
+    // false for anything else.
+    bool AssignTo(TPersistent* dest) const;
+    // Read from a description: the images are made from the items.
     void Loaded() override;
 
     // Clears the platform list and makes one image from each item.
@@ -98,6 +122,7 @@ public:
     void DrawImage(int index, TCanvas* canvas, int x, int y, UINT style, bool enabled);
 
 private:
+    static void DefineProps(TPropList& L);
     bool KeptPng(int index) const;
     void CopyImagesFrom(TsAlphaImageList& source);
 
@@ -119,5 +144,8 @@ void DrawImageListGlyph(TImageList* imageList, Bitmap32& dest, int x, int y, int
 
 // The colour depth of the screen.
 int ScreenBitsPerPixel();
+
+// Lets form descriptions name TsAlphaImageList (once).
+void RegisterAlphaImageListClass();
 
 }  // namespace kova::skin

@@ -697,20 +697,38 @@ void AnimateFormHide(TsSkinProviderBase* provider) {
 }
 
 void AnimateDialogHide(TacDialogWndBase* dialog) {
-    if (!dialog || !dialog->SkinData || !dialog->CtrlHandle || dialog->BorderForm) return;
+    if (!dialog || !dialog->SkinData || !dialog->CtrlHandle) return;
     TsSkinManager* manager = ManagerOf(dialog->SkinData.get());
     if (!manager) return;
     TFormAnimatingScope animating;
     ClearGlows();
     TBitmap* cache = dialog->SkinData->CacheBmp.get();
     if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
+    const TacFormAnimation& hide = manager->Model().AnimEffects.DialogHide;
+    if (TacBorderForm* border = dialog->BorderForm) {
+        // The border window fades out the dialog's whole picture, its frame
+        // and shadow with it; the border object lets go of it and goes.
+        if (!border->AForm) border->CreateBorderWindow();
+        TForm* window = border->ReleaseWindow();
+        dialog->BorderForm = nullptr;
+        delete border;
+        if (!window) return;
+        if (window->HandleAllocated()) {
+            SetWindowRgn(window->Handle(), nullptr, FALSE);
+            // The dialog owns it and goes soon after it hid: the fading
+            // window outlives it under the dialog's own owner.
+            SetWindowLongPtrA(window->Handle(), GWLP_HWNDPARENT,
+                              reinterpret_cast<LONG_PTR>(GetWindow(dialog->CtrlHandle, GW_OWNER)));
+        }
+        StartHideAnimation(window, CopyOf(*cache), hide.Time, hide.Mode, 255);
+        return;
+    }
     TForm* window = dialog->SnapshotForm;
     dialog->SnapshotForm = nullptr;
     if (!window) window = CreateWindowSnapshotForm(dialog->CtrlHandle);
     std::unique_ptr<TBitmap> image = CopyOf(*cache);
     MakeOpaque(image->Pixels());
-    const TacFormAnimation& anim = manager->Model().AnimEffects.DialogHide;
-    StartHideAnimation(window, std::move(image), anim.Time, anim.Mode, 255);
+    StartHideAnimation(window, std::move(image), hide.Time, hide.Mode, 255);
 }
 
 }  // namespace kova::skin

@@ -617,6 +617,14 @@ void PaintSkinDataItem(TsCommonData& data, const TsParentImageInfo& bg, int stat
                            data.HotTextureIndex, colour);
 }
 
+void PaintControlSkin(TsCommonData& data, const TsParentImageInfo& bg, int state, TRect r, TPoint offset,
+                      PixelBuffer32& dest, bool cornersFromBackground) {
+    TsSkinManager* m = data.GetSkinManager();
+    if (!m || !data.Section()) return;
+    PaintControlSkin(dest, m->Model(), data.SkinIndex, bg, state, r, offset, cornersFromBackground, data.HUEOffset,
+                     data.Saturation, data.TextureIndex, data.HotTextureIndex, SectionFillColour(data));
+}
+
 namespace {
 
 void CopyCache(TsCommonData& data, const RECT& src, HDC dc, const RECT& dest) {

@@ -174,6 +174,13 @@ TColor SectionFillColour(const TsCommonData& data);
 // record.
 void PaintSkinDataItem(TsCommonData& data, const TsParentImageInfo& bg, int state, TRect r, TPoint offset,
                        PixelBuffer32& dest);
+// A control's look painted from its record into dest: its section in the
+// state asked, its own textures, hue and saturation, and, when it keeps
+// its own colour (CustomColor), its owner's colour instead of the
+// section's layers (under the section's corners and border). Nothing for
+// an unskinned record or one without a manager.
+void PaintControlSkin(TsCommonData& data, const TsParentImageInfo& bg, int state, TRect r, TPoint offset,
+                      PixelBuffer32& dest, bool cornersFromBackground = false);
 // The record's cached picture copied into dc (from src's top-left to
 // dest), around the parent's windowless children, which sit at
 // their bounds moved by (dx, dy). With paintBorder the record's border is

@@ -196,12 +196,17 @@ void PaintGraphicControls(HDC dc, TWinControl* parent, bool onlyWhenVisible, POI
         if (painted.empty()) {
             buffer.SetSize(w, h);
             bdc = buffer.Canvas()->Handle();
-            // What lies under every visible windowless child first.
+            // What lies under every visible windowless child first: the
+            // parent's picture, or, under a child that covers its whole
+            // area (csOpaque), the child's own colour.
             for (int j = 0; j < parent->ControlCount(); ++j) {
                 TControl* c = parent->Controls(j);
                 if (c->IsWindowed() || !c->Visible()) continue;
                 const RECT b = c->BoundsRect();
-                if (bg.BgType == 2 && bg.Bmp) {
+                const std::uint32_t own = (c->ControlStyle() & csOpaque) ? GetControlColor(c) : 0xFF00FFu;
+                if (own != 0xFF00FFu) {
+                    FillRectSolid(bdc, b, own);
+                } else if (bg.BgType == 2 && bg.Bmp) {
                     GdiFlush();
                     CopyPixels(buffer.Pixels(), b, *bg.Bmp, {bg.Offset.X + b.left, bg.Offset.Y + b.top});
                 } else {
@@ -216,7 +221,12 @@ void PaintGraphicControls(HDC dc, TWinControl* parent, bool onlyWhenVisible, POI
         {
             TDCOriginShift shift(bdc, b.left, b.top);
             IntersectClipRect(bdc, 0, 0, child->Width(), child->Height());
+            // A parent painted as a copy (printed, or into a picture of the
+            // form) has its children painted as copies too.
+            const TControlState state = child->ControlState() & ~static_cast<TControlState>(csReadingState);
+            if (parent->ControlState() & csPaintCopy) child->SetControlState(state | csPaintCopy);
             child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bdc), 0);
+            child->SetControlState(state);
         }
         saved.Restore();
         painted.push_back(child);

@@ -950,15 +950,20 @@ void TacDialogWnd::WndProc(TMessage& m) {
                     PaintFrame(nullptr);
                 return;
             }
-            // Hidden, the dialog shows no frame.
-            if (pos && (pos->flags & SWP_HIDEWINDOW)) SetExtendedBorders(false);
-            if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !SnapshotForm) break;
+            const bool hiding = pos && (pos->flags & SWP_HIDEWINDOW);
+            if (!hiding || !SnapshotForm) {
+                // Hidden, the dialog shows no frame.
+                if (hiding) SetExtendedBorders(false);
+                break;
+            }
             RegionInvalid = true;
             const TLife life = Life();
             TacScrollWnd::WndProc(m);
             if (!life.Alive()) return;
-            // The hide animation takes the cover and fades it out.
+            // The hide animation fades the border window out, frame shadow
+            // and all (it takes it over), or else the cover.
             AnimateDialogHide(this);
+            SetExtendedBorders(false);
             if (SnapshotForm) std::exchange(SnapshotForm, nullptr)->Free();
             CommonData->BGChanged = true;
             return;

@@ -404,6 +404,13 @@ int32_t FirstFreeSlot(int32_t group) { return FirstFreeSlot(TableStates(), group
 
 int32_t FreeGridSlot(int32_t group) { return FreeGridSlot(TableStates(), group); }
 
+void NotifyScanStopped() {
+    for (const TOwnedTable& t : Tables)
+        if (t) t->ScanStopped();
+    for (const TOwnedTable& t : Lobbies)
+        if (t) t->ScanStopped();
+}
+
 void FreeAllTables() {
     {
         TOwnedTables tables, lobbies;

@@ -56,6 +56,10 @@ void PlaceTablesIntoSlots();
 int32_t FirstFreeSlot(int32_t group);
 int32_t FreeGridSlot(int32_t group);
 
+// Tells every table and lobby that the scan stopped (TPokerTable::ScanStopped);
+// run once no scan is running.
+void NotifyScanStopped();
+
 // Frees every table and lobby object (a config's start, the program's end);
 // the queued actions, which name tables by index, go with them.
 void FreeAllTables();

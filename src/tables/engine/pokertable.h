@@ -80,6 +80,10 @@ public:
     virtual void EventMacros(int32_t event);
     virtual void ClickAt(HWND wnd, int32_t x, int32_t y);
     virtual void RefreshCalculator() {}
+    // The scan stops (a config stopped, or a start or refresh that failed
+    // its check): what the table has under way on the client's window ends
+    // now, not at a scan that may never come.
+    virtual void ScanStopped() {}
 
     // Room hotkey n (1..20) of the table's room: its clicks, then its TOI effect.
     void RunHotKeyMacro(int32_t n);

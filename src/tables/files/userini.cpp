@@ -15,6 +15,7 @@ namespace {
 constexpr char kCommon[] = "Common";
 constexpr char kOngame[] = "Ongame";
 constexpr char kPokerStars[] = "PokerStars";
+constexpr char kFullTilt[] = "FullTilt";
 
 // One table drives both directions so that reader and writer cannot drift
 // apart; the order is the file's order.
@@ -61,6 +62,15 @@ void ForEachKey(Settings& s, IntFn i, BoolFn b, FloatFn f, StrFn str) {
     i(kPokerStars, "CloseTimeCash", s.CloseTimeCash, 10);
     i(kPokerStars, "PS7", s.PS7, 0);
     i(kPokerStars, "SNG_Spin", s.SNG_Spin, 0);
+    // Last, in a section of their own: the keys above keep their places.
+    i(kFullTilt, "CurTournament", s.FTPCurTournament, 8);
+    i(kFullTilt, "TotalTournament", s.FTPTotalTournament, 16);
+    i(kFullTilt, "MaxTournament", s.FTPMaxTournament, 4);
+    i(kFullTilt, "MaxRegister", s.FTPMaxRegister, 1);
+    b(kFullTilt, "AutoClosePopup", s.FTPAutoClosePopup);
+    b(kFullTilt, "SendToBottom", s.FTPSendToBottom);
+    b(kFullTilt, "AutoCloseTour", s.FTPAutoCloseTour);
+    i(kFullTilt, "CloseTimeTour", s.FTPCloseTimeTour, 2);
 }
 
 }  // namespace

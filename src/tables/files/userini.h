@@ -28,7 +28,8 @@ inline constexpr char UserIniErrorMessage[] =
     "Error loading file \"user.ini\". Try to copy file \"user.ini\" to KOVA folder again!";
 
 // Every key of "startup.ini". Keys are named as in the file; the Ongame
-// and PokerStars hand-history folders are the two "HHDir" keys.
+// and PokerStars hand-history folders are the two "HHDir" keys, and the
+// Full Tilt page's keys (section "FullTilt") carry the prefix FTP here.
 struct TStartupSettings {
     // [Common]
     int32_t Left = 0;
@@ -74,6 +75,17 @@ struct TStartupSettings {
     int32_t CloseTimeCash = 10;
     int32_t PS7 = 0;
     int32_t SNG_Spin = 0;
+    // [FullTilt]: the Full Tilt Poker page. A section of its own, after
+    // every other, so that a reader that knows only the keys above reads
+    // the file as before.
+    int32_t FTPCurTournament = 8;
+    int32_t FTPTotalTournament = 16;
+    int32_t FTPMaxTournament = 4;
+    int32_t FTPMaxRegister = 1;
+    bool FTPAutoClosePopup = false;
+    bool FTPSendToBottom = false;
+    bool FTPAutoCloseTour = false;
+    int32_t FTPCloseTimeTour = 2;
 
     bool operator==(const TStartupSettings&) const = default;
 };

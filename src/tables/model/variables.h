@@ -302,13 +302,21 @@ struct TEngineOptions {
     bool EventBetPot = false;
     std::string FrameThickness = "6";  // the frame thickness as typed
     std::string OngameHHDir;           // the Ongame client's hand-history folder
-    // The Full Tilt Poker lobby's registrator, read by its lobby adapter on
-    // every tick: the page's edits as typed (keep open, total tournaments,
-    // lobby rows; 8, 16 and 4 stand for text that is not a number). It
-    // honours the PokerStars page's pop-up and lobby boxes too.
-    std::string CurTourEditFTP = "8";
-    std::string TotalTourEditFTP = "16";
-    std::string MaxTourEditFTP = "4";
+    // The Full Tilt Poker page, read by its lobby adapter on every tick:
+    // the registrator's edits as typed (8, 16, 4 and 1 stand for text that
+    // is not a number), its pop-up and lobby boxes, and the closing of
+    // finished tournaments.
+    struct TFullTiltOptions {
+        std::string CurTourEditFTP = "8";    // tournaments kept open
+        std::string TotalTourEditFTP = "16"; // tournaments in the session
+        std::string MaxTourEditFTP = "4";    // lobby rows registered from
+        std::string MaxRegEditFTP = "1";     // most registered at once
+        bool AutoClosePopups = false;        // AutoCloseCBFTP
+        bool SendToBottom = false;           // SendToBottomCBFTP
+        bool AutoCloseTour = false;          // AutoCloseTourCBFTP
+        int32_t CloseTimeTour = 2;           // CloseTimeEditFTP, seconds
+        bool operator==(const TFullTiltOptions&) const = default;
+    } FullTilt;
     // The PokerStars page: hand-history folder and level timer, the
     // tournament auto-registrator, pop-ups, waitlist and closing of tables.
     struct TPokerStarsOptions {

@@ -47,7 +47,7 @@ protected:
     }
     void OpenWithConfig() {
         WriteFile(Path("PlaceConfig.cnfg"),
-                  PlaceConfigFile({TestConfigData{"Main", {TestGroupData{"G", "T", "*", {{0, 0, 100, 100}}}}}}, 0));
+                  PlaceConfigFile({TestConfigData{"Main", {TestGroupData{"G", "Demo Table", "*", {{0, 0, 100, 100}}}}}}, 0));
         WriteFile(Path("user.ini"), UserIniFile(0, 0, 0));
         Open();
     }
@@ -219,10 +219,18 @@ TEST_F(SmallDialogs, TheGroupsAdvancedTitleComesFromTheDialog) {
 
     OpenWithConfig();
     std::vector<std::string> listed;
+    // It opens on the group's title as the editor shows it.
+    std::vector<std::string> shown;
+    const auto phrases = [](TAddWindowTitle* w) {
+        return std::vector<std::string>{w->Phrase1ComBox->Text(), w->ComboBox1->Text(), w->Phrase2ComBox->Text(),
+                                        w->ComboBox2->Text(), w->Phrase3ComBox->Text()};
+    };
+    EXPECT_EQ(form_->AutoPlace().ComboBoxTitle->Text(), "Demo Table");
     OnModalForm = [&](TCustomForm* f) {
         auto* w = dynamic_cast<TAddWindowTitle*>(f);
         TDialogAnswer a;
         if (!w) return a;
+        shown = phrases(w);
         listed = w->Phrase1ComBox->Items()->ToVector();
         Type(w->Phrase1ComBox, "Table");
         Type(w->Phrase2ComBox, "Turbo");
@@ -232,6 +240,7 @@ TEST_F(SmallDialogs, TheGroupsAdvancedTitleComesFromTheDialog) {
     };
     Click("AdvancedTitleBtn");
     ASSERT_EQ(ModalForms.size(), 1u);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Demo Table", " and ", "", " and ", ""}));
     EXPECT_EQ(listed, form_->AutoPlace().ComboBoxTitle->Items()->ToVector());
     EXPECT_EQ(form_->AutoPlace().ComboBoxTitle->Text(), "Table or Turbo");
     const t::TTitleSpec& title = form_->EditedConfig.Groups[0].Title;
@@ -239,15 +248,23 @@ TEST_F(SmallDialogs, TheGroupsAdvancedTitleComesFromTheDialog) {
     EXPECT_EQ(title.Operand1.Str(), "Table");
     EXPECT_EQ(title.Operand2.Str(), "Turbo");
 
-    // Cancelled: the title stays.
+    // Cancelled: the title stays. It opened on the title just made, and on
+    // one typed into the editor by hand.
     OnModalForm = [&](TCustomForm* f) {
         auto* w = dynamic_cast<TAddWindowTitle*>(f);
         TDialogAnswer a;
+        if (w) shown = phrases(w);
         if (w) Type(w->Phrase1ComBox, "Other");
         a.result = mrCancel;
         return a;
     };
     Click("AdvancedTitleBtn");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Table", " or ", "Turbo", " and ", ""}));
+    EXPECT_EQ(form_->AutoPlace().ComboBoxTitle->Text(), "Table or Turbo");
+    Type(form_->AutoPlace().ComboBoxTitle, "Sit and not Turbo or Rush");
+    Click("AdvancedTitleBtn");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Sit", " and not ", "Turbo", " or ", "Rush"}));
+    Type(form_->AutoPlace().ComboBoxTitle, "Table or Turbo");
     EXPECT_EQ(form_->AutoPlace().ComboBoxTitle->Text(), "Table or Turbo");
     EXPECT_EQ(form_->EditedConfig.Groups[0].Title.Text.Str(), "Table or Turbo");
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/win32_testing.h"
+#include "framework/hints.h"
 #include "framework/windowtext.h"
 #include "mainwindow/dialogs/smalldialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
@@ -435,6 +437,7 @@ protected:
         ASSERT_EQ(grabber->Picking, 1);
         ASSERT_TRUE(CursorOverWindow());
         SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageA(form_->Handle(), WM_LBUTTONUP, 0, 0);
         ASSERT_EQ(grabber->Picking, 0);
         ASSERT_EQ(grabber->ClassEdit->Text(), "KovaPickedClient");
     }
@@ -471,6 +474,24 @@ TEST_F(PickingForTheRoomEditor, TheGrabberCopiesOnlyWhatTheUserPickedIntoTheRoom
     ShowWindowToPick();
     Pick(grabber);
     auto button = [&](const char* name) { return FindOn<TButton>(grabber, name); };
+    // What only the AutoPlace editors take is off, its reason in the hint.
+    for (const char* name : {"CopyTitleBtn", "NormalSlotBtn", "ActivateSlotBtn"}) {
+        EXPECT_FALSE(button(name)->Enabled()) << name;
+        EXPECT_NE(button(name)->Hint().find("AutoPlace page"), std::string::npos) << name;
+        EXPECT_TRUE(button(name)->ShowHint()) << name;
+    }
+    for (const char* name : {"CopyClassBtn", "NormalSizeBtn", "ActivateSizeBtn"}) EXPECT_TRUE(button(name)->Enabled());
+    // The hint shows where the user rests the mouse on the disabled button.
+    {
+        TButton* slot = button("NormalSlotBtn");
+        RECT r{};
+        GetWindowRect(slot->Handle(), &r);
+        const POINT over{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ASSERT_TRUE(MouseMove(POINT{over.x + 3, over.y}));
+        ASSERT_TRUE(MouseMove(over));
+        EXPECT_TRUE(WaitUntil([&] { return ApplicationHints().HintControl() == slot; }, 3000))
+            << "no hint for the disabled button";
+    }
     Click(button("CopyClassBtn"));
     EXPECT_EQ(Find<TEdit>("WindowClassEdit")->Text(), "KovaPickedClient");
     Click(button("NormalSizeBtn"));
@@ -480,6 +501,7 @@ TEST_F(PickingForTheRoomEditor, TheGrabberCopiesOnlyWhatTheUserPickedIntoTheRoom
     EXPECT_EQ(sizeRow(), (std::vector<std::string>{"410", "260"}));
     // The AutoPlace editors are not the target.
     EXPECT_NE(Find<TComboBox>("ComboBoxClass")->Text(), "KovaPickedClient");
+
 
     // With a window picked, the room editor's buttons copy it at once.
     Type("WindowClassEdit", "Typed");
@@ -518,6 +540,7 @@ TEST_F(PickingForTheRoomEditor, APickOnTheMainFormsFramePicksTheMainForm) {
     ASSERT_EQ(grabber->Picking, 1);
     ASSERT_TRUE(CursorAt(caption));
     SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(form_->Handle(), WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(grabber->Picking, 0);
     EXPECT_EQ(grabber->ClassEdit->Text(), WindowClassName(form_->Handle()));
     EXPECT_EQ(grabber->PosXEdit->Text(), std::to_string(form.left));

@@ -306,7 +306,8 @@ TEST_F(HookInput, WhileTheHookRunsTheGrabbersPickEndsOnTheNextPressAnywhere) {
     // No capture: the hook reports the press, wherever it is.
     EXPECT_NE(GetCapture(), form_->Handle());
 
-    // A press on the grabber itself picks nothing (its button cancels).
+    // A press on the grabber itself picks nothing: it ends the pick ("Click
+    // to Cancel").
     RECT g = WindowRect(grabber->Handle());
     POINT client{0, 0};
     ClientToScreen(grabber->Handle(), &client);
@@ -315,8 +316,10 @@ TEST_F(HookInput, WhileTheHookRunsTheGrabbersPickEndsOnTheNextPressAnywhere) {
     SendMouseAt(onGrabber.x, onGrabber.y, MOUSEEVENTF_LEFTDOWN);
     SendMouseAt(onGrabber.x, onGrabber.y, MOUSEEVENTF_LEFTUP);
     PumpFor(300);
-    EXPECT_EQ(grabber->Picking, 1);
+    EXPECT_EQ(grabber->Picking, 0);
     EXPECT_EQ(grabber->TitleEdit->Text(), "");
+    grabber->SpeedButton1->Click();
+    ASSERT_EQ(grabber->Picking, 1);
 
     // A press on the table (in the other process) ends the picking with
     // its details.

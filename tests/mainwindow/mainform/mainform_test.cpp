@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/require.h"
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "framework/handles.h"
@@ -22,8 +24,11 @@
 #include "skin/forms/borderform.h"
 #include "skin/forms/ctrladapter.h"
 #include "skin/forms/provider.h"
+#include "tables/adapters/ongame/ongame.h"
 #include "tables/engine/autoplace.h"
 #include "tables/engine/pokertable.h"
+#include "tables/files/placeconfig_file.h"
+#include "tables/files/pokerrooms_file.h"
 #include "tables/files/userini.h"
 
 namespace {
@@ -742,6 +747,91 @@ TEST_F(MainForm, StartRunsTheTimerScanIntoSlotsStopPausesRefreshKeepsTables) {
   EXPECT_EQ(Status(), "Running");
   EXPECT_EQ(t::Tables[0].get(), kept);
   EXPECT_TRUE(WaitUntil([&] { return HasRect(a, slotOfA); }, 5000)) << RectText(a);
+}
+
+// An Ongame table whose size changed is nudged: the program presses the
+// button on its resize corner in one scan and lets go in a later one. A
+// stop that comes in between (the Stop button, the stop hotkey pressed on
+// the keyboard, a Refresh whose config fails its check) lets go at once:
+// the client never holds the button while the scan is paused.
+TEST_F(MainForm, AStopBetweenANudgesPressAndReleaseReleasesAtOnce) {
+  KOVA_REQUIRE_SIMCLIENT();
+  t::TPokerRoom room;
+  room.Name = "Ongame";
+  room.Listed = 1;
+  room.RoomType = t::RoomOngame;
+  room.WindowClass = "OngameTableWindow";
+  room.ScaleRef = {781, 564, 512, 367};
+  ASSERT_TRUE(t::SavePokerRooms(Path("PokerRooms.kov"), {room}));
+  t::TGroupRec g;
+  g.RoomIndex = 0;
+  g.RoomName = "Ongame";
+  g.Name = "Tables";
+  g.Title.Text = "Sim";
+  g.Title.Operand1 = "Sim";
+  g.ClassPattern = "OngameTableWindow";
+  g.AutoPlace = g.AutoSize = 1;
+  g.Slots = {t::TSlotRec{20, 20, 660, 480, 20, 20, 660, 480}};
+  ASSERT_TRUE(t::WritePlaceConfig(Path("PlaceConfig.cnfg"), t::TConfigFileHeader{}, 0, {t::TPlaceConfig{"Play", {}, {g}}}));
+  // The stop hotkey (hotkey 5) on Ctrl+F9.
+  t::TUserOptions user;
+  user.UnderMouse = 1;
+  user.Bindings[4].Modifier = 17;
+  user.Bindings[4].Key = VK_F9;
+  ASSERT_TRUE(t::SaveUserIni(Path("user.ini"), user));
+  Open();
+  ASSERT_TRUE(form_->Settings().Registered(5));
+  ASSERT_TRUE(Client.Start("kovanudgestoptest"));
+  // A slow tick: the scan that pressed is seen before the one that lets go.
+  Type(form_->ScanningPeriodEdit, "700");
+  HWND table = Client.Open(1, "OngameTableWindow", "Sim Baguio (NL $0.50/$1) [ID=R5-362012167]", "720x520", "900,500");
+  ASSERT_NE(table, nullptr);
+
+  struct Case {
+    const char* what;
+    std::function<void()> stop;
+  };
+  const Case cases[] = {
+      {"the Stop button", [&] { Click(form_->StopConfigBtn); }},
+      {"the stop hotkey",
+       [&] {
+         INPUT in[4] = {};
+         const WORD keys[4] = {VK_CONTROL, VK_F9, VK_F9, VK_CONTROL};
+         for (int i = 0; i < 4; ++i) {
+           in[i].type = INPUT_KEYBOARD;
+           in[i].ki.wVk = keys[i];
+           in[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+         }
+         ASSERT_EQ(SendInput(4, in, sizeof(INPUT)), 4u);
+         ASSERT_TRUE(WaitUntil([] { return t::ScanPaused != 0; }, 3000)) << "the hotkey did not stop the scan";
+       }},
+      {"a Refresh that fails its check",
+       [&] {
+         ShowPage("AutoPlaceSheet");
+         NameAnswers = {{"Empty"}};
+         Click("AddNewGroup");  // a group without slots
+         Messages.clear();
+         Click(form_->RefreshConfigBtn);
+         EXPECT_EQ(Messages, std::vector<std::string>{"Group Empty does not have any slot"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Click(form_->StartConfigBtn);
+    ASSERT_EQ(t::ScanPaused, 0);
+    SetWindowPos(table, nullptr, 900, 500, 740, 540, SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto pressed = [&] {
+      if (t::Tables.empty()) return false;
+      auto* ongame = dynamic_cast<t::TOngame*>(t::Tables[0].get());
+      return ongame && ongame->Nudge().Busy && ongame->Nudge().Step == 3;
+    };
+    ASSERT_TRUE(WaitUntil(pressed, 10000)) << "no nudge pressed the corner";
+    ASSERT_TRUE(WaitUntil([&] { return Client.Command("ongame-pressed 1"); }, 2000)) << "the client saw no press";
+    c.stop();
+    EXPECT_EQ(form_->ConfigStatusL->Caption(), "Stopped");
+    EXPECT_TRUE(WaitUntil([&] { return !Client.Command("ongame-pressed 1"); }, 2000)) << "the button is still held";
+    EXPECT_FALSE(pressed());
+  }
 }
 
 TEST_F(MainForm, StopAskedForDuringAScanTakesEffectWhenTheScanEnds) {

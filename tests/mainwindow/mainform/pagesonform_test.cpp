@@ -259,23 +259,142 @@ TEST_F(PagesOnTheMainForm, TheHotKeyCombosOfBothRegistrationPagesStayInStep) {
 
 // ---- the registration pages reach the lobbies --------------------------------------------
 
-// What is typed on the Full Tilt page is what its lobby registers, and a
-// change while it runs counts from the next tick.
+// What is typed on the Full Tilt page is what its lobby registers ("Max N
+// register" is the most registered at once), and a change while it runs
+// counts from the next tick.
 TEST_F(PagesOnTheMainForm, TheFullTiltPageSetsWhatItsLobbyRegisters) {
     KOVA_REQUIRE_SIMCLIENT();
-    RunLobby("ftp-lobby rows=6", {{"CurTourEditFTP", "2"}, {"TotalTourEditFTP", "16"}, {"MaxTourEditFTP", "3"}},
+    RunLobby("ftp-lobby rows=6",
+             {{"CurTourEditFTP", "2"}, {"TotalTourEditFTP", "16"}, {"MaxTourEditFTP", "3"}, {"MaxRegEditFTP", "1"}},
              "StartSNGBtnFTP");
     ASSERT_FALSE(HasFatalFailure());
-    auto registered = [&] { return Client.Send("ftp-state") & ~kova::sim::kFullTiltStateBase; };
-    ASSERT_TRUE(WaitUntil([&] { return registered() == 0b11; }, 40000)) << registered();
+    auto registered = [&] {
+        return __builtin_popcountll(
+            static_cast<unsigned long long>(Client.Send("ftp-state") & ~kova::sim::kFullTiltStateBase));
+    };
+    ASSERT_TRUE(WaitUntil([&] { return registered() == 1; }, 40000)) << registered();
     WaitUntil([] { return false; }, 3000);
-    EXPECT_EQ(registered(), 0b11) << "more than the two typed";
+    EXPECT_EQ(registered(), 1) << "more at once than \"Max 1 register\"";
+
+    // Two at once: the second of the two typed.
+    Type("MaxRegEditFTP", "2");
+    ASSERT_TRUE(WaitUntil([&] { return registered() == 2; }, 40000)) << registered();
+    WaitUntil([] { return false; }, 3000);
+    EXPECT_EQ(registered(), 2) << "more than the two typed";
 
     // Fewer allowed while it runs: one is unregistered.
     Type("CurTourEditFTP", "1");
-    EXPECT_TRUE(WaitUntil([&] { return __builtin_popcountll(static_cast<unsigned long long>(registered())) == 1; },
-                          40000));
+    EXPECT_TRUE(WaitUntil([&] { return registered() == 1; }, 40000));
     Click("StopSngBtnFTP");
+}
+
+// The Full Tilt lobby answers the registration pop-ups and goes to the
+// bottom by the Full Tilt page's boxes, whatever the PokerStars page's say.
+TEST_F(PagesOnTheMainForm, TheFullTiltLobbyFollowsItsOwnPagesBoxes) {
+    KOVA_REQUIRE_SIMCLIENT();
+    WriteConfig();
+    Open();
+    ASSERT_TRUE(Client.Start(kClient, Path("client.log")));
+    HWND lobby = reinterpret_cast<HWND>(Client.Send("ftp-lobby rows=4 pos=300,200"));
+    ASSERT_NE(lobby, nullptr);
+    Type("ScanningPeriodEdit", "50");
+    for (auto [edit, text] : {std::pair{"CurTourEditFTP", "8"}, {"TotalTourEditFTP", "16"}, {"MaxTourEditFTP", "4"},
+                              {"MaxRegEditFTP", "4"}})
+        Type(edit, text);
+    Click(Form()->StartConfigBtn);
+    ASSERT_TRUE(WaitUntil([] { return !t::Lobbies.empty(); }, 5000)) << "the lobby was not collected";
+
+    // Pop-ups, with the registrator stopped: only the Full Tilt box counts.
+    struct Case {
+        bool fullTilt, pokerStars, answered;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, false, true}}) {
+        SCOPED_TRACE(c.fullTilt);
+        Tick(Form()->AutoCloseCBFTP, c.fullTilt);
+        Tick(Form()->AutoCloseCB, c.pokerStars);
+        HWND dialog = reinterpret_cast<HWND>(Client.Send("ftp-dialog"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(WaitUntil([&] { return !IsWindow(dialog); }, 1500), c.answered);
+        if (IsWindow(dialog)) PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 3000));
+    }
+
+    // Sent to the bottom while it registers: a window of another program
+    // that it lay over comes above it, by the Full Tilt box alone.
+    HWND other = OpenFramedWindow("KovaOtherProgram", "Other", RECT{250, 150, 650, 450});
+    ASSERT_NE(other, nullptr);
+    const auto lobbyAbove = [&] {
+        for (HWND h = GetWindow(lobby, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+            if (h == other) return true;
+        return false;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, false, true}}) {
+        SCOPED_TRACE(c.fullTilt);
+        Tick(Form()->SendToBottomCBFTP, c.fullTilt);
+        Tick(Form()->SendToBottomCB, c.pokerStars);
+        SetWindowPos(lobby, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_TRUE(WaitUntil(lobbyAbove, 3000));
+        const std::size_t rowsBefore = Client.Logged("ftp select row");
+        Click("StartSNGBtnFTP");
+        // Its dialogs bring it up again now and then: whether it went down
+        // at all while it registered is what tells.
+        bool wentDown = false;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                wentDown = wentDown || !lobbyAbove();
+                return Client.Logged("ftp select row") > rowsBefore;
+            },
+            20000))
+            << "no row was selected";
+        WaitUntil(
+            [&] {
+                wentDown = wentDown || !lobbyAbove();
+                return false;
+            },
+            1500);
+        EXPECT_EQ(wentDown, c.answered) << "the lobby went to the bottom by the wrong box";
+        Click("StopSngBtnFTP");
+    }
+}
+
+// The Full Tilt page and the PokerStars hand-history folder are there again
+// after a restart, also on a first run (no "user.ini"), in "startup.ini".
+TEST_F(PagesOnTheMainForm, TheFullTiltPageAndThePokerStarsFolderAreKeptBetweenRuns) {
+    Open();
+    ShowPage("RoomOptionsSheet");
+    ShowPage(Find<TPageControl>("PageControl2"), Find<TTabSheet>("FullTiltSheet"));
+    const std::pair<const char*, const char*> edits[] = {
+        {"CurTourEditFTP", "3"}, {"TotalTourEditFTP", "20"}, {"MaxTourEditFTP", "5"},
+        {"MaxRegEditFTP", "2"},  {"CloseTimeEditFTP", "7"},  {"DirectoryPokerStarsHH", "D:\\Hands\\Stars"},
+    };
+    for (const auto& [edit, text] : edits) Type(edit, text);
+    Tick(Form()->AutoCloseCBFTP, false);
+    Tick(Form()->SendToBottomCBFTP, false);
+    Tick(Form()->AutoCloseTourCBFTP, true);
+
+    Restart();
+    const auto& ftp = t::EngineOptions.FullTilt;
+    for (const auto& [edit, text] : edits) EXPECT_EQ(Find<TEdit>(edit)->Text(), text) << edit;
+    EXPECT_FALSE(Form()->AutoCloseCBFTP->Checked());
+    EXPECT_FALSE(Form()->SendToBottomCBFTP->Checked());
+    EXPECT_TRUE(Form()->AutoCloseTourCBFTP->Checked());
+    EXPECT_EQ(ftp.CurTourEditFTP, "3");
+    EXPECT_EQ(ftp.MaxRegEditFTP, "2");
+    EXPECT_FALSE(ftp.AutoClosePopups);
+    EXPECT_TRUE(ftp.AutoCloseTour);
+    EXPECT_EQ(ftp.CloseTimeTour, 7);
+    EXPECT_EQ(t::EngineOptions.PokerStars.HHDir, "D:\\Hands\\Stars");
+
+    std::ifstream in(Path("startup.ini"), std::ios::binary);
+    std::stringstream ini;
+    ini << in.rdbuf();
+    const std::string text = ini.str();
+    EXPECT_NE(text.find("[PokerStars]\r\nHHDir=D:\\Hands\\Stars\r\n"), std::string::npos) << text;
+    const std::size_t ftpAt = text.find("[FullTilt]\r\nCurTournament=3\r\nTotalTournament=20\r\nMaxTournament=5\r\n"
+                                        "MaxRegister=2\r\nAutoClosePopup=0\r\nSendToBottom=0\r\nAutoCloseTour=1\r\n"
+                                        "CloseTimeTour=7\r\n");
+    EXPECT_NE(ftpAt, std::string::npos) << text;
+    EXPECT_GT(ftpAt, text.find("SNG_Spin=")) << "the Full Tilt keys come after all the others";
 }
 
 // The PokerStars page's kept-open count changed while the lobby runs takes

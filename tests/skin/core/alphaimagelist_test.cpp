@@ -7,7 +7,9 @@
 
 #include "common/require.h"
 #include "common/testdata.h"
+#include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/portable/formtext.h"
 #include "framework/portable/streams.h"
 #include "skin/core/alphaimagelist.h"
 #include "skin/core/dc/dcroutines.h"
@@ -289,6 +291,71 @@ TEST_F(AlphaImageListTest, ChangeGivesOutsideImagesAlphaFromTheKeyColour) {
     ASSERT_EQ(b.Width(), 8);
     EXPECT_EQ(b.At(1, 1) >> 24, 0u);
     EXPECT_EQ(b.At(6, 6), 0xFF204060u);
+}
+
+// A form description stores the list's items, each its format and file as
+// "ImgData"; the list read from it has its images made from them, and an
+// item or the whole list goes into another by AssignTo.
+TEST_F(AlphaImageListTest, ItemsFromAFormDescription) {
+    RegisterAlphaImageListClass();
+    auto hex = [](const std::vector<std::uint8_t>& bytes) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string out;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i % 32 == 0) out += "\n          ";
+            out += digits[bytes[i] >> 4];
+            out += digits[bytes[i] & 15];
+        }
+        return out;
+    };
+    TForm* form = TCustomForm::Create<TForm>(Application());
+    ReadComponentText(form,
+                      "object Form1: TForm\n"
+                      "  object Images: TsAlphaImageList\n"
+                      "    Height = 16\n"
+                      "    Width = 48\n"
+                      "    Items = <\n"
+                      "      item\n"
+                      "        ImageFormat = ifPNG\n"
+                      "        ImgData = {" + hex(Glyphs("SF")) + "}\n"
+                      "      end\n"
+                      "      item\n"
+                      "        ImageFormat = ifICO\n"
+                      "        PixelFormat = pf32bit\n"
+                      "        ImgData = {" + hex(MakeIconFile()) + "}\n"
+                      "      end>\n"
+                      "  end\n"
+                      "end\n",
+                      TFormReadMode::Strict);
+    auto* read = dynamic_cast<TsAlphaImageList*>(form->FindComponent("Images"));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->Items().Count(), 2);
+    EXPECT_EQ(read->Items()[0].ImageFormat, ifPNG);
+    EXPECT_EQ(read->Items()[0].ImgData(), Glyphs("SF"));
+    EXPECT_EQ(read->Items()[1].ImageFormat, ifICO);
+    EXPECT_EQ(read->Items()[1].ImgData(), MakeIconFile());
+    EXPECT_TRUE(read->Generated());
+    EXPECT_EQ(read->Count(), 2);
+    EXPECT_EQ(read->Items()[0].OrigWidth, 48);
+    EXPECT_EQ(read->Items()[1].OrigWidth, 16);
+    // The PNG's pixels as the list made them.
+    Make(48, 16);
+    AddPng(Glyphs("SF"));
+    list->GenerateImages();
+    EXPECT_EQ(read->GetBitmap32(0, 48, 16).At(20, 8), list->GetBitmap32(0, 48, 16).At(20, 8));
+
+    // AssignTo: an item into another, the list into another.
+    TsImgListItem item;
+    EXPECT_TRUE(read->Items()[1].AssignTo(&item));
+    EXPECT_EQ(item.ImageFormat, ifICO);
+    EXPECT_EQ(item.ImgData(), MakeIconFile());
+    EXPECT_FALSE(read->Items()[1].AssignTo(read));
+    EXPECT_TRUE(read->AssignTo(list));
+    EXPECT_EQ(list->Items().Count(), 2);
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items()[1].ImageFormat, ifICO);
+    EXPECT_FALSE(read->AssignTo(&item));
+    form->Free();
 }
 
 TEST_F(AlphaImageListTest, AssignCopiesItemsAndImages) {

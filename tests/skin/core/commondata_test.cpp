@@ -252,6 +252,50 @@ TEST_F(RecordTest, EndUpdateSendsOnlyAtTheOutermostCall) {
     EXPECT_EQ(d.UpdateCount, 0);
 }
 
+// A control's look painted from its record: the record's section, its own
+// colour when it keeps it, its textures and its hue.
+TEST_F(RecordTest, AControlsLookIsPaintedFromItsRecord) {
+    auto* edit = new ProbeEdit(form, 2);
+    edit->SetParent(form);
+    edit->SetColor(0x00123456);
+    TsCommonData& d = edit->P.Data;
+    d.SetSkinManager(manager);
+    const auto paint = [&] {
+        Bitmap32 dest(20, 12);
+        dest.Fill(0);
+        TsParentImageInfo bg;
+        PaintControlSkin(d, bg, 0, TRect{0, 0, 20, 12}, TPoint{0, 0}, dest);
+        return dest.At(10, 6) & 0xFFFFFFu;
+    };
+    d.SetSkinSection("PANEL");
+    d.ReadSkinIndexes();
+    EXPECT_EQ(paint(), 0x808080u);
+    d.SetCustomColor(true);
+    EXPECT_EQ(paint(), 0x563412u) << "the control's own colour";
+    d.SetCustomColor(false);
+
+    // A texture the record holds.
+    d.SetSkinSection("TEXTURED");
+    d.ReadSkinIndexes();
+    const TsSkinModel& model = manager->Model();
+    const int texture = model.Sections()[static_cast<std::size_t>(model.IndexOfSection("TEXTURE"))].TextureIndex;
+    ASSERT_GE(texture, 0);
+    const std::uint32_t without = paint();
+    d.TextureIndex = texture;
+    EXPECT_EQ(paint(), 0x4080C0u) << "the record's texture";
+    EXPECT_NE(paint(), without);
+
+    // Its hue.
+    d.TextureIndex = -1;
+    d.SetSkinSection("EDIT");
+    d.ReadSkinIndexes();
+    const std::uint32_t plain = paint();
+    d.HUEOffset = 120;
+    EXPECT_NE(paint(), plain);
+    d.HUEOffset = 0;
+    EXPECT_EQ(paint(), plain);
+}
+
 TEST_F(RecordTest, CustomColourSurvivesSkinChangeAndRemoval) {
     auto* own = new ProbeEdit(form, 2);
     own->SetParent(form);

@@ -89,7 +89,9 @@ protected:
 
 // The test skin: EDIT (colour 0xFFEEDD), PANEL (plain 0x808080), CLEAR
 // (fully transparent), HALF (black, half transparent), WHITE, SHADED (a
-// gradient). The other skin lists two more sections before these.
+// gradient), TEXTURED (all texture, none of its own) and TEXTURE (a texture
+// of the master picture's colour 0x4080C0). The other skin lists two more
+// sections before these.
 class TestSkin {
 public:
     TestSkin() {
@@ -122,7 +124,9 @@ private:
                                  "[HALF]\nCOLOR=0\nTRANSPARENCY=50\nSTATES=1\n"
                                  "[WHITE]\nCOLOR=16777215\nSTATES=1\n"
                                  "[SHADED]\nCOLOR=8421504\nGRADIENTPERCENT=100\n"
-                                 "GRADIENTDATA=8421504;16777215;100;0;0\nSTATES=1\n";
+                                 "GRADIENTDATA=8421504;16777215;100;0;0\nSTATES=1\n"
+                                 "[TEXTURED]\nCOLOR=255\nIMAGEPERCENT=100\nSTATES=1\n"
+                                 "[TEXTURE]\nCOLOR=255\nPATTERN=~0004,0004,0012,0012,00,0\nSTATES=1\n";
         std::ofstream(dir / "Options.dat", std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     std::filesystem::path dir_;

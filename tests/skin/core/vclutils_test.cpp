@@ -145,6 +145,58 @@ TEST_F(VclUtilsTest, GraphicControlsThroughOneBuffer) {
     EXPECT_EQ(g->P.CountMessage(WM_PAINT), 1);
 }
 
+// A windowless child that paints nothing of its own and notes whether it
+// was painted as a copy.
+class EmptyGraphic : public TGraphicControl {
+    KOVA_CLASS(EmptyGraphic, TGraphicControl)
+public:
+    using TGraphicControl::TGraphicControl;
+    int Painted = 0;
+    bool PaintedAsCopy = false;
+
+protected:
+    void Paint() override {
+        ++Painted;
+        PaintedAsCopy = (ControlState() & csPaintCopy) != 0;
+    }
+};
+
+// Under a child that covers its whole area (csOpaque) lies its own colour,
+// under the others the parent's picture; a parent painted as a copy has
+// its children painted as copies, for that painting only.
+TEST_F(VclUtilsTest, GraphicControlsUnderThemOpaqueOrNotAndAsCopies) {
+    auto* parent = new ProbePanel(form);
+    parent->SetParent(form);
+    parent->SetBounds(0, 0, 80, 40);
+    parent->P.Data.SetSkinSection("PANEL");
+    auto* clear = new EmptyGraphic(form);
+    clear->SetParent(parent);
+    clear->SetBounds(5, 5, 20, 20);
+    auto* opaque = new EmptyGraphic(form);
+    opaque->SetParent(parent);
+    opaque->SetBounds(40, 5, 20, 20);
+    opaque->SetColor(static_cast<TColor>(0x00336699));
+    opaque->SetControlStyle(opaque->ControlStyle() | csOpaque);
+
+    TBitmap target(100, 60);
+    target.Pixels().Fill(0);
+    HDC dc = target.Canvas()->Handle();
+    PaintGraphicControls(dc, parent, false, POINT{0, 0});
+    GdiFlush();
+    EXPECT_EQ(target.Pixels().At(15, 15) & 0xFFFFFF, 0x808080u) << "the parent's picture";
+    EXPECT_EQ(target.Pixels().At(50, 15) & 0xFFFFFF, 0x996633u) << "the opaque child's own colour";
+    EXPECT_EQ(clear->Painted, 1);
+    EXPECT_FALSE(clear->PaintedAsCopy);
+
+    parent->SetControlState(parent->ControlState() | csPaintCopy);
+    PaintGraphicControls(dc, parent, false, POINT{0, 0});
+    parent->SetControlState(parent->ControlState() & ~static_cast<TControlState>(csPaintCopy));
+    EXPECT_EQ(clear->Painted, 2);
+    EXPECT_TRUE(clear->PaintedAsCopy);
+    EXPECT_TRUE(opaque->PaintedAsCopy);
+    EXPECT_EQ(clear->ControlState() & csPaintCopy, 0u) << "a copy only while painted";
+}
+
 TEST_F(VclUtilsTest, HiddenControlShowsItsParentsBackground) {
     auto* parent = new ProbePanel(form);
     parent->SetParent(form);

@@ -23,6 +23,7 @@
 #include "skin/forms/borderform.h"
 #include "skin/forms/dlgwnd.h"
 #include "borderedforms.h"
+#include "../core/formstest.h"
 
 namespace kova::skin::test {
 
@@ -293,6 +294,57 @@ TEST_F(DialogBorderTest, ClosingABoxFreesItsBorderWindow) {
     kova::test::PumpMessages();
     EXPECT_FALSE(IsWindow(border));
     EXPECT_EQ(ThreadWindows(), windowsBefore);
+}
+
+// A bordered box closed with Cancel fades out through its border window,
+// its frame's shadow with it: the window the fade drives is that border
+// window, at its place and size, its picture the dialog's whole one with
+// the shadow partly transparent, down to alpha 0; it outlives the box and
+// goes with the fade.
+TEST_F(DialogBorderTest, TheHideAnimationFadesOutTheBorderWindowWithItsShadow) {
+    manager->Model().AnimEffects.DialogHide.Active = true;
+    manager->Model().AnimEffects.DialogHide.Time = 48;
+    manager->Model().AnimEffects.DialogHide.Mode = TacAnimType::atFading;
+    HWND border = nullptr;
+    HWND box = nullptr;
+    RECT borderRect{};
+    LayeredRecorder rec;
+    std::size_t mark = 0;
+    std::function<void(int)> find = [&](int tries) {
+        RunLater([&, tries] {
+            box = FindWindowA("#32770", "Fading box");
+            auto* d = box ? dynamic_cast<TacDialogWnd*>(FindAdapter(box)) : nullptr;
+            border = d ? WindowOf(d->BorderForm) : nullptr;
+            if (!border || !IsWindowVisible(border)) {
+                if (tries > 0) find(tries - 1);
+                return;
+            }
+            borderRect = WindowRectOf(border);
+            mark = rec.Calls.size();
+            PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        });
+    };
+    find(160);
+    const int answer = ShowMsgBoxAt("Fading box", "Text of the box", mtInformation, -1, -1, 0, mbOK | mbCancel);
+    EXPECT_EQ(answer, mrCancel);
+    ASSERT_NE(border, nullptr);
+    EXPECT_FALSE(IsWindow(box));
+    ASSERT_TRUE(kova::test::WaitUntil([] { return !HideAnimationRunning(); }, 5000));
+
+    std::vector<LayeredCall> fade;
+    for (std::size_t i = mark; i < rec.Calls.size(); ++i)
+        if (rec.Calls[i].Wnd == border) fade.push_back(std::move(rec.Calls[i]));
+    ASSERT_GE(fade.size(), 2u) << "the border window did not fade";
+    const LayeredCall& first = fade.front();
+    EXPECT_EQ(first.Size.cx, borderRect.right - borderRect.left);
+    EXPECT_EQ(first.Size.cy, borderRect.bottom - borderRect.top);
+    EXPECT_EQ(first.Alpha, 255);
+    ASSERT_EQ(first.Picture.Width(), first.Size.cx);
+    // The caption opaque, the shadow at the bottom edge partly transparent.
+    EXPECT_EQ(first.Picture.At(first.Size.cx / 2, first.Size.cy / 2) >> 24, 255u);
+    EXPECT_LT(first.Picture.At(first.Size.cx / 2, first.Size.cy - 2) >> 24, 255u);
+    EXPECT_EQ(fade.back().Alpha, 0);
+    EXPECT_FALSE(IsWindow(border)) << "the fading window stayed";
 }
 
 }  // namespace kova::skin::test

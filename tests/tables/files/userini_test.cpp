@@ -160,7 +160,7 @@ TEST(StartupIni, WritesEveryKeyInItsSectionAndReadsItBack) {
     ASSERT_TRUE(SaveStartupIni(dir / StartupIniFileName, s));
 
     TMemIniFile ini((dir / StartupIniFileName).string());
-    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Common", "Ongame", "PokerStars"}));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Common", "Ongame", "PokerStars", "FullTilt"}));
     const auto common = ini.ReadSection("Common");
     ASSERT_GE(common.size(), 4u);
     EXPECT_EQ(common[2], "ActivePage");
@@ -168,6 +168,9 @@ TEST(StartupIni, WritesEveryKeyInItsSectionAndReadsItBack) {
     EXPECT_EQ(ini.ReadSection("Common").size() + ini.ReadSection("Ongame").size() +
                   ini.ReadSection("PokerStars").size(),
               41u);
+    EXPECT_EQ(ini.ReadSection("FullTilt"),
+              (std::vector<std::string>{"CurTournament", "TotalTournament", "MaxTournament", "MaxRegister",
+                                        "AutoClosePopup", "SendToBottom", "AutoCloseTour", "CloseTimeTour"}));
     EXPECT_EQ(ini.ReadString("Common", "MouseDelay", ""), "0.75");
     EXPECT_EQ(ini.ReadString("Common", "JumpMouse", ""), "1");
     EXPECT_EQ(ini.ReadString("Common", "AutoRun", ""), "0");
@@ -175,6 +178,53 @@ TEST(StartupIni, WritesEveryKeyInItsSectionAndReadsItBack) {
     TStartupSettings back;
     ASSERT_EQ(LoadStartupIni(dir / StartupIniFileName, back), TLoadStatus::Loaded);
     EXPECT_EQ(back, s);
+}
+
+// The Full Tilt page's keys come in a section of their own after all the
+// others: a file written before them keeps every key, its value and its
+// place, byte for byte, and gains the section at its end; without the
+// section the page takes its defaults.
+TEST(StartupIni, TheFullTiltKeysLeaveAnOlderFileAsItWasAndFollowIt) {
+    ScratchFolder dir;
+    const auto file = dir / StartupIniFileName;
+    TStartupSettings s;
+    s.CurTournament = 5;
+    s.PokerStarsHHDir = "D:\\Stars";
+    ASSERT_TRUE(SaveStartupIni(file, s));
+    const std::vector<uint8_t> bytes = ReadBytes(file);
+    const std::string whole(bytes.begin(), bytes.end());
+    const std::size_t at = whole.find("[FullTilt]");
+    ASSERT_NE(at, std::string::npos);
+    const std::string older = whole.substr(0, at);
+    ASSERT_EQ(older.find("FTP"), std::string::npos);
+    WriteBytes(file, std::vector<uint8_t>(older.begin(), older.end()));
+
+    TStartupSettings read;
+    read.FTPAutoClosePopup = true;  // the box's current state
+    ASSERT_EQ(LoadStartupIni(file, read), TLoadStatus::Loaded);
+    EXPECT_EQ(read.CurTournament, 5);
+    EXPECT_EQ(read.PokerStarsHHDir, "D:\\Stars");
+    EXPECT_EQ(read.FTPCurTournament, 8);
+    EXPECT_EQ(read.FTPTotalTournament, 16);
+    EXPECT_EQ(read.FTPMaxTournament, 4);
+    EXPECT_EQ(read.FTPMaxRegister, 1);
+    EXPECT_TRUE(read.FTPAutoClosePopup);
+    EXPECT_EQ(read.FTPCloseTimeTour, 2);
+
+    read.FTPCurTournament = 3;
+    read.FTPMaxRegister = 2;
+    read.FTPAutoCloseTour = true;
+    read.FTPCloseTimeTour = 9;
+    ASSERT_TRUE(SaveStartupIni(file, read));
+    const std::vector<uint8_t> after = ReadBytes(file);
+    const std::string text(after.begin(), after.end());
+    EXPECT_EQ(text.substr(0, older.size()), older);
+    EXPECT_EQ(text.substr(older.size()),
+              "[FullTilt]\r\nCurTournament=3\r\nTotalTournament=16\r\nMaxTournament=4\r\nMaxRegister=2\r\n"
+              "AutoClosePopup=1\r\nSendToBottom=0\r\nAutoCloseTour=1\r\nCloseTimeTour=9\r\n");
+    TStartupSettings back;
+    ASSERT_EQ(LoadStartupIni(file, back), TLoadStatus::Loaded);
+    EXPECT_EQ(back, read);
 }
 
 TEST(StartupIni, OversizedFileGivesDefaultsAndIsKept) {

@@ -8,6 +8,9 @@
 //   ftp-lobby [rows=N] [registered=R,R..] [pos=X,Y]   the lobby (answer: its handle)
 //   ftp-state            kFullTiltStateBase | the registered rows (bit r-1 for row r)
 //   ftp-dialog           a buy-in dialog as if the user had pressed Register
+//   ftp-finished N       the box titled "Full Tilt Poker" that table N (opened
+//                        with "open") shows when its tournament is over, with
+//                        an OK button (answer: the box)
 #include <windows.h>
 
 #include <cstdio>
@@ -258,6 +261,36 @@ const TSimCommand state{"ftp-state", [](const TArgs&) -> LRESULT {
     for (int r : g_registered)
         if (r >= 1 && r <= 16) mask |= LRESULT{1} << (r - 1);
     return kFullTiltStateBase | mask;
+}};
+
+INT_PTR CALLBACK FinishedBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message != WM_COMMAND || LOWORD(wParam) != IDOK || HIWORD(wParam) != BN_CLICKED) return FALSE;
+    SimLog("ftp finished box answered table %d", SimTableId(GetWindow(box, GW_OWNER)));
+    DestroyWindow(box);
+    return TRUE;
+}
+
+const TSimCommand finished{"ftp-finished", [](const TArgs& args) -> LRESULT {
+    HWND table = args.size() == 2 ? SimTableWindow(std::atoi(args[1].c_str())) : nullptr;
+    if (!table) return 0;
+    struct alignas(4) Template {
+        DLGTEMPLATE t;
+        WORD menu, cls, title;
+    } tpl{};
+    tpl.t.style = WS_POPUP | WS_CAPTION;
+    tpl.t.cx = 160;
+    tpl.t.cy = 60;
+    HWND box = CreateDialogIndirectParamA(SimInstance(), &tpl.t, table, FinishedBoxProc, 0);
+    if (!box) return 0;
+    SetWindowTextA(box, "Full Tilt Poker");
+    RECT r{};
+    GetWindowRect(table, &r);
+    SetWindowPos(box, HWND_TOP, r.left + 40, r.top + 40, 260, 120, SWP_NOACTIVATE);
+    Child(box, "Button", "OK", WS_VISIBLE | BS_PUSHBUTTON, 90, 50, 80, 26, IDOK);
+    ShowWindow(box, SW_SHOWNA);
+    SimLog("ftp finished box of table %d", SimTableId(table));
+    return reinterpret_cast<LRESULT>(box);
 }};
 
 const TSimCommand dialog{"ftp-dialog", [](const TArgs&) -> LRESULT {

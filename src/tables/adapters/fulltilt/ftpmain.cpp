@@ -1,7 +1,10 @@
 #include "tables/adapters/fulltilt/ftpmain.h"
 #include "framework/windowtext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tables/engine/adapter_factory.h"
 #include "tables/logic/placemath.h"
@@ -17,6 +20,36 @@ int HandleNumber(HWND wnd) { return static_cast<int>(reinterpret_cast<intptr_t>(
 bool Usable(HWND h) { return h && IsWindow(h) && IsWindowVisible(h); }
 
 constexpr const char* kRegistrationTitle = "Tournament Registration";
+// The box a table of the client shows when its tournament is over.
+constexpr const char* kFinishedTitle = "Full Tilt Poker";
+
+const TEngineOptions::TFullTiltOptions& Page() { return EngineOptions.FullTilt; }
+
+struct TFinishedBoxes {
+    DWORD Process = 0;
+    HWND Lobby = nullptr;
+    std::vector<std::pair<HWND, HWND>> Found;  // box, its table
+};
+
+// A box of the client's process titled "Full Tilt Poker" whose owner is a
+// window of the client other than the lobby: a table's.
+BOOL CALLBACK CollectFinishedBox(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<TFinishedBoxes*>(p);
+    if (!IsWindowVisible(h) || WindowClassName(h) != "#32770" || WindowText(h) != kFinishedTitle) return TRUE;
+    DWORD process = 0;
+    GetWindowThreadProcessId(h, &process);
+    const HWND owner = GetWindow(h, GW_OWNER);
+    if (process != s->Process || !owner || owner == s->Lobby) return TRUE;
+    s->Found.emplace_back(h, owner);
+    return TRUE;
+}
+
+HWND FinishedBoxButton(HWND box) {
+    for (const char* cls : {"Button", "FTPButtonClass"})
+        for (const char* text : {"OK", "Close"})
+            if (HWND b = FindChildByClassAndTitle(box, cls, text)) return b;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -41,6 +74,7 @@ void TFTPMain::Tick() {
         RegisterFullTilt();
     else
         AnswerFullTiltDialogs();
+    CloseFinishedTournaments();
 }
 
 // ---- windows of the lobby ---------------------------------------------------------------
@@ -52,7 +86,7 @@ double TFTPMain::PhaseElapsedSeconds() {
 }
 
 void TFTPMain::SendLobbyToBottom() {
-    if (!EngineOptions.PokerStars.SendToBottom) return;
+    if (!Page().SendToBottom) return;
     SetWindowPos(Window(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
@@ -126,7 +160,7 @@ void TFTPMain::RegisterFullTilt() {
                 SendLobbyToBottom();
                 EngineLog("Send lobby to bottom ");
             }
-            Limit = FullTiltRegistrationLimit(allowed, Settings.LobbyRows);
+            Limit = FullTiltRegistrationLimit(allowed, Settings.LobbyRows, Settings.Batch);
             if (Registered < 0) {
                 EngineLogF("ERROR!! NumReg= %d, MaxReg= %d ", Registered, Limit);
                 Registered = 0;
@@ -169,7 +203,7 @@ void TFTPMain::RegisterFullTilt() {
             }
             break;
         case 4: {
-            if (!EngineOptions.PokerStars.AutoClosePopups) {
+            if (!Page().AutoClosePopups) {
                 Dialog = nullptr;
                 Phase = 5;
                 break;
@@ -256,7 +290,7 @@ void TFTPMain::RegisterFullTilt() {
 }
 
 void TFTPMain::AnswerFullTiltDialogs() {
-    if (!EngineOptions.PokerStars.AutoClosePopups) return;
+    if (!Page().AutoClosePopups) return;
     HWND dialog = FindLobbyDialog(kRegistrationTitle);
     if (Usable(dialog)) {
         const bool wanted = SessionStats.LiveTables < Settings.KeepOpen && SessionStats.TablesSeen < Settings.TotalTournaments;
@@ -272,6 +306,39 @@ void TFTPMain::AnswerFullTiltDialogs() {
         if (button) {
             ClickWindowCentre(*this, button);
             SendLobbyToBottom();
+        }
+    }
+}
+
+// ---- finished tournaments -------------------------------------------------------------------
+
+void TFTPMain::CloseFinishedTournaments() {
+    if (!Page().AutoCloseTour) {
+        FinishedAt.clear();
+        return;
+    }
+    TFinishedBoxes boxes;
+    boxes.Lobby = Window();
+    if (!GetWindowThreadProcessId(Window(), &boxes.Process)) return;
+    EnumWindows(CollectFinishedBox, reinterpret_cast<LPARAM>(&boxes));
+    const double now = EngineNow();
+    for (const auto& [box, table] : boxes.Found) {
+        FinishedAt.try_emplace(table, now);
+        HWND button = FinishedBoxButton(box);
+        if (button && IsWindowVisible(button)) ClickWindowCentre(*this, button);
+    }
+    for (auto it = FinishedAt.begin(); it != FinishedAt.end();) {
+        const HWND table = it->first;
+        const bool boxShown = std::any_of(boxes.Found.begin(), boxes.Found.end(),
+                                          [table](const auto& found) { return found.second == table; });
+        if (!IsWindow(table)) {
+            it = FinishedAt.erase(it);
+        } else if (!boxShown && (now - it->second) * SecondsPerDay > Page().CloseTimeTour) {
+            EngineLogF("FTP tournament closed %d", HandleNumber(table));
+            PostMessageA(table, WM_SYSCOMMAND, SC_CLOSE, 0);
+            it = FinishedAt.erase(it);
+        } else {
+            ++it;
         }
     }
 }

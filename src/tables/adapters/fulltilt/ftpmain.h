@@ -2,9 +2,12 @@
 // keeps the user registered in a set number of Sit & Go tournaments by
 // selecting the lobby's rows and pressing its Register button and the
 // buttons of the registration dialogs, one step per tick, and unregisters
-// when more tournaments are registered than the settings allow. It is never
-// placed and never has a turn.
+// when more tournaments are registered than the settings allow. It also
+// closes the client's tables whose tournament finished. It is never placed
+// and never has a turn. It reads the Full Tilt Poker page alone.
 #pragma once
+
+#include <map>
 
 #include "tables/adapters/fulltilt/portable/ftp_registration.h"
 #include "tables/engine/pokertable.h"
@@ -28,6 +31,11 @@ public:
     void AnswerFullTiltDialogs();
     void ClickFullTiltSngTab();
     HWND FindFullTiltList();
+    // With "Automatically close finished tournaments": a table of the
+    // client that shows the box titled "Full Tilt Poker" (its tournament
+    // ended) has the box answered, and is closed once the page's seconds
+    // have passed since the box was first seen and no box of it shows.
+    void CloseFinishedTournaments();
 
     void SendLobbyToBottom();
     // The first top-level "#32770" window of the lobby's thread with exactly
@@ -54,6 +62,8 @@ public:
     double StepTimer = 0;  // day-based time; 0 = not started
     int32_t LiveTablesAtStart = 0;
     TFullTiltSettings Settings;
+    // Tables whose tournament finished, with the moment it was seen.
+    std::map<HWND, double> FinishedAt;
 };
 
 }  // namespace kova::tables

@@ -28,6 +28,8 @@ public:
     ~TOngame() override;
     void PlaceNormal() override;
     void PlaceTOI() override;
+    // A nudge that pressed the button on the corner releases it.
+    void ScanStopped() override { EndNudge(); }
 
     const ongame::TNudgeState& Nudge() const { return nudge_; }
 

@@ -406,6 +406,7 @@ TEST_F(AutoPlacePage, TheGrabberPicksTheTopLevelWindowUnderTheMouseAndFillsTheEd
     // The press that ends the picking: the details are of the child's
     // top-level window.
     SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(form_->Handle(), WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(grabber->Picking, 0);
     EXPECT_EQ(grabber->SpeedButton1->Caption(), "Click to Select Window");
     EXPECT_NE(GetCapture(), form_->Handle());

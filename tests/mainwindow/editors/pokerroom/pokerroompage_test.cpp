@@ -127,6 +127,7 @@ TEST_F(PokerRoomPage, AUserDefinedRoomDetectsTurnsAndPlaysItsHotKeyMacroOnTheSim
     capture->SpeedButton1->Click();
     EXPECT_EQ(capture->Picking, 1);
     SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(form_->Handle(), WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(capture->Picking, 0);
     EXPECT_EQ(capture->SelectedWindow, table);
     EXPECT_EQ(capture->Edit4->Text(), kTableClass);

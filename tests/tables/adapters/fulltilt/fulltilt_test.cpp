@@ -1,7 +1,7 @@
 // The Full Tilt Poker lobby against the simulated one: it is collected by
 // the scan (or taken by a group), registers one step per tick up to the
-// limit, unregisters above it, and answers the registration dialogs while
-// the registrator is stopped.
+// limit, unregisters above it, answers the registration dialogs while the
+// registrator is stopped, and closes the client's finished tournaments.
 #include "tables/engine/client_fixture.h"
 #include "clients/clients_protocol.h"
 #include "tables/adapters/fulltilt/ftpmain.h"
@@ -20,8 +20,12 @@ protected:
         ClientTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         PokerRooms[0].Name = "My room";
-        EngineOptions.PokerStars.SendToBottom = false;
-        EngineOptions.PokerStars.AutoClosePopups = true;
+        // The Full Tilt page's own boxes; the PokerStars page's say the
+        // opposite, and count for nothing here.
+        EngineOptions.FullTilt.SendToBottom = false;
+        EngineOptions.FullTilt.AutoClosePopups = true;
+        EngineOptions.PokerStars.SendToBottom = true;
+        EngineOptions.PokerStars.AutoClosePopups = false;
     }
 
     // The registered rows of the simulated lobby, as a bit set.
@@ -78,10 +82,11 @@ TEST_F(FullTiltTest, RegistersUpToTheAllowanceAndUnregistersAboveIt) {
     ASSERT_TRUE(Scan());
     ASSERT_NE(Lobby(), nullptr);
 
-    // Two tournaments may be open, of three rows.
-    EngineOptions.CurTourEditFTP = "2";
-    EngineOptions.TotalTourEditFTP = "16";
-    EngineOptions.MaxTourEditFTP = "3";
+    // Two tournaments may be open, of three rows, three at once.
+    EngineOptions.FullTilt.CurTourEditFTP = "2";
+    EngineOptions.FullTilt.TotalTourEditFTP = "16";
+    EngineOptions.FullTilt.MaxTourEditFTP = "3";
+    EngineOptions.FullTilt.MaxRegEditFTP = "3";
     FullTiltRegistratorRunning = 1;
 
     // One phase per tick: the machine never skips a step within a scan.
@@ -108,7 +113,7 @@ TEST_F(FullTiltTest, RegistersUpToTheAllowanceAndUnregistersAboveIt) {
     EXPECT_EQ(Logged("NumReg= 2, MaxReg= 2 "), 1u);
 
     // One tournament fewer allowed: one row is unregistered.
-    EngineOptions.CurTourEditFTP = "1";
+    EngineOptions.FullTilt.CurTourEditFTP = "1";
     ASSERT_TRUE(ScanWithin([&] { return Lobby()->Registered == 1 && Lobby()->Phase == 0; }, 20000));
     EXPECT_EQ(ClientLogged("ftp press Unregister"), 1u);
     EXPECT_EQ(__builtin_popcountll(static_cast<unsigned long long>(Registered())), 1);
@@ -126,18 +131,78 @@ TEST_F(FullTiltTest, WhileStoppedADialogIsAnsweredByTheLimits) {
     };
     for (const Case c : {Case{"8", "ftp buy-in not accepted"}, Case{"0", "ftp dialog cancelled"}}) {
         SCOPED_TRACE(c.keepOpen);
-        EngineOptions.CurTourEditFTP = c.keepOpen;
+        EngineOptions.FullTilt.CurTourEditFTP = c.keepOpen;
         HWND dialog = reinterpret_cast<HWND>(Send("ftp-dialog"));
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(ScanWithin([&] { return !IsWindow(dialog); }, 5000));
         EXPECT_EQ(ClientLogged(c.answer), 1u);
     }
-    // Without "Automatically close all popups" a dialog stays.
-    EngineOptions.PokerStars.AutoClosePopups = false;
+    // Without the Full Tilt page's "Automatically close all popups" a
+    // dialog stays, whatever the PokerStars page says.
+    EngineOptions.FullTilt.AutoClosePopups = false;
+    EngineOptions.PokerStars.AutoClosePopups = true;
     HWND dialog = reinterpret_cast<HWND>(Send("ftp-dialog"));
     ASSERT_TRUE(dialog);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(Scan());
     EXPECT_TRUE(IsWindow(dialog));
+}
+
+// "Max N register": never more registered at once than N, also where the
+// session allows more.
+TEST_F(FullTiltTest, TheBatchEditHoldsHowManyAreRegisteredAtOnce) {
+    HWND lobby = reinterpret_cast<HWND>(Send("ftp-lobby rows=6"));
+    ASSERT_TRUE(lobby);
+    FullTiltLobbyWanted = 1;
+    ASSERT_TRUE(Scan());
+    ASSERT_NE(Lobby(), nullptr);
+    EngineOptions.FullTilt.CurTourEditFTP = "3";
+    EngineOptions.FullTilt.MaxTourEditFTP = "4";
+    EngineOptions.FullTilt.MaxRegEditFTP = "1";
+    FullTiltRegistratorRunning = 1;
+    ASSERT_TRUE(ScanWithin([&] { return Registered() != 0 && Lobby()->Phase == 0; }, 20000));
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(Scan());
+    EXPECT_EQ(__builtin_popcountll(static_cast<unsigned long long>(Registered())), 1);
+    EXPECT_EQ(Lobby()->Limit, 1);
+    EXPECT_EQ(ClientLogged("ftp press Register"), 1u);
+
+    // Two at once: one more.
+    EngineOptions.FullTilt.MaxRegEditFTP = "2";
+    ASSERT_TRUE(ScanWithin([&] { return Lobby()->Registered == 2 && Lobby()->Phase == 0; }, 20000));
+    EXPECT_EQ(__builtin_popcountll(static_cast<unsigned long long>(Registered())), 2);
+}
+
+// With "Automatically close finished tournaments" a table of the client
+// whose tournament is over has its box answered and is closed once the
+// page's seconds have passed; without it, it stays.
+TEST_F(FullTiltTest, FinishedTournamentsCloseAfterThePagesSeconds) {
+    HWND lobby = reinterpret_cast<HWND>(Send("ftp-lobby"));
+    ASSERT_TRUE(lobby);
+    FullTiltLobbyWanted = 1;
+    ASSERT_TRUE(Scan());
+    ASSERT_NE(Lobby(), nullptr);
+    HWND finished = Open(1, "FTPTableClass", "Full Tilt table 1", "384x262", "900,500");
+    HWND playing = Open(2, "FTPTableClass", "Full Tilt table 2", "384x262", "950,550");
+    ASSERT_TRUE(finished && playing);
+
+    // Switched off (the PokerStars page's box on): nothing is touched.
+    EngineOptions.PokerStars.AutoCloseTour = true;
+    EngineOptions.FullTilt.AutoCloseTour = false;
+    HWND box = reinterpret_cast<HWND>(Send("ftp-finished 1"));
+    ASSERT_TRUE(box);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Scan());
+    EXPECT_TRUE(IsWindow(box));
+    EXPECT_TRUE(IsWindow(finished));
+
+    EngineOptions.FullTilt.AutoCloseTour = true;
+    EngineOptions.FullTilt.CloseTimeTour = 1;
+    ASSERT_TRUE(ScanWithin([&] { return !IsWindow(box); }, 5000)) << "the box was not answered";
+    const DWORD answered = GetTickCount();
+    EXPECT_EQ(ClientLogged("ftp finished box answered table 1"), 1u);
+    EXPECT_TRUE(IsWindow(finished)) << "closed before its seconds";
+    ASSERT_TRUE(ScanWithin([&] { return !IsWindow(finished); }, 8000)) << "the finished table stayed";
+    EXPECT_GE(GetTickCount() - answered, 700u);
+    EXPECT_TRUE(IsWindow(playing));
+    EXPECT_TRUE(Lobby()->FinishedAt.empty());
 }
 
 }  // namespace

@@ -17,10 +17,12 @@ int32_t EditNumber(std::string_view text, int32_t fallback) {
 }
 
 TFullTiltSettings ReadFullTiltSettings(const TEngineOptions& options) {
+    const TEngineOptions::TFullTiltOptions& page = options.FullTilt;
     TFullTiltSettings s;
-    s.KeepOpen = EditNumber(options.CurTourEditFTP, 8);
-    s.TotalTournaments = EditNumber(options.TotalTourEditFTP, 16);
-    s.LobbyRows = EditNumber(options.MaxTourEditFTP, 4);
+    s.KeepOpen = EditNumber(page.CurTourEditFTP, 8);
+    s.TotalTournaments = EditNumber(page.TotalTourEditFTP, 16);
+    s.LobbyRows = EditNumber(page.MaxTourEditFTP, 4);
+    s.Batch = EditNumber(page.MaxRegEditFTP, 1);
     return s;
 }
 
@@ -31,9 +33,8 @@ int32_t FullTiltAllowed(const TFullTiltSettings& s, int32_t liveTables, int32_t 
     return static_cast<int32_t>(std::clamp<int64_t>(std::min(open, left), INT32_MIN, INT32_MAX));
 }
 
-int32_t FullTiltRegistrationLimit(int32_t allowed, int32_t lobbyRows) {
-    if (allowed >= lobbyRows) return std::max(0, lobbyRows);
-    return std::max(0, allowed);
+int32_t FullTiltRegistrationLimit(int32_t allowed, int32_t lobbyRows, int32_t batch) {
+    return std::max(0, std::min({allowed, lobbyRows, batch}));
 }
 
 int32_t NextLobbyRow(int32_t row, int32_t lobbyRows) {

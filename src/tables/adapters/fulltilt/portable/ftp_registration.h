@@ -14,6 +14,7 @@ struct TFullTiltSettings {
     int32_t KeepOpen = 8;           // tournaments open at once
     int32_t TotalTournaments = 16;  // tournaments in the whole session
     int32_t LobbyRows = 4;          // rows of the lobby's list to register from
+    int32_t Batch = 1;              // "Max N register": most registered at once
 };
 
 // A whole number as typed in an edit (surrounding blanks allowed), else
@@ -27,10 +28,10 @@ TFullTiltSettings ReadFullTiltSettings(const TEngineOptions& options);
 // tables still missing and the tournaments still to play.
 int32_t FullTiltAllowed(const TFullTiltSettings& s, int32_t liveTables, int32_t tablesSeen);
 
-// How many tournaments the lobby keeps registered: what the session allows,
-// never below 0 nor above the lobby's rows. (The page's batch edit never
-// raises it above what is allowed, nor holds it below.)
-int32_t FullTiltRegistrationLimit(int32_t allowed, int32_t lobbyRows);
+// How many tournaments the lobby keeps registered: what the session
+// allows, never more than the lobby's rows nor than the page's "Max N
+// register" (the batch), never below 0.
+int32_t FullTiltRegistrationLimit(int32_t allowed, int32_t lobbyRows, int32_t batch);
 
 // The row after `row` in the round-robin walk over rows 1..lobbyRows.
 int32_t NextLobbyRow(int32_t row, int32_t lobbyRows);

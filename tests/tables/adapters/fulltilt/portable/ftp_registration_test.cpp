@@ -5,23 +5,29 @@
 namespace kova::tables {
 namespace {
 
-TEST(FullTiltRegistration, TheLimitIsTheAllowanceWithinZeroAndTheLobbyRows) {
+TEST(FullTiltRegistration, TheLimitIsTheAllowanceWithinZeroTheLobbyRowsAndTheBatch) {
     struct Case {
-        int32_t allowed, rows, limit;
+        int32_t allowed, rows, batch, limit;
     };
     const Case cases[] = {
-        {2, 4, 2},    // never more than allowed
-        {5, 4, 4},    // never more than the lobby's rows
-        {8, 4, 4},
-        {3, 4, 3},
-        {0, 4, 0},
-        {-3, 4, 0},   // more open than wanted: nothing to register
-        {1, 4, 1},
-        {4, 4, 4},
-        {3, -1, 0},   // a lobby row count below 0 registers nothing
+        {2, 4, 4, 2},    // never more than allowed
+        {5, 4, 8, 4},    // never more than the lobby's rows
+        {8, 4, 4, 4},
+        {3, 4, 4, 3},
+        {0, 4, 4, 0},
+        {-3, 4, 4, 0},   // more open than wanted: nothing to register
+        {1, 4, 4, 1},
+        {4, 4, 4, 4},
+        {3, -1, 4, 0},   // a lobby row count below 0 registers nothing
+        {8, 4, 1, 1},    // "Max 1 register": one at a time
+        {3, 4, 2, 2},
+        {2, 4, 3, 2},    // a larger batch never raises what is allowed
+        {5, 4, 0, 0},    // "Max 0 register": none
+        {5, 4, -2, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FullTiltRegistrationLimit(c.allowed, c.rows), c.limit) << c.allowed << " " << c.rows;
+        EXPECT_EQ(FullTiltRegistrationLimit(c.allowed, c.rows, c.batch), c.limit)
+            << c.allowed << " " << c.rows << " " << c.batch;
 }
 
 TEST(FullTiltRegistration, TheAllowanceIsWhatTheOpenTablesAndTheSessionLeave) {
@@ -40,14 +46,19 @@ TEST(FullTiltRegistration, SettingsAreReadFromTheEditsWithTheirDefaults) {
     EXPECT_EQ(s.KeepOpen, 8);
     EXPECT_EQ(s.TotalTournaments, 16);
     EXPECT_EQ(s.LobbyRows, 4);
+    EXPECT_EQ(s.Batch, 1);
 
-    o.CurTourEditFTP = " 3 ";
-    o.TotalTourEditFTP = "x";
-    o.MaxTourEditFTP = "2";
+    o.FullTilt.CurTourEditFTP = " 3 ";
+    o.FullTilt.TotalTourEditFTP = "x";
+    o.FullTilt.MaxTourEditFTP = "2";
+    o.FullTilt.MaxRegEditFTP = "y";
     s = ReadFullTiltSettings(o);
     EXPECT_EQ(s.KeepOpen, 3);
     EXPECT_EQ(s.TotalTournaments, 16);
     EXPECT_EQ(s.LobbyRows, 2);
+    EXPECT_EQ(s.Batch, 1);
+    o.FullTilt.MaxRegEditFTP = "3";
+    EXPECT_EQ(ReadFullTiltSettings(o).Batch, 3);
 
     EXPECT_EQ(EditNumber("", 7), 7);
     EXPECT_EQ(EditNumber("12a", 7), 7);
