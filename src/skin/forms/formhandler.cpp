@@ -546,12 +546,13 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         case WM_PRINTCLIENT:
             return true;
         case WM_ERASEBKGND:
-            // A form with a border window is painted along with that window
-            // (not made yet): left to the form.
-            if (p.BorderForm) return false;
             return EraseBackground(p, m);
         case WM_PAINT:
-            if (p.BorderForm) return false;
+            // A frame that should show and does not: its window comes back.
+            if (auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm); border && !p.PaintSuspended) {
+                const HWND bw = border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
+                if (!bw || !IsWindowVisible(bw)) border->UpdateBorderWindow(false, 255);
+            }
             return Paint(p, m);
         case WM_MOUSEMOVE:
             MouseMove(p, m);

@@ -563,6 +563,41 @@ TEST_F(AutoSkinTest, NewFormsGetADeferredProviderUnlessTheirTagRefuses) {
     }
 }
 
+// A form the hook skins keeps the system's button face as its own colour
+// (its provider does not take the skin's colour over), yet its client
+// area shows the skin's form colour, with its frame in the form's window
+// and with the frame in a border window beside it.
+TEST_F(AutoSkinTest, ARunTimeFormsClientShowsTheSkinsColourWithAndWithoutABorderWindow) {
+    for (const bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "a border window" : "the frame in the form's window");
+        manager->SetExtendedBorders(borders);
+        manager->SetSkinName("Slate (internal)");
+        TForm* form = TCustomForm::Create<TForm>(Application());
+        form->SetBounds(140, 120, 260, 160);
+        form->Show();
+        kova::test::PumpMessages();
+        kova::test::PumpFor(60);
+        auto* provider = dynamic_cast<TsSkinProvider*>(ProviderOfForm(form));
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(provider->BorderForm != nullptr, borders);
+        EXPECT_EQ(form->Color(), clBtnFace);
+        const COLORREF skin = static_cast<COLORREF>(provider->FormColor()) & 0xFFFFFF;
+        ASSERT_NE(skin, GetSysColor(COLOR_BTNFACE));
+        auto client = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const TWindowDC dc(form->Handle());
+            for (const POINT at : {POINT{2, 2}, POINT{130, 70}, POINT{240, 120}})
+                EXPECT_EQ(GetPixel(dc.Get(), at.x, at.y), skin) << at.x << "," << at.y;
+        };
+        client("shown");
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        kova::test::PumpMessages();
+        client("repainted");
+        form->Free();
+        kova::test::PumpMessages();
+    }
+}
+
 TEST_F(AutoSkinTest, TheMessageFormIsADialogAndEveryOtherFormAForm) {
     struct TCase {
         TacSkinningRules Rules;
