@@ -14,6 +14,7 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "skin/core/animations.h"
+#include "framework/windowtext.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/model/skinmodel.h"
 #include "skin/core/msgbox.h"
@@ -320,6 +321,47 @@ TEST_F(DialogBorderTest, BesideTheFrameOnlyTheShadow) {
     manager->SetSkinName("Linen (internal)");
     cycle(false);
     SetBuiltInExtBorderShadows(ActiveShadow()->Pixels().Clone(), InactiveShadow()->Pixels().Clone());
+}
+
+// A message box without an icon, in a dark skin: its text lies on the
+// dialog's own colour (the band behind the text is that colour, not its
+// red and blue swapped) and where the system keeps the empty icon there is
+// the dialog's background, not a black box.
+TEST_F(DialogBorderTest, AMessageBoxsTextAndEmptyIconLieOnTheDialogsColour) {
+    manager->SetSkinName("Slate (internal)");
+    struct TLooked {
+        bool Seen = false;
+        COLORREF Client = 0;
+        std::vector<std::pair<std::string, COLORREF>> Corners;
+    } looked;
+    std::function<void(int)> look = [&](int tries) {
+        RunLater([&, tries] {
+            HWND box = FindWindowA("#32770", "Plain box");
+            if (!box || !IsWindowVisible(box)) {
+                if (tries > 0) look(tries - 1);
+                return;
+            }
+            kova::test::PumpFor(150);
+            const TWindowDC dc(box);
+            looked.Seen = true;
+            looked.Client = GetPixel(dc.Get(), 1, 1);
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                if (!IsWindowVisible(c) || kova::WindowClassName(c) != "Static") continue;
+                RECT r{};
+                GetWindowRect(c, &r);
+                MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+                const bool icon = (GetWindowLongA(c, GWL_STYLE) & 0x1F) == SS_ICON;
+                const POINT at = icon ? POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2} : POINT{r.left, r.top};
+                looked.Corners.emplace_back(icon ? "the empty icon" : "the text's corner", GetPixel(dc.Get(), at.x, at.y));
+            }
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        });
+    };
+    look(160);
+    ShowMsgBoxAt("Plain box", "A text to read on the dialog", mtCustom, -1, -1, 0, mbOK);
+    ASSERT_TRUE(looked.Seen);
+    ASSERT_FALSE(looked.Corners.empty());
+    for (const auto& [what, colour] : looked.Corners) EXPECT_EQ(colour, looked.Client) << what;
 }
 
 TEST_F(DialogBorderTest, ClosingABoxFreesItsBorderWindow) {
