@@ -456,8 +456,9 @@ void PaintToDC(TsSkinProvider& p, HDC given) {
     const HDC dc = given ? given : own.emplace(Wnd(p)).Get();
     if (!dc) return;
     TSavedDC saved(dc);
-    // The windowless children paint themselves on the paint that follows.
-    ExcludeGraphicControls(dc, p.Form, 0, 0);
+    // The background goes under the windowless children too: they paint
+    // themselves on the paint that follows, a see-through label only its
+    // text, over what lies here.
     PaintClientBg(p, dc, true);
     if (p.HasSizeGrip()) {
         TDCOriginShift shift(dc, -p.ClientOffsetX(), -p.ClientOffsetY());

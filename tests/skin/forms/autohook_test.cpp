@@ -18,6 +18,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/stdctrls.h"
 #include "framework/windowtext.h"
 #include "skin/controls/btnwnd.h"
 #include "skin/controls/editwnd.h"
@@ -565,8 +566,9 @@ TEST_F(AutoSkinTest, NewFormsGetADeferredProviderUnlessTheirTagRefuses) {
 
 // A form the hook skins keeps the system's button face as its own colour
 // (its provider does not take the skin's colour over), yet its client
-// area shows the skin's form colour, with its frame in the form's window
-// and with the frame in a border window beside it.
+// area shows the skin's form colour, under its see-through labels too,
+// with its frame in the form's window and with the frame in a border
+// window beside it.
 TEST_F(AutoSkinTest, ARunTimeFormsClientShowsTheSkinsColourWithAndWithoutABorderWindow) {
     for (const bool borders : {false, true}) {
         SCOPED_TRACE(borders ? "a border window" : "the frame in the form's window");
@@ -574,6 +576,13 @@ TEST_F(AutoSkinTest, ARunTimeFormsClientShowsTheSkinsColourWithAndWithoutABorder
         manager->SetSkinName("Slate (internal)");
         TForm* form = TCustomForm::Create<TForm>(Application());
         form->SetBounds(140, 120, 260, 160);
+        // A see-through label shows the client's colour around its text.
+        auto* label = new TLabel(form);
+        label->SetParent(form);
+        label->SetAutoSize(false);
+        label->SetTransparent(true);
+        label->SetBounds(100, 20, 120, 30);
+        label->SetCaption("i");
         form->Show();
         kova::test::PumpMessages();
         kova::test::PumpFor(60);
@@ -586,7 +595,7 @@ TEST_F(AutoSkinTest, ARunTimeFormsClientShowsTheSkinsColourWithAndWithoutABorder
         auto client = [&](const char* when) {
             SCOPED_TRACE(when);
             const TWindowDC dc(form->Handle());
-            for (const POINT at : {POINT{2, 2}, POINT{130, 70}, POINT{240, 120}})
+            for (const POINT at : {POINT{2, 2}, POINT{130, 70}, POINT{240, 120}, POINT{200, 45}})
                 EXPECT_EQ(GetPixel(dc.Get(), at.x, at.y), skin) << at.x << "," << at.y;
         };
         client("shown");
