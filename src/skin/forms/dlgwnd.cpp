@@ -524,7 +524,11 @@ void TacDialogWnd::EraseBackground(TMessage& m) {
     CommonData->Updating = false;
     const int saved = SaveDC(dc);
     // Only the dialog's own children are left out: theirs lie inside them.
-    for (HWND c = GetWindow(WindowHandle, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    // A child that asks for the dialog's background in its own device
+    // context (a flat tool bar erasing) gets all of it there.
+    const HWND dcWindow = WindowFromDC(dc);
+    const bool childAsks = dcWindow && dcWindow != WindowHandle && IsChild(WindowHandle, dcWindow);
+    for (HWND c = childAsks ? nullptr : GetWindow(WindowHandle, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         const LONG s = GetWindowLongA(c, GWL_STYLE);
         if (!(s & WS_VISIBLE)) continue;
         if ((s & 7) == 7) continue;

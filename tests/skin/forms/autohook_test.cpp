@@ -466,6 +466,36 @@ TEST_F(AutoSkinTest, TheSystemMenusCloseClosesTheBoxLikeItsCloseButton) {
     EXPECT_TRUE(chosen);
 }
 
+// Tool bars in a dialog lie on the dialog's own colour: a flat one (as the
+// file dialogs have) is skinned as lying on the dialog; one whose skin
+// section the skin lacks stays the system's and, erasing through the
+// dialog, gets the dialog's background, not nothing (black).
+TEST_F(AutoSkinTest, ToolBarsInADialogLieOnTheDialogsColour) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    manager->SetSkinName("Slate (internal)");
+    ASSERT_LT(manager->Model().IndexOfSection("BAR"), 0) << "a skin without a bar section of its own";
+    const HWND d = MakeDialog();
+    const DWORD common = WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN | TBSTYLE_FLAT;
+    const HWND flat = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", common, 10, 40, 150, 28, d, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+    const HWND own = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", common | TBSTYLE_WRAPABLE | TBSTYLE_TRANSPARENT, 10, 100,
+                                     150, 28, d, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(flat && own);
+    ASSERT_TRUE(AttachToNewWindow(d));
+    ShowWindow(d, SW_SHOW);
+    kova::test::PumpMessages();
+    kova::test::PumpFor(100);
+    RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    kova::test::PumpMessages();
+    const TWindowDC dc(d);
+    const COLORREF client = GetPixel(dc.Get(), 200, 20);
+    EXPECT_NE(client, GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(dynamic_cast<TacToolBarWnd*>(FindAdapter(flat)), nullptr);
+    EXPECT_EQ(GetPixel(dc.Get(), 130, 54), client) << "the flat bar";
+    EXPECT_EQ(GetPixel(dc.Get(), 130, 114), client) << "the bar the skin has no section for";
+}
+
 TEST_F(AutoSkinTest, AnOpenFileDialogsChildrenGetAdapters) {
     TOpenDialog open(nullptr);
     open.Title = "Pick a file";
