@@ -7,6 +7,7 @@
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/autoplace/createnewconfig.h"
 #include "skin/core/skinservices.h"
+#include "skin/core/skinsetup.h"
 #include "skin/forms/autohook.h"
 #include "tables/files/placeconfig_file.h"
 #include "tables/files/pokerrooms_file.h"
@@ -45,6 +46,7 @@ void MainFormTesting::TearDown() {
         // the services are as before the test.
         skin::FormSkinning().DialogHookProc = savedHook_;
         skin::FormSkinning().FreeDialogProviders = savedFree_;
+        skin::FinishSkinUnits();
         autoSkinning_ = false;
     }
     folder_.reset();
@@ -53,6 +55,7 @@ void MainFormTesting::TearDown() {
 void MainFormTesting::SkinLikeTheProgram() {
     savedHook_ = skin::FormSkinning().DialogHookProc;
     savedFree_ = skin::FormSkinning().FreeDialogProviders;
+    skin::StartSkinUnits({});
     skin::InstallAutoSkinning();
     autoSkinning_ = true;
 }

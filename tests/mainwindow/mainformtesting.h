@@ -56,9 +56,11 @@ protected:
     std::vector<std::string> Saved;
 
     // ---- the form -------------------------------------------------------------------
-    // Installs the automatic skinning before the form is opened, as the
-    // program does at its start: the manager's thread hook then skins every
-    // form and system dialog without a provider. Undone when the test ends.
+    // Starts the skinning units (their shared texts and pictures, the
+    // extended borders' shadows among them) and installs the automatic
+    // skinning before the form is opened, as the program does at its start:
+    // the manager's thread hook then skins every form and system dialog
+    // without a provider. Undone when the test ends.
     void SkinLikeTheProgram();
     // Creates and shows the main form (with the skin off when `skinned` is
     // false, as "/noskin" starts it); returns once its first activation

@@ -10,6 +10,7 @@
 #include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/paint/portable/surface.h"
+#include "skin/core/portable/pixels.h"
 #include "skin/core/portable/propsutils.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/providerbase.h"
@@ -426,7 +427,9 @@ void UpdateWndCache(TsCommonData& data, HWND wnd, bool inDialog) {
                 PaintControlSkin(data, bg, state, TRect{0, 0, w, h}, TPoint{0, 0}, px);
             }
         } else {
-            px.Fill(0xFF000000u | (static_cast<std::uint32_t>(m->Model().ColorToRGB(dialogColour)) & 0xFFFFFF));
+            // The colour is a colour value (red in the low byte), the
+            // pixel holds red above green above blue.
+            px.Fill(0xFF000000u | ColorToPixel(static_cast<std::uint32_t>(m->Model().ColorToRGB(dialogColour)) & 0xFFFFFF));
         }
     }
     data.BGChanged = false;

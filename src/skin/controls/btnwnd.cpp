@@ -751,7 +751,11 @@ void TacStaticWnd::PaintToDC(HDC given) {
     TWindowDC own;
     HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
     const TSavedDC saved(dc);
-    if (PaintContent()) CopyCache(dc);
+    // With nothing to draw (no text, no icon) the background still shows,
+    // as the system's static fills it: its parent's paint leaves the
+    // child's rectangle out, so nothing else ever paints it.
+    PaintContent();
+    CopyCache(dc);
 }
 
 void TacStaticWnd::WndProc(TMessage& m) {

@@ -318,7 +318,9 @@ bool CreateChildAdapters(TacProvider* provider, HWND wnd) {
         dialogEdits();
         made = CreateAdapter<TacEditWnd>(wnd, nullptr, manager, "EDIT");
     } else if (cls == "toolbarwindow32") {
-        made = CreateAdapter<TacToolBarWnd>(wnd, nullptr, manager, (s & TBSTYLE_FLAT) ? "BAR" : "CHECKBOX");
+        // Only a wrapping bar is a bar of its own; the others (the file
+        // dialogs' flat one among them) lie on the dialog.
+        made = CreateAdapter<TacToolBarWnd>(wnd, nullptr, manager, (s & TBSTYLE_WRAPABLE) ? "BAR" : "CHECKBOX");
     } else if (cls == "systreeview32") {
         made = CreateTreeViewAdapter(wnd, nullptr, manager, "EDIT");
     }

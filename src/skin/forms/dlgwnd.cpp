@@ -323,18 +323,23 @@ void TacDialogWnd::PaintNonClientCache() {
     if (bitmap.Width() != w || bitmap.Height() != h) bitmap.SetSize(w, h);
     GdiFlush();
     Bitmap32& cache = bitmap.Pixels();
+    // Beside the frame only the shadow painted below: nothing of a smaller
+    // cache or of the skin before stays in the margins.
+    if (BorderForm) cache.Fill(0);
+    const TRect frame{m.left, m.top, w - m.right, h - m.bottom};
     TsParentImageInfo bg;
     const int section = CommonData->SkinIndex;
     if (model.SectionIndexValid(section))
-        PaintControlSkin(cache, model, section, bg, StateOf(model, section, Active),
-                         TRect{m.left, m.top, w - m.right, h - m.bottom}, TPoint{0, 0}, false, CommonData->HUEOffset,
-                         CommonData->Saturation);
+        PaintControlSkin(cache, model, section, bg, StateOf(model, section, Active), frame, TPoint{0, 0}, false,
+                         CommonData->HUEOffset, CommonData->Saturation);
     else
-        cache.Fill(0xFF000000u | static_cast<std::uint32_t>(kova::ColorToRGB(clBtnFace)));
+        FillRect32(cache, frame, static_cast<TColor>(kova::ColorToRGB(clBtnFace)));
     PaintCaption(model, w);
     PaintTitleButtons(model, w);
     GdiFlush();
-    MakeOpaque(cache);
+    // The system's drawing (icon, caption text) leaves alpha 0 behind: the
+    // frame is opaque, its margins keep their transparency for the shadow.
+    FillAlphaRect(cache, frame, 255, false);
     if (BorderForm) PaintExtendedBorder(manager, Active, bitmap);
     CommonData->BGChanged = false;
 }
@@ -519,7 +524,11 @@ void TacDialogWnd::EraseBackground(TMessage& m) {
     CommonData->Updating = false;
     const int saved = SaveDC(dc);
     // Only the dialog's own children are left out: theirs lie inside them.
-    for (HWND c = GetWindow(WindowHandle, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    // A child that asks for the dialog's background in its own device
+    // context (a flat tool bar erasing) gets all of it there.
+    const HWND dcWindow = WindowFromDC(dc);
+    const bool childAsks = dcWindow && dcWindow != WindowHandle && IsChild(WindowHandle, dcWindow);
+    for (HWND c = childAsks ? nullptr : GetWindow(WindowHandle, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         const LONG s = GetWindowLongA(c, GWL_STYLE);
         if (!(s & WS_VISIBLE)) continue;
         if ((s & 7) == 7) continue;

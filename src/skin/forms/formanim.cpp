@@ -255,37 +255,9 @@ bool BlendOnMovingWanted(TsSkinProvider& p) {
 
 namespace {
 
-// The form's client area painted into a picture of the border window's
-// layout (the cache's), so that it shows the whole form while the form
-// itself is invisible.
-void CompleteWithClient(TsSkinProvider& p, Bitmap32& into) {
-    const HWND wnd = p.Form->Handle();
-    std::unique_ptr<TBitmap> image = p.MakeFormImage();
-    if (!image || image->Width() <= 0) return;
-    POINT client{0, 0};
-    ClientToScreen(wnd, &client);
-    RECT wr;
-    GetWindowRect(wnd, &wr);
-    const int sx = client.x - wr.left, sy = client.y - wr.top;
-    const int dx = p.ClientOffsetX(), dy = p.ClientOffsetY();
-    const Bitmap32& src = image->Pixels();
-    const int w = ClientWidth(wnd), h = ClientHeight(wnd);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (sx + x >= src.Width() || sy + y >= src.Height() || dx + x >= into.Width() || dy + y >= into.Height())
-                continue;
-            into.At(dx + x, dy + y) = src.At(sx + x, sy + y) | 0xFF000000u;
-        }
-}
-
-// The whole form as the border window shows it: the cache with the client.
 std::unique_ptr<TBitmap> WholeFormImage(TsSkinProvider& p) {
     if (!p.SkinData->CacheBmp) return nullptr;
-    TBitmap& cache = *p.SkinData->CacheBmp;
-    auto image = std::make_unique<TBitmap>(cache.Width(), cache.Height());
-    CopyPixels(cache.Pixels(), image->Pixels());
-    CompleteWithClient(p, image->Pixels());
-    return image;
+    return p.MakeFormImage();
 }
 
 // Invisible but there: layered at alpha 0.

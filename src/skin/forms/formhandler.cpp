@@ -456,8 +456,9 @@ void PaintToDC(TsSkinProvider& p, HDC given) {
     const HDC dc = given ? given : own.emplace(Wnd(p)).Get();
     if (!dc) return;
     TSavedDC saved(dc);
-    // The windowless children paint themselves on the paint that follows.
-    ExcludeGraphicControls(dc, p.Form, 0, 0);
+    // The background goes under the windowless children too: they paint
+    // themselves on the paint that follows, a see-through label only its
+    // text, over what lies here.
     PaintClientBg(p, dc, true);
     if (p.HasSizeGrip()) {
         TDCOriginShift shift(dc, -p.ClientOffsetX(), -p.ClientOffsetY());
@@ -546,12 +547,13 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         case WM_PRINTCLIENT:
             return true;
         case WM_ERASEBKGND:
-            // A form with a border window is painted along with that window
-            // (not made yet): left to the form.
-            if (p.BorderForm) return false;
             return EraseBackground(p, m);
         case WM_PAINT:
-            if (p.BorderForm) return false;
+            // A frame that should show and does not: its window comes back.
+            if (auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm); border && !p.PaintSuspended) {
+                const HWND bw = border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
+                if (!bw || !IsWindowVisible(bw)) border->UpdateBorderWindow(false, 255);
+            }
             return Paint(p, m);
         case WM_MOUSEMOVE:
             MouseMove(p, m);

@@ -339,6 +339,10 @@ void TsSkinProvider::PaintNonClientCache() {
         if (bitmap.Width() != g.W || bitmap.Height() != g.H) bitmap.SetSize(g.W, g.H);
         GdiFlush();
         Bitmap32& cache = bitmap.Pixels();
+        // The border window shows the margins as they are: beside the frame
+        // nothing but the shadow painted below, never what a smaller cache,
+        // a picture pushed before or the skin before left there.
+        if (BorderForm) cache.Fill(0);
         if (model.SectionIndexValid(SkinData->SkinIndex)) {
             const TsGeneralData& section = model.Sections()[static_cast<std::size_t>(SkinData->SkinIndex)];
             const int state = StateOf(section, FormActive);

@@ -821,15 +821,56 @@ RECT TsSkinProvider::IconRect() {
 
 // PaintNonClientCache: the frame painting (framepaint.cpp).
 
-std::unique_ptr<TBitmap> TsSkinProvider::MakeFormImage() {
-    auto image = std::make_unique<TBitmap>();
-    if (!Form || !Form->HandleAllocated()) return image;
+namespace {
+
+// The form's window as it shows now, children included, at its own size.
+std::unique_ptr<TBitmap> WindowImage(HWND wnd) {
     RECT r;
-    GetWindowRect(Form->Handle(), &r);
-    image->SetSize(r.right - r.left, r.bottom - r.top);
-    PrintWindowTree(Form->Handle(), image->Canvas()->Handle());
+    GetWindowRect(wnd, &r);
+    auto image = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top);
+    PrintWindowTree(wnd, image->Canvas()->Handle());
     GdiFlush();
-    if (!BorderForm) MakeOpaque(image->Pixels());
+    return image;
+}
+
+}  // namespace
+
+void CompleteWithClient(TsSkinProvider& p, Bitmap32& into) {
+    if (!p.Form || !p.Form->HandleAllocated()) return;
+    const HWND wnd = p.Form->Handle();
+    const std::unique_ptr<TBitmap> window = WindowImage(wnd);
+    if (window->Width() <= 0 || window->Height() <= 0) return;
+    const RECT client = GetClientRectInWindow(wnd);
+    const int dx = p.ClientOffsetX(), dy = p.ClientOffsetY();
+    const Bitmap32& src = window->Pixels();
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = client.left + x, sy = client.top + y;
+            if (sx < 0 || sy < 0 || sx >= src.Width() || sy >= src.Height() || dx + x < 0 || dy + y < 0 ||
+                dx + x >= into.Width() || dy + y >= into.Height())
+                continue;
+            into.At(dx + x, dy + y) = src.At(sx, sy) | 0xFF000000u;
+        }
+}
+
+std::unique_ptr<TBitmap> TsSkinProvider::MakeFormImage() {
+    if (!Form || !Form->HandleAllocated()) return std::make_unique<TBitmap>();
+    if (!BorderForm) {
+        // The window is the whole picture: its frame is its own.
+        std::unique_ptr<TBitmap> image = WindowImage(Form->Handle());
+        MakeOpaque(image->Pixels());
+        return image;
+    }
+    // With a border window the picture has that window's layout, what it
+    // shows and where: the cache (shadow, frame, caption) with the client
+    // area painted in at the client offsets.
+    if (!SkinData->CacheBmp) PaintNonClientCache();
+    if (!SkinData->CacheBmp) return nullptr;
+    TBitmap& cache = *SkinData->CacheBmp;
+    auto image = std::make_unique<TBitmap>(cache.Width(), cache.Height());
+    CopyPixels(cache.Pixels(), image->Pixels());
+    CompleteWithClient(*this, image->Pixels());
     return image;
 }
 

@@ -301,6 +301,11 @@ extern TsSkinProvider* MaxChildProvider;
 extern bool ButtonPressed;
 extern bool ChildCreatedMaximized;
 
+// The form's client area as its window shows it now, children included,
+// painted opaque into a picture of the border window's layout (the cache's)
+// at the client offsets.
+void CompleteWithClient(TsSkinProvider& p, PixelBuffer32& into);
+
 // Registers the provider class and its stored properties for form
 // descriptions.
 void RegisterSkinProviderClass();

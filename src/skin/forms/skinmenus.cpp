@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "framework/forms.h"
 #include "framework/handles.h"
@@ -133,6 +135,79 @@ void DrawTextIn(HDC dc, HFONT font, const std::string& text, RECT r, UINT flags,
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, static_cast<COLORREF>(colour));
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+}
+
+int CALLBACK FontFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// True when the system has a font of that face (looked up once per face).
+bool FontInstalled(const char* face) {
+    static std::map<std::string, bool> known;
+    const auto it = known.find(face);
+    if (it != known.end()) return it->second;
+    LOGFONTA lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    const TWindowDC screen(nullptr);
+    EnumFontFamiliesExA(screen.Get(), &lf, FontFound, reinterpret_cast<LPARAM>(&found), 0);
+    known.emplace(face, found);
+    return found;
+}
+
+// The system command's glyph drawn as lines in the text colour, centred in
+// the box: what the symbol font shows, for a system without that font
+// (its letters would stand there instead).
+void DrawCommandGlyph(HDC dc, WPARAM command, RECT box, TColor colour) {
+    const int size = std::min<int>(9, std::min(box.right - box.left, box.bottom - box.top));
+    if (size < 5) return;
+    const int x = box.left + (box.right - box.left - size) / 2, y = box.top + (box.bottom - box.top - size) / 2;
+    TGdiObject<HBRUSH> brush(CreateSolidBrush(static_cast<COLORREF>(colour)));
+    auto bar = [&](int l, int t, int r, int b) {
+        const RECT rr{l, t, r, b};
+        FillRect(dc, &rr, brush.Get());
+    };
+    auto frame = [&](int l, int t, int r, int b) {
+        bar(l, t, r, t + 2);  // the caption line of a window
+        bar(l, b - 1, r, b);
+        bar(l, t, l + 1, b);
+        bar(r - 1, t, r, b);
+    };
+    switch (command) {
+        case SC_MINIMIZE:
+            bar(x + 1, y + size - 2, x + size - 1, y + size);
+            break;
+        case SC_MAXIMIZE:
+            frame(x, y, x + size, y + size);
+            break;
+        case SC_RESTORE:
+            frame(x + 3, y, x + size, y + size - 3);
+            frame(x, y + 3, x + size - 3, y + size);
+            break;
+        case SC_CLOSE:
+            // Two pixels thick, within the box.
+            for (int i = 0; i < size; ++i) {
+                bar(x + i, y + i, x + std::min(i + 2, size), y + i + 1);
+                bar(x + std::max(size - 2 - i, 0), y + i, x + size - i, y + i + 1);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// The arrow of an item that opens a sub-menu: pointing right, in the text
+// colour, at the item's right end.
+void DrawSubMenuArrow(HDC dc, const RECT& item, TColor colour) {
+    const int cy = (item.top + item.bottom) / 2, tip = item.right - 6;
+    TGdiObject<HBRUSH> brush(CreateSolidBrush(static_cast<COLORREF>(colour)));
+    for (int i = 0; i <= 3; ++i) {
+        // Column i from the tip: a line of 2i + 1 pixels.
+        const RECT r{tip - i, cy - i, tip - i + 1, cy + i + 1};
+        FillRect(dc, &r, brush.Get());
+    }
 }
 
 // A bitmap's pixels blended over what the background shows at (x, y),
@@ -710,7 +785,10 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
             case SC_RESTORE: glyphText = "2"; break;
             default: break;
         }
-        if (glyphText) {
+        if (glyphText && !FontInstalled("Webdings")) {
+            DrawCommandGlyph(tdc, static_cast<WPARAM>(item->Tag()),
+                             RECT{4, 0, 4 + std::min<int>(glyph.cx, h), h}, FontColorOf(skin, itemSection, hot));
+        } else if (glyphText) {
             LOGFONTA lf{};
             lf.lfHeight = -MulDiv(10, 96, 72);
             lf.lfCharSet = SYMBOL_CHARSET;
@@ -745,10 +823,18 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
         OnDrawItem(this, tmp.Canvas(), RECT{0, 0, w, h}, state, smNormal);
         GdiFlush();
     }
+    // The system draws a sub-menu's arrow after the item, from a one-bit
+    // picture in the colours the device context has (black on white over
+    // the skin's highlight): the item draws its own and keeps the system's
+    // out of its rectangle.
+    const bool opensSubMenu = item->Count() > 0;
+    if (opensSubMenu) DrawSubMenuArrow(tdc, RECT{0, 0, w, h}, colour);
+    GdiFlush();
     if (!item->Enabled())
         DimOver(px, cache ? &cache->Pixels() : nullptr, rect.left + sideW + off.x, rect.top + off.y, 0.4);
     BitBlt(dc, rect.left + sideW, rect.top, w, h, tdc, 0, 0, SRCCOPY);
     if (item->OnDrawItem) item->OnDrawItem(item, canvas, rect, (state & odSelected) != 0);
+    if (opensSubMenu) ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void TsSkinableMenus::DrawDivider(TMenuItem*, TCanvas* canvas, const RECT& rect, int sideWidth, TBitmap* cache,

@@ -18,6 +18,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/stdctrls.h"
 #include "framework/windowtext.h"
 #include "skin/controls/btnwnd.h"
 #include "skin/controls/editwnd.h"
@@ -470,6 +471,36 @@ TEST_F(AutoSkinTest, TheSystemMenusCloseClosesTheBoxLikeItsCloseButton) {
     EXPECT_TRUE(chosen);
 }
 
+// Tool bars in a dialog lie on the dialog's own colour: a flat one (as the
+// file dialogs have) is skinned as lying on the dialog; one whose skin
+// section the skin lacks stays the system's and, erasing through the
+// dialog, gets the dialog's background, not nothing (black).
+TEST_F(AutoSkinTest, ToolBarsInADialogLieOnTheDialogsColour) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    manager->SetSkinName("Slate (internal)");
+    ASSERT_LT(manager->Model().IndexOfSection("BAR"), 0) << "a skin without a bar section of its own";
+    const HWND d = MakeDialog();
+    const DWORD common = WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN | TBSTYLE_FLAT;
+    const HWND flat = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", common, 10, 40, 150, 28, d, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+    const HWND own = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", common | TBSTYLE_WRAPABLE | TBSTYLE_TRANSPARENT, 10, 100,
+                                     150, 28, d, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(flat && own);
+    ASSERT_TRUE(AttachToNewWindow(d));
+    ShowWindow(d, SW_SHOW);
+    kova::test::PumpMessages();
+    kova::test::PumpFor(100);
+    RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    kova::test::PumpMessages();
+    const TWindowDC dc(d);
+    const COLORREF client = GetPixel(dc.Get(), 200, 20);
+    EXPECT_NE(client, GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(dynamic_cast<TacToolBarWnd*>(FindAdapter(flat)), nullptr);
+    EXPECT_EQ(GetPixel(dc.Get(), 130, 54), client) << "the flat bar";
+    EXPECT_EQ(GetPixel(dc.Get(), 130, 114), client) << "the bar the skin has no section for";
+}
+
 TEST_F(AutoSkinTest, AnOpenFileDialogsChildrenGetAdapters) {
     TOpenDialog open(nullptr);
     open.Title = "Pick a file";
@@ -565,6 +596,49 @@ TEST_F(AutoSkinTest, NewFormsGetADeferredProviderUnlessTheirTagRefuses) {
         EXPECT_FALSE(AttachToNewWindow(form->Handle())) << tag;
         EXPECT_EQ(ProviderOfForm(form), nullptr) << tag;
         form->Free();
+    }
+}
+
+// A form the hook skins keeps the system's button face as its own colour
+// (its provider does not take the skin's colour over), yet its client
+// area shows the skin's form colour, under its see-through labels too,
+// with its frame in the form's window and with the frame in a border
+// window beside it.
+TEST_F(AutoSkinTest, ARunTimeFormsClientShowsTheSkinsColourWithAndWithoutABorderWindow) {
+    for (const bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "a border window" : "the frame in the form's window");
+        manager->SetExtendedBorders(borders);
+        manager->SetSkinName("Slate (internal)");
+        TForm* form = TCustomForm::Create<TForm>(Application());
+        form->SetBounds(140, 120, 260, 160);
+        // A see-through label shows the client's colour around its text.
+        auto* label = new TLabel(form);
+        label->SetParent(form);
+        label->SetAutoSize(false);
+        label->SetTransparent(true);
+        label->SetBounds(100, 20, 120, 30);
+        label->SetCaption("i");
+        form->Show();
+        kova::test::PumpMessages();
+        kova::test::PumpFor(60);
+        auto* provider = dynamic_cast<TsSkinProvider*>(ProviderOfForm(form));
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(provider->BorderForm != nullptr, borders);
+        EXPECT_EQ(form->Color(), clBtnFace);
+        const COLORREF skin = static_cast<COLORREF>(provider->FormColor()) & 0xFFFFFF;
+        ASSERT_NE(skin, GetSysColor(COLOR_BTNFACE));
+        auto client = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const TWindowDC dc(form->Handle());
+            for (const POINT at : {POINT{2, 2}, POINT{130, 70}, POINT{240, 120}, POINT{200, 45}})
+                EXPECT_EQ(GetPixel(dc.Get(), at.x, at.y), skin) << at.x << "," << at.y;
+        };
+        client("shown");
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        kova::test::PumpMessages();
+        client("repainted");
+        form->Free();
+        kova::test::PumpMessages();
     }
 }
 

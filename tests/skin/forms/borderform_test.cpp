@@ -19,7 +19,11 @@
 #include "common/win32_testing.h"
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/extctrls.h"
+#include "skin/core/model/skinmodel.h"
 #include "skin/core/skinmanager.h"
+#include "skin/core/pictureformats.h"
+#include "skin/core/skinsetup.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"
 #include "../core/handlecheck.h"
@@ -220,6 +224,100 @@ TEST_F(BorderFormTest, FramesCarryOurOwnShadowsActiveAndInactive) {
     f.Border()->UpdateBorderWindow(false, 255);
     const TFrame inactive = last();
     EXPECT_GT(shadowAlphaSum(active), shadowAlphaSum(inactive)) << "the inactive shadow is lighter";
+}
+
+// Beside the frame the picture handed to the layered window holds the
+// shadow and nothing else, whatever the cache held before: a form that
+// had its frame in its own window first (its cache then the window's
+// size) and then got its border window, switched to another skin and
+// sized. With the program's shadow pictures the margins are shadow (black
+// with partial alpha: nothing lighter than what lies beneath); without
+// them they are transparent, never the frame painted before nor black.
+TEST_F(BorderFormTest, BesideTheFrameOnlyTheShadowWhateverTheCacheHeldBefore) {
+    FrameRecorder rec;
+    Bordered f;
+    auto margins = [&](const char* when, bool shadow) {
+        SCOPED_TRACE(when);
+        kova::test::PumpMessages();
+        const HWND border = f.BorderWnd();
+        ASSERT_NE(border, nullptr);
+        f.provider->SkinData->BGChanged = true;
+        f.Border()->UpdateBorderWindow(true, 255);
+        const std::vector<TFrame> frames = rec.For(border);
+        ASSERT_FALSE(frames.empty());
+        const PixelBuffer32& px = frames.back().Pixels;
+        const RECT r = WindowRectOf(border);
+        ASSERT_EQ(px.Width(), r.right - r.left);
+        ASSERT_EQ(px.Height(), r.bottom - r.top);
+        const RECT m = f.provider->GetExtBorderMargins();
+        ASSERT_GT(m.left, 0);
+        int coloured = 0, opaque = 0, shaded = 0;
+        for (int y = 0; y < px.Height(); ++y)
+            for (int x = 0; x < px.Width(); ++x) {
+                if (x >= m.left && x < px.Width() - m.right && y >= m.top && y < px.Height() - m.bottom) continue;
+                const std::uint32_t p = px.At(x, y);
+                coloured += (p & 0xFFFFFF) != 0;
+                opaque += (p >> 24) == 255;
+                shaded += (p >> 24) != 0;
+            }
+        EXPECT_EQ(coloured, 0) << "pixels of a colour beside the frame";
+        EXPECT_EQ(opaque, 0) << "opaque pixels beside the frame";
+        if (shadow)
+            EXPECT_GT(shaded, m.left * px.Height()) << "the shadow";
+        else
+            EXPECT_EQ(shaded, 0) << "without shadow pictures nothing";
+        // The frame itself is the skin's, opaque.
+        EXPECT_EQ(px.At(px.Width() / 2, m.top + 3) >> 24, 255u);
+    };
+    auto cycle = [&](bool shadow) {
+        f.provider->SetAllowExtBorders(false);
+        kova::test::PumpMessages();
+        EXPECT_EQ(f.provider->BorderForm, nullptr);
+        f.provider->SetAllowExtBorders(true);
+        margins("given its border window", shadow);
+        manager.m->SetSkinName("Slate (internal)");
+        margins("switched to another skin", shadow);
+        f.form->SetBounds(170, 150, 420, 280);
+        margins("sized", shadow);
+        manager.m->SetSkinName("Linen (internal)");
+        margins("switched back", shadow);
+    };
+    cycle(true);
+    // The skin model takes the program's pictures when a skin is loaded.
+    SetBuiltInExtBorderShadows({}, {});
+    manager.m->SetSkinName("Slate (internal)");
+    manager.m->SetSkinName("Linen (internal)");
+    cycle(false);
+    SetBuiltInExtBorderShadows(ActiveShadow()->Pixels().Clone(), InactiveShadow()->Pixels().Clone());
+}
+
+// A picture of the whole form as its border window shows it: the cache's
+// size and layout (shadow, frame and caption where the cache has them),
+// with the form's client area painted in, opaque, at the client offsets.
+TEST_F(BorderFormTest, TheFormsPictureHasTheBorderWindowsLayout) {
+    Bordered f;
+    auto* panel = new TPanel(f.form);
+    panel->SetParent(f.form);
+    panel->SetBounds(10, 10, 60, 30);
+    kova::test::PumpMessages();
+    f.provider->PaintNonClientCache();
+    TBitmap& cache = *f.provider->SkinData->CacheBmp;
+    const std::unique_ptr<TBitmap> image = f.provider->MakeFormImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->Width(), cache.Width());
+    ASSERT_EQ(image->Height(), cache.Height());
+    const PixelBuffer32 &px = image->Pixels(), &c = cache.Pixels();
+    const RECT m = f.provider->GetExtBorderMargins();
+    // The shadow and the caption are the cache's.
+    for (const POINT at : {POINT{px.Width() / 2, px.Height() - 3}, POINT{px.Width() / 2, m.top + 3}, POINT{2, 2}})
+        EXPECT_EQ(px.At(at.x, at.y), c.At(at.x, at.y)) << at.x << "," << at.y;
+    // The client area, opaque, as the form's window shows it.
+    const int ox = f.provider->ClientOffsetX(), oy = f.provider->ClientOffsetY();
+    const PixelBuffer32 window = ReadDCToBuffer(TWindowDC(f.Wnd()).Get(), RECT{0, 0, 100, 60});
+    for (const POINT at : {POINT{5, 5}, POINT{30, 25}, POINT{90, 50}}) {
+        EXPECT_EQ(px.At(ox + at.x, oy + at.y) >> 24, 255u);
+        EXPECT_EQ(px.At(ox + at.x, oy + at.y) & 0xFFFFFF, window.At(at.x, at.y) & 0xFFFFFF) << at.x << "," << at.y;
+    }
 }
 
 // The hit test over the border window: sizing bands from the shadow's inner

@@ -14,10 +14,14 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "skin/core/animations.h"
+#include "framework/windowtext.h"
 #include "skin/core/model/internalskins.h"
+#include "skin/core/model/skinmodel.h"
 #include "skin/core/msgbox.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinservices.h"
+#include "skin/core/pictureformats.h"
+#include "skin/core/skinsetup.h"
 #include "skin/core/vclutils.h"
 #include "skin/forms/autohook.h"
 #include "skin/forms/borderform.h"
@@ -266,6 +270,101 @@ TEST_F(DialogBorderTest, TheBorderWindowHitTestsTheDialogsFrame) {
 
 // A message box's close button, clicked on the border window, closes the
 // box; with it goes its border window, and no window is left behind.
+// Beside the dialog's frame its border picture holds the shadow and
+// nothing else (no opaque black, no frame of the skin before), with the
+// program's shadow pictures and without them (transparent then), shown,
+// switched to another skin and sized.
+TEST_F(DialogBorderTest, BesideTheFrameOnlyTheShadow) {
+    FrameRecorder rec;
+    TacDialogWnd* d = ShowDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    ASSERT_NE(d, nullptr);
+    auto margins = [&](const char* when, bool shadow) {
+        SCOPED_TRACE(when);
+        kova::test::PumpMessages();
+        const HWND border = WindowOf(d->BorderForm);
+        ASSERT_NE(border, nullptr);
+        d->CommonData->BGChanged = true;
+        d->BorderForm->UpdateBorderWindow(true, 255);
+        const std::vector<TFrame> frames = rec.For(border);
+        ASSERT_FALSE(frames.empty());
+        const PixelBuffer32& px = frames.back().Pixels;
+        const RECT m = d->GetExtBorderMargins();
+        ASSERT_GT(m.left, 0);
+        int coloured = 0, opaque = 0, shaded = 0;
+        for (int y = 0; y < px.Height(); ++y)
+            for (int x = 0; x < px.Width(); ++x) {
+                if (x >= m.left && x < px.Width() - m.right && y >= m.top && y < px.Height() - m.bottom) continue;
+                const std::uint32_t p = px.At(x, y);
+                coloured += (p & 0xFFFFFF) != 0;
+                opaque += (p >> 24) == 255;
+                shaded += (p >> 24) != 0;
+            }
+        EXPECT_EQ(coloured, 0) << "pixels of a colour beside the frame";
+        EXPECT_EQ(opaque, 0) << "opaque pixels beside the frame";
+        if (shadow)
+            EXPECT_GT(shaded, m.left * px.Height()) << "the shadow";
+        else
+            EXPECT_EQ(shaded, 0) << "without shadow pictures nothing";
+        EXPECT_EQ(px.At(px.Width() / 2, m.top + 3) >> 24, 255u) << "the caption";
+    };
+    auto cycle = [&](bool shadow) {
+        margins("shown", shadow);
+        manager->SetSkinName("Slate (internal)");
+        margins("switched to another skin", shadow);
+        SetWindowPos(dialog, nullptr, 0, 0, 420, 320, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        margins("sized", shadow);
+        manager->SetSkinName("Linen (internal)");
+        SetWindowPos(dialog, nullptr, 0, 0, 360, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    cycle(true);
+    SetBuiltInExtBorderShadows({}, {});
+    manager->SetSkinName("Slate (internal)");
+    manager->SetSkinName("Linen (internal)");
+    cycle(false);
+    SetBuiltInExtBorderShadows(ActiveShadow()->Pixels().Clone(), InactiveShadow()->Pixels().Clone());
+}
+
+// A message box without an icon, in a dark skin: its text lies on the
+// dialog's own colour (the band behind the text is that colour, not its
+// red and blue swapped) and where the system keeps the empty icon there is
+// the dialog's background, not a black box.
+TEST_F(DialogBorderTest, AMessageBoxsTextAndEmptyIconLieOnTheDialogsColour) {
+    manager->SetSkinName("Slate (internal)");
+    struct TLooked {
+        bool Seen = false;
+        COLORREF Client = 0;
+        std::vector<std::pair<std::string, COLORREF>> Corners;
+    } looked;
+    std::function<void(int)> look = [&](int tries) {
+        RunLater([&, tries] {
+            HWND box = FindWindowA("#32770", "Plain box");
+            if (!box || !IsWindowVisible(box)) {
+                if (tries > 0) look(tries - 1);
+                return;
+            }
+            kova::test::PumpFor(150);
+            const TWindowDC dc(box);
+            looked.Seen = true;
+            looked.Client = GetPixel(dc.Get(), 1, 1);
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                if (!IsWindowVisible(c) || kova::WindowClassName(c) != "Static") continue;
+                RECT r{};
+                GetWindowRect(c, &r);
+                MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+                const bool icon = (GetWindowLongA(c, GWL_STYLE) & 0x1F) == SS_ICON;
+                const POINT at = icon ? POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2} : POINT{r.left, r.top};
+                looked.Corners.emplace_back(icon ? "the empty icon" : "the text's corner", GetPixel(dc.Get(), at.x, at.y));
+            }
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        });
+    };
+    look(160);
+    ShowMsgBoxAt("Plain box", "A text to read on the dialog", mtCustom, -1, -1, 0, mbOK);
+    ASSERT_TRUE(looked.Seen);
+    ASSERT_FALSE(looked.Corners.empty());
+    for (const auto& [what, colour] : looked.Corners) EXPECT_EQ(colour, looked.Client) << what;
+}
+
 TEST_F(DialogBorderTest, ClosingABoxFreesItsBorderWindow) {
     const int windowsBefore = ThreadWindows();
     HWND border = nullptr;

@@ -576,6 +576,104 @@ TEST(SkinnedMenus, SystemMenuShowsSkinnedWithCommandGlyphs) {
     FreeMenuWndAdapters();
 }
 
+// The system menu's command glyphs are the commands' pictures on a system
+// that lacks the symbol font they come from (as here): a bar at the bottom
+// for minimise, a window for maximise, a cross for close, never the
+// letters the font would have replaced.
+TEST(SkinnedMenus, SystemMenuGlyphsArePicturesNotLetters) {
+    Manager mg;
+    auto* form = TCustomForm::Create<TForm>(Application());
+    form->SetBounds(120, 120, 300, 200);
+    form->SetBorderStyle(bsSizeable);
+    form->HandleNeeded();
+    auto* provider = new TsSkinProvider(form);
+    form->Show();
+    kova::test::PumpMessages();
+    struct TInk {
+        RECT Box{1000, 1000, -1, -1};
+        int Count = 0;
+        bool MirrorSame = true;
+    };
+    std::map<WPARAM, TInk> ink;
+    LookWhileOpen(
+        [&](HWND wnd) {
+            const HMENU menu = reinterpret_cast<HMENU>(SendMessageA(wnd, 0x01E1 /* MN_GETHMENU */, 0, 0));
+            ASSERT_NE(menu, nullptr);
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                TMenuItem* item = TMenuItem::FindByCommand(GetMenuItemID(menu, i));
+                RECT r{};
+                if (!item || !GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &r)) continue;
+                const int w = r.right - r.left, h = r.bottom - r.top;
+                std::vector<std::vector<bool>> on(24, std::vector<bool>(h, false));
+                TInk& k = ink[static_cast<WPARAM>(item->Tag())];
+                for (int x = 2; x < 24; ++x)
+                    for (int y = 1; y < h - 1; ++y)
+                        if (ScreenPixel(r.left + x, r.top + y) != ItemPixel(mg.m->Model(), w, h, x, y)) {
+                            on[x][y] = true;
+                            ++k.Count;
+                            k.Box = RECT{std::min<LONG>(k.Box.left, x), std::min<LONG>(k.Box.top, y),
+                                         std::max<LONG>(k.Box.right, x + 1), std::max<LONG>(k.Box.bottom, y + 1)};
+                        }
+                for (int x = k.Box.left; x < k.Box.right; ++x)
+                    for (int y = k.Box.top; y < k.Box.bottom; ++y)
+                        if (on[x][y] != on[k.Box.right - 1 - (x - k.Box.left)][y]) k.MirrorSame = false;
+            }
+        },
+        [&] { provider->ShowSysMenuAt(200, 200); });
+    ASSERT_EQ(ink.count(SC_CLOSE), 1u);
+    const TInk& close = ink[SC_CLOSE];
+    ASSERT_GT(close.Count, 0);
+    EXPECT_TRUE(close.MirrorSame) << "a cross is its own mirror image";
+    EXPECT_EQ(close.Box.right - close.Box.left, close.Box.bottom - close.Box.top) << "a square cross";
+    const TInk& min = ink[SC_MINIMIZE];
+    ASSERT_GT(min.Count, 0);
+    EXPECT_LE(min.Box.bottom - min.Box.top, 2) << "a bar";
+    EXPECT_GE(min.Box.right - min.Box.left, 5);
+    const TInk& max = ink[SC_MAXIMIZE];
+    ASSERT_GT(max.Count, 0);
+    EXPECT_TRUE(max.MirrorSame) << "a window is its own mirror image";
+    EXPECT_EQ(ink[SC_MOVE].Count, 0) << "move has no glyph";
+    form->Free();
+    FreeMenuWndAdapters();
+}
+
+// An item that opens a sub-menu shows its own arrow in the item's text
+// colour; the system's arrow (a one-bit picture in the colours the device
+// context happens to have) stays out: no white box, no black arrow.
+TEST(SkinnedMenus, ASubMenusArrowIsTheSkinsTextColourNotTheSystemsPicture) {
+    Manager mg;
+    auto* menu = new TPopupMenu(Application());
+    TMenuItem* parent = AddItem(menu, "More");
+    auto* child = new TMenuItem(menu);
+    child->SetCaption("Inner");
+    parent->Add(child);
+    AddItem(menu, "Plain");
+    mg.painter->SetMenuSkinned(menu, true);
+    const TsSkinModel& skin = mg.m->Model();
+    const TsGeneralData& section = skin.Sections()[static_cast<std::size_t>(skin.IndexOfSection("MENUITEM"))];
+    const TColor text = static_cast<TColor>(skin.ColorToRGB(section.FontColors[0]) & 0xFFFFFF);
+    int arrow = 0, foreign = 0;
+    ShowAndLook(menu, [&](HWND wnd) {
+        const HMENU h = reinterpret_cast<HMENU>(SendMessageA(wnd, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        ASSERT_NE(h, nullptr);
+        RECT r{};
+        ASSERT_TRUE(GetMenuItemRect(nullptr, h, 0, &r));
+        const int w = r.right - r.left, hh = r.bottom - r.top;
+        for (int x = w - 24; x < w - 1; ++x)
+            for (int y = 1; y < hh - 1; ++y) {
+                const TColor c = ScreenPixel(r.left + x, r.top + y);
+                if (c == text)
+                    ++arrow;
+                else if (c != ItemPixel(skin, w, hh, x, y))
+                    ++foreign;
+            }
+    });
+    EXPECT_GE(arrow, 7) << "the arrow in the text colour";
+    EXPECT_EQ(foreign, 0) << "pixels neither the item's nor its text's";
+    menu->Free();
+    FreeMenuWndAdapters();
+}
+
 TEST(SkinnedMenus, MenuLineIsPaintedIntoTheCaptionImage) {
     Manager mg;
     auto* form = TCustomForm::Create<TForm>(Application());
