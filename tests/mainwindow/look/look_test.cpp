@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,7 @@
 #include "portable/skinart.h"
 #include "pushfold/forms/calcform.h"
 #include "pushfold/forms/modelform.h"
+#include "skin/controls/btnwnd.h"
 #include "skin/core/handlecheck.h"
 #include "skin/core/skinstate.h"
 #include "skin/forms/provider.h"
@@ -430,6 +432,25 @@ protected:
         return RECT{left, top, right, bottom};
     }
 
+    // The box of the opaque pixels of a border window's picture (its frame
+    // round the window), or `window` when there is none.
+    RECT OpaqueFrame(HWND border, RECT window) const {
+        const TLayeredPictures::Picture* p = layered_->Of(border);
+        if (!p) return window;
+        RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (int y = 0; y < p->Pixels.Height(); ++y)
+            for (int x = 0; x < p->Pixels.Width(); ++x)
+                if ((p->Pixels.At(x, y) >> 24) == 255) {
+                    box.left = std::min<LONG>(box.left, p->At.x + x);
+                    box.top = std::min<LONG>(box.top, p->At.y + y);
+                    box.right = std::max<LONG>(box.right, p->At.x + x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, p->At.y + y + 1);
+                }
+        if (box.left > box.right) return window;
+        UnionRect(&box, &box, &window);
+        return box;
+    }
+
     // The border window that carries a form's frame and shadow, if any.
     static HWND BorderWindowOf(HWND w) {
         for (HWND b : OurShownWindows())
@@ -455,21 +476,26 @@ protected:
             RECT r{};
             GetWindowRect(w, &r);
             Image covered;
-            snaps_[name] = Capture(r, *layered_, &covered);
+            snaps_[name] = Capture(r, *layered_, w, nullptr, &covered);
             return;
         }
         RECT frame{};
         GetWindowRect(w, &frame);
         RECT all = frame;
-        if (HWND border = BorderWindowOf(w)) {
+        const HWND border = BorderWindowOf(w);
+        if (border) {
             RECT b{};
             GetWindowRect(border, &b);
             UnionRect(&all, &all, &b);
+            // The skin's frame may reach a little past the window: it is
+            // what the border picture holds opaque round the window.
+            frame = OpaqueFrame(border, frame);
         }
         const POINT origin{all.left, all.top};
         Image covered;
-        const Image shot = Capture(all, *layered_, &covered);
+        const Image shot = Capture(all, *layered_, w, border, &covered);
         TSurveyOptions options;
+        options.Skinned = [](HWND b) { return dynamic_cast<skin::TacBtnWnd*>(skin::FindAdapter(b)) != nullptr; };
         const LONG_PTR style = GetWindowLongPtrA(w, GWL_STYLE);
         if ((style & WS_CAPTION) == WS_CAPTION || skin::ProviderOfForm(dynamic_cast<TCustomForm*>(TWinControl::FindControl(w)))) {
             options.CaptionText = CaptionText(w);
@@ -637,7 +663,7 @@ protected:
             WaitUntil([&] { return AnimationsOver() && PaintedWhole(form_->Handle()); }, 2000);
             PumpFor(120);
             const POINT origin{box.left, box.top};
-            const Image shot = Capture(box, *layered_);
+            const Image shot = Capture(box, *layered_, form_->Handle(), BorderWindowOf(form_->Handle()));
             NONCLIENTMETRICSA m{};
             m.cbSize = sizeof m;
             SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
@@ -716,7 +742,11 @@ protected:
         request.Hand = pf::test::MakeHand(10, 1, 8);
         pf::TForm2* calculator = pf::ShowCalculator(request);
         ASSERT_NE(calculator, nullptr);
-        Look("Calculator", calculator->Handle());
+        // Its progress line tells how long the last calculation took.
+        const POINT p = calculator->Progress->Parent()->ClientToScreen(
+            POINT{calculator->Progress->Left(), calculator->Progress->Top()});
+        Look("Calculator", calculator->Handle(),
+             {RECT{p.x, p.y, p.x + calculator->Progress->Width() + 40, p.y + calculator->Progress->Height()}});
         LookModal("Opponent model editor", FormOfClass<pf::TModelDialog>(), [&] { calculator->LModelClick(1); });
         pf::CloseCalculator(this);
         PumpMessages();
@@ -792,6 +822,14 @@ protected:
         // Both lie over the poker client's table, whose colours are its own.
         RECT table{};
         GetWindowRect(table_, &table);
+        // Wine does not keep a window above its owner when the owner is
+        // another process's window that was brought forward (Windows
+        // does): both are put back in front of the table, as a user sees
+        // them there.
+        for (const char* cls : {"THUDTable", "TFrameForm"})
+            if (HWND w = t::testing::OwnedWindow(table_, cls, true))
+                SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        PumpFor(100);
         if (HWND panel = t::testing::OwnedWindow(table_, "THUDTable", true))
             Look("Table information panel", panel, {}, true, {table});
         else

@@ -90,25 +90,11 @@ const TLayeredPictures::Picture* TLayeredPictures::Of(HWND wnd) const {
 
 namespace {
 
-struct TTopWindow {
-    HWND Wnd;
-    RECT Rect;
-    bool Layered;
-};
-
-BOOL CALLBACK CollectTop(HWND w, LPARAM p) {
-    if (!IsWindowVisible(w)) return TRUE;
-    TTopWindow t{w, {}, (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_LAYERED) != 0};
-    GetWindowRect(w, &t.Rect);
-    reinterpret_cast<std::vector<TTopWindow>*>(p)->push_back(t);
-    return TRUE;
-}
-
 int Blend(int c, int under, int alpha) { return std::clamp(c + under * (255 - alpha) / 255, 0, 255); }
 
 }  // namespace
 
-Image Capture(const RECT& area, const TLayeredPictures& layered, Image* covered) {
+Image Capture(const RECT& area, const TLayeredPictures& layered, HWND window, HWND border, Image* covered) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     Image out(std::max(w, 0), std::max(h, 0));
     if (covered) *covered = Image(std::max(w, 0), std::max(h, 0));
@@ -123,31 +109,36 @@ Image Capture(const RECT& area, const TLayeredPictures& layered, Image* covered)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) out.At(x, y) = shot.At(x, y) | 0xFF000000u;
     }
-    // Top to bottom: a pixel is a layered window's when that window is the
-    // first at it whose picture is not fully transparent there.
-    std::vector<TTopWindow> tops;
-    EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
     const COLORREF desk = GetSysColor(COLOR_DESKTOP);
     const int dr = GetRValue(desk), dg = GetGValue(desk), db = GetBValue(desk);
+    RECT own{};
+    if (window) GetWindowRect(window, &own);
+    const TLayeredPictures::Picture* self =
+        window && (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_LAYERED) ? layered.Of(window) : nullptr;
+    const TLayeredPictures::Picture* frame = border ? layered.Of(border) : nullptr;
+    // A picture's pixel blended over the desktop; false where it is clear.
+    auto from = [&](const TLayeredPictures::Picture* p, POINT at, std::uint32_t& pixel, int& alpha) {
+        if (!p) return false;
+        const int px = at.x - p->At.x, py = at.y - p->At.y;
+        if (px < 0 || py < 0 || px >= p->Pixels.Width() || py >= p->Pixels.Height()) return false;
+        const std::uint32_t c = p->Pixels.At(px, py);
+        alpha = static_cast<int>(c >> 24) * p->Alpha / 255;
+        if (alpha == 0) return false;
+        const int k = p->Alpha;
+        const int r = static_cast<int>((c >> 16) & 0xFF) * k / 255, g = static_cast<int>((c >> 8) & 0xFF) * k / 255,
+                  b = static_cast<int>(c & 0xFF) * k / 255;
+        pixel = Rgb(Blend(r, dr, alpha), Blend(g, dg, alpha), Blend(b, db, alpha));
+        return true;
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const POINT at{area.left + x, area.top + y};
-            for (const TTopWindow& t : tops) {
-                if (!PtInRect(&t.Rect, at)) continue;
-                if (!t.Layered) break;  // an ordinary window: the display shows it right
-                const TLayeredPictures::Picture* p = layered.Of(t.Wnd);
-                if (!p) break;
-                const int px = at.x - p->At.x, py = at.y - p->At.y;
-                if (px < 0 || py < 0 || px >= p->Pixels.Width() || py >= p->Pixels.Height()) continue;
-                const std::uint32_t c = p->Pixels.At(px, py);
-                int a = static_cast<int>(c >> 24) * p->Alpha / 255;
-                if (a == 0) continue;  // see-through here
-                const int k = p->Alpha;
-                const int r = static_cast<int>((c >> 16) & 0xFF) * k / 255, g = static_cast<int>((c >> 8) & 0xFF) * k / 255,
-                          b = static_cast<int>(c & 0xFF) * k / 255;
-                out.At(x, y) = Rgb(Blend(r, dr, a), Blend(g, dg, a), Blend(b, db, a));
-                if (covered) covered->At(x, y) = static_cast<std::uint32_t>(a);
-                break;
+            std::uint32_t pixel = 0;
+            int alpha = 0;
+            const bool inside = PtInRect(&own, at) != FALSE;
+            if ((inside && from(self, at, pixel, alpha)) || (!inside && from(frame, at, pixel, alpha))) {
+                out.At(x, y) = pixel;
+                if (covered) covered->At(x, y) = static_cast<std::uint32_t>(alpha);
             }
         }
     return out;

@@ -36,13 +36,15 @@ private:
     std::map<HWND, Picture> pictures_;
 };
 
-// The screen inside `area` (screen coordinates) as the user sees it:
-// each pixel the display shows, except where the topmost of the recorded
-// layered windows is partly transparent: there its picture blended over
-// the desktop.
-// `covered` (when given) gets, for each pixel, the alpha of the layered
-// picture shown there (0 where the display's own pixel shows).
-Image Capture(const RECT& area, const TLayeredPictures& layered, Image* covered = nullptr);
+// A window as the user sees it, inside `area` (screen coordinates): the
+// window in front. Inside its own rectangle the display's pixels (for a
+// layered window, its picture); beside it the picture of its border
+// window (`border`, may be null) where that picture is not clear, blended
+// over the desktop; elsewhere the display's pixels. `covered` (when
+// given) gets, for each pixel, the alpha of the layered picture shown
+// there (0 where the display's own pixel shows).
+Image Capture(const RECT& area, const TLayeredPictures& layered, HWND window, HWND border,
+              Image* covered = nullptr);
 
 // A picture's file under the build folder's "look" folder (made when
 // missing); `relative` may hold sub-folders ("Slate/Main - AutoPlace.png").

@@ -105,7 +105,7 @@ RECT Place(const RECT& in, SIZE size, UINT flags) {
 
 class TSurveyor {
 public:
-    explicit TSurveyor(TSurvey& s) : s_(s) {}
+    TSurveyor(TSurvey& s, std::function<bool(HWND)> skinned) : s_(s), skinned_(std::move(skinned)) {}
 
     // A text of `where`: placed in `needs` (screen), its ink looked for in
     // `needs` grown by `slack` and cut by `visible`.
@@ -235,7 +235,9 @@ private:
         } else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW) {
             RECT room = client;
             InflateRect(&room, -3, -3);
-            if (style & BS_MULTILINE) {
+            // A skinned push button breaks its caption into lines at its
+            // width (when the style does not ask for lines of its own).
+            if ((style & BS_MULTILINE) || (skinned_ && skinned_(w))) {
                 // Broken into lines at the button's width.
                 const UINT flags = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
                 const SIZE lines = Measure(text, font, flags, room.right - room.left);
@@ -509,6 +511,7 @@ private:
     }
 
     TSurvey& s_;
+    std::function<bool(HWND)> skinned_;
 };
 
 BOOL CALLBACK SurveyChild(HWND w, LPARAM p) {
@@ -544,7 +547,8 @@ void CheckPlacement(HWND top, TSurvey& s) {
         const RECT client = ClientOnScreen(parent);
         RECT inside{};
         IntersectRect(&inside, &i.R, &client);
-        if (!EqualRect(&inside, &i.R) && !IsEmpty(i.R)) {
+        // Only what carries a text of its own is cut where it sticks out.
+        if (!EqualRect(&inside, &i.R) && !IsEmpty(i.R) && GetWindowTextLengthA(i.W) > 0) {
             TWinControl* c = TWinControl::FindControl(i.W);
             s.Placement.push_back(ClassOf(i.W) + (c ? " " + c->Name() : "") + " \"" + TextOf(i.W) +
                                   "\" sticks out of its parent " + ClassOf(parent) + (pc ? " " + pc->Name() : ""));
@@ -606,7 +610,7 @@ int SolidPixels(const std::string& text, HFONT font, SIZE* extent, double* cover
 
 TSurvey Survey(HWND top, const TSurveyOptions& options) {
     TSurvey s;
-    TSurveyor surveyor(s);
+    TSurveyor surveyor(s, options.Skinned);
     if (ClassOf(top) == "#32768") {
         surveyor.Menu(top);
         return s;

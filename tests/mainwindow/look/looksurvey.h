@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct TSurveyOptions {
     int CaptionHeight = 0;
     // The caption's text box (screen); empty: found from the window.
     RECT CaptionText{};
+    // Whether a window is drawn by a skin adapter (a skinned push button
+    // breaks its caption into lines).
+    std::function<bool(HWND)> Skinned;
 };
 
 // Everything readable in a top-level window and the windows inside it
