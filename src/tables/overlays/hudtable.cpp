@@ -263,6 +263,7 @@ void THUDTable::AttachToTable(TPokerTable* table) {
 
 void THUDTable::SetLabelText(TLabel* label, const std::string& text) {
     if (!label) return;
+    const RECT before = label->BoundsRect();
     label->SetCaption(text);
     SIZE size{};
     {
@@ -270,10 +271,11 @@ void THUDTable::SetLabelText(TLabel* label, const std::string& text) {
         kova::TSelection font(screen.Get(), label->Font()->Handle());
         GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size);
     }
-    if (label->Width() < size.cx) {
-        label->SetWidth(size.cx);
-        UpdateRegion();
-    }
+    if (label->Width() < size.cx) label->SetWidth(size.cx);
+    // A label that sized itself to its new text (auto-size) changed too:
+    // the region follows whatever it covers now, or its text is cut.
+    const RECT after = label->BoundsRect();
+    if (!EqualRect(&before, &after)) UpdateRegion();
 }
 
 void THUDTable::UpdateMenus() {

@@ -253,7 +253,16 @@ private:
 
     void Static(HWND w, const std::string& where, LONG_PTR style, RECT client, RECT visible, bool disabled) {
         const LONG_PTR type = style & SS_TYPEMASK;
-        if (type == SS_ICON || type == SS_BITMAP || type == SS_ENHMETAFILE) return;
+        if (type == SS_ICON || type == SS_BITMAP || type == SS_ENHMETAFILE) {
+            // A picture shows its own colours; an empty one shows nothing
+            // of its own (and its area is judged like any other).
+            RECT r{};
+            GetWindowRect(w, &r);
+            if (SendMessageA(w, STM_GETIMAGE, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, 0) ||
+                SendMessageA(w, STM_GETICON, 0, 0))
+                s_.Own.push_back(TSurveyArea{r, "a picture"});
+            return;
+        }
         if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP)
             return;
         const std::string text = (style & SS_NOPREFIX) ? TextOf(w) : Drawn(TextOf(w));

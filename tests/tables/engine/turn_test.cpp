@@ -327,6 +327,19 @@ TEST_F(TurnTest, EachTableHasItsPanelThatFollowsItAndGoesWithIt) {
     EXPECT_EQ(id->Caption(), " 1 ");
     ASSERT_NE(panel->LabelNamed("PlayedNow"), nullptr);
     EXPECT_EQ(panel->LabelNamed("PlayedNow")->Caption(), " 1 ");
+    // Each label's text was set after it was made (and it sized itself to
+    // it): the panel's region shows every label whole.
+    for (const char* name : {"IDTable", "PlayedNow", "PlayedTotal"}) {
+        kova::TLabel* l = panel->LabelNamed(name);
+        ASSERT_NE(l, nullptr) << name;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(GetWindowRgn(panelWnd, region), ERROR);
+        const RECT bounds = l->BoundsRect();
+        EXPECT_TRUE(RectInRegion(region, &bounds) && PtInRegion(region, bounds.right - 1, bounds.bottom - 1) &&
+                    PtInRegion(region, bounds.left, bounds.top))
+            << name << " is cut by the panel's region";
+        DeleteObject(region);
+    }
     EXPECT_EQ(panel->LabelNamed("Timer"), nullptr);
     EXPECT_FALSE(panel->Timer1->Enabled());
     EXPECT_TRUE(panel->TableID1->Enabled());
