@@ -297,6 +297,7 @@ bool CreateChildAdapters(TacProvider* provider, HWND wnd) {
         }
     } else if (cls == "combobox" || cls == "comboboxex32") {
         dialogEdits();
+        if (dialog && cls == "comboboxex32") dialog->WatchComboEx(wnd);
         made = CreateComboBoxAdapter(wnd, nullptr, manager, "COMBOBOX");
     } else if (cls == "combolbox") {
         dialogEdits();

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -557,6 +560,155 @@ HBRUSH TacDialogWnd::BackgroundBrush() {
     return brush_.Get();
 }
 
+bool TacDialogWnd::FieldColours(HWND child, TColor& back, TColor& text) {
+    TsSkinManager* manager = ActiveManager();
+    if (!manager) return false;
+    const TsSkinModel& model = manager->Model();
+    // The record of the window that asks, else of the control it belongs to
+    // (a combo's edit asks through the combo), else the skin's edit look.
+    const TsCommonData* record = nullptr;
+    HWND from = child;
+    for (HWND w = from; w && w != WindowHandle && !record; w = GetParent(w)) {
+        const TacMainWnd* a = FindAdapter(w);
+        if (a && a->CommonData && model.SectionIndexValid(a->CommonData->SkinIndex)) {
+            record = a->CommonData;
+            from = w;
+        }
+    }
+    if (record) {
+        back = record->BackgroundColorFor(0, from);
+        text = static_cast<TColor>(model.ColorToRGB(record->Section()->Props[0].FontColors[0])) & 0xFFFFFF;
+    } else {
+        const int edit = model.IndexOfSection("EDIT");
+        if (!model.SectionIndexValid(edit)) return false;
+        const TsGeneralData& s = model.Sections()[static_cast<std::size_t>(edit)];
+        back = static_cast<TColor>(model.ColorToRGB(s.Props[0].Color)) & 0xFFFFFF;
+        text = static_cast<TColor>(model.ColorToRGB(s.Props[0].FontColors[0])) & 0xFFFFFF;
+    }
+    return true;
+}
+
+namespace {
+
+// Where a colour lies on the way from `from` to `to`: 0 at `from`, 255 at
+// `to`, -1 off the way. A text's smoothed edge lies on it to the unit;
+// an icon's tinted greys lie beside it and keep their colours.
+int PlaceBetween(COLORREF c, COLORREF from, COLORREF to) {
+    const int p[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+    const int a[3] = {GetRValue(from), GetGValue(from), GetBValue(from)};
+    const int b[3] = {GetRValue(to), GetGValue(to), GetBValue(to)};
+    int widest = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::abs(b[k] - a[k]) > std::abs(b[widest] - a[widest])) widest = k;
+    const int span = b[widest] - a[widest];
+    if (span == 0) return c == from ? 0 : -1;
+    const int t = (p[widest] - a[widest]) * 255 / span;
+    if (t < 0 || t > 255) return -1;
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(a[k] + (b[k] - a[k]) * t / 255 - p[k]) > 1) return -1;
+    return t;
+}
+
+std::uint32_t MixPixel(COLORREF from, COLORREF to, int t) {
+    const auto mix = [t](int x, int y) { return static_cast<std::uint32_t>(x + (y - x) * t / 255); };
+    return 0xFF000000u | mix(GetRValue(from), GetRValue(to)) << 16 | mix(GetGValue(from), GetGValue(to)) << 8 |
+           mix(GetBValue(from), GetBValue(to));
+}
+
+}  // namespace
+
+void TacDialogWnd::DrawItemInSkinColours(TMessage& m, const std::function<void(TMessage&)>& draw) {
+    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+    TsSkinManager* manager = ActiveManager();
+    TColor back = 0, text = 0;
+    const RECT r = item ? item->rcItem : RECT{};
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (!item || !manager || w <= 0 || h <= 0 || !FieldColours(item->hwndItem, back, text)) {
+        draw(m);
+        return;
+    }
+    // Drawn into a picture of its place, in the system's colours, which
+    // then become the skin's: the field's, or the selection's for the
+    // selected item.
+    const bool selected = (item->itemState & ODS_SELECTED) != 0;
+    const TsSkinModel& model = manager->Model();
+    const COLORREF fromBack = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    const COLORREF fromText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    const COLORREF toBack = selected ? static_cast<COLORREF>(model.SelectionColor(true)) & 0xFFFFFF
+                                     : static_cast<COLORREF>(back);
+    const COLORREF toText = selected ? static_cast<COLORREF>(model.SelectionFontColor(true)) & 0xFFFFFF
+                                     : static_cast<COLORREF>(text);
+    TBitmap picture(w, h);
+    HDC dc = picture.Canvas()->Handle();
+    const HDC given = item->hDC;
+    BitBlt(dc, 0, 0, w, h, given, r.left, r.top, SRCCOPY);
+    SetWindowOrgEx(dc, r.left, r.top, nullptr);
+    const HGDIOBJ oldFont = SelectObject(dc, GetCurrentObject(given, OBJ_FONT));
+    SetTextColor(dc, GetTextColor(given));
+    SetBkColor(dc, GetBkColor(given));
+    SetBkMode(dc, GetBkMode(given));
+    DRAWITEMSTRUCT redirected = *item;
+    redirected.hDC = dc;
+    m.LParam = reinterpret_cast<LPARAM>(&redirected);
+    draw(m);
+    m.LParam = reinterpret_cast<LPARAM>(item);
+    SelectObject(dc, oldFont);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    GdiFlush();
+    PixelBuffer32& pixels = picture.Pixels();
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = pixels.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF);
+            if (const int t = PlaceBetween(c, fromBack, fromText); t >= 0) row[x] = MixPixel(toBack, toText, t);
+        }
+    }
+    BitBlt(given, r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
+}
+
+void TacDialogWnd::WatchComboEx(HWND comboEx) {
+    for (const auto& watch : comboExWatch_)
+        if (watch->Window() == comboEx) return;
+    auto watch = std::make_unique<TWindowSubclass>();
+    TWindowSubclass* self = watch.get();
+    // The extended combo answers its edit's and its combo's colour
+    // requests and draws their items itself, in the system's colours: the
+    // dialog answers and recolours them as for its own children.
+    const bool attached = watch->Attach(comboEx, [this, self](TMessage& m) {
+        if (!ActiveManager()) {
+            self->CallPrevious(m);
+            return;
+        }
+        switch (m.Msg) {
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORLISTBOX:
+                if (!ChildColours(m)) self->CallPrevious(m);
+                return;
+            case WM_DRAWITEM:
+                DrawItemInSkinColours(m, [self](TMessage& inner) { self->CallPrevious(inner); });
+                return;
+            default:
+                self->CallPrevious(m);
+        }
+    });
+    if (attached) comboExWatch_.push_back(std::move(watch));
+}
+
+bool TacDialogWnd::ChildColours(TMessage& m) {
+    TColor back = 0, text = 0;
+    if (!FieldColours(reinterpret_cast<HWND>(m.LParam), back, text)) return false;
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    SetTextColor(dc, static_cast<COLORREF>(text));
+    SetBkColor(dc, static_cast<COLORREF>(back));
+    auto it = std::find_if(childBrushes_.begin(), childBrushes_.end(), [&](const auto& b) { return b.first == back; });
+    if (it == childBrushes_.end()) {
+        childBrushes_.emplace_back(back, TGdiObject<HBRUSH>(CreateSolidBrush(static_cast<COLORREF>(back))));
+        it = std::prev(childBrushes_.end());
+    }
+    m.Result = reinterpret_cast<LRESULT>(it->second.Get());
+    return true;
+}
+
 void TacDialogWnd::BackgroundInfo(TsBackgroundInfo& info) {
     if (CommonData->BGChanged || !CommonData->CacheBmp) PaintNonClientCache();
     const int ox = ClientOffsetX(), oy = ClientOffsetY();
@@ -912,6 +1064,12 @@ void TacDialogWnd::WndProc(TMessage& m) {
         case WM_DRAWITEM: {
             auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
             if (item && item->CtlType == ODT_STATIC) SetBkMode(item->hDC, TRANSPARENT);
+            // A list or combo the dialog draws itself (the file dialogs'
+            // folder combo) is drawn in the system's window colours.
+            if (item && (item->CtlType == ODT_COMBOBOX || item->CtlType == ODT_LISTBOX)) {
+                DrawItemInSkinColours(m, [this](TMessage& inner) { TacScrollWnd::WndProc(inner); });
+                return;
+            }
             break;
         }
         case WM_COMMAND:
@@ -997,6 +1155,10 @@ void TacDialogWnd::WndProc(TMessage& m) {
         case WM_CTLCOLORDLG:
             m.Result = reinterpret_cast<LRESULT>(BackgroundBrush());
             return;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            if (ChildColours(m)) return;
+            break;
         default:
             break;
     }

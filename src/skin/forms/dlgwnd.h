@@ -9,10 +9,14 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/handles.h"
+#include "framework/subclass.h"
 #include "skin/controls/scrollwnd.h"
 #include "skin/core/providerbase.h"
 #include "skin/forms/sysmenu.h"
@@ -116,6 +120,21 @@ public:
     // The brush answered to WM_CTLCOLORDLG: one per colour, kept while the
     // colour stays and freed with the adapter.
     HBRUSH BackgroundBrush();
+    // A native edit, list or combo field asks its dialog for its colours
+    // (WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX): it gets those of its own skin
+    // record, as a control on a form paints from its section, never the
+    // system's window colours. False when no skin record answers.
+    bool ChildColours(TMessage& m);
+    // The skin's field colours for a child (its record's, else the skin's
+    // edit look); false without a skin.
+    bool FieldColours(HWND child, TColor& back, TColor& text);
+    // An owner-drawn list or combo item drawn by `draw` (the dialog or an
+    // extended combo drawing it) in the system's window or highlight
+    // colours, shown in the skin's field or selection colours.
+    void DrawItemInSkinColours(TMessage& m, const std::function<void(TMessage&)>& draw);
+    // An extended combo ("ComboBoxEx32") keeps its inner windows' colour
+    // requests and item drawing to itself: the dialog listens in on them.
+    void WatchComboEx(HWND comboEx);
     TacDialogTitleButton* ButtonOf(int hitCode);
     // The screen position the dialog is shown at: a message box centres
     // itself after it was made, so the position is held until it shows.
@@ -142,6 +161,9 @@ private:
     TGdiObject<HFONT> captionFont_;
     TGdiObject<HBRUSH> brush_;
     TColor brushColour_ = 0;
+    // One brush per colour handed to the children, freed with the adapter.
+    std::vector<std::pair<TColor, TGdiObject<HBRUSH>>> childBrushes_;
+    std::vector<std::unique_ptr<TWindowSubclass>> comboExWatch_;
     bool pressed_ = false;
     bool positionRequested_ = false;
     POINT requestedPosition_{};

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -1028,6 +1029,67 @@ TEST_F(AutoSkinTest, ADialogsChildrenArePaintedBottomFirst) {
     EXPECT_EQ(rgb(90, 50), 0x0000FFu);
     EXPECT_EQ(rgb(5, 5), 0x00FF00u);    // neither
     UnregisterClassA("KovaSolidChild", GetModuleHandleA(nullptr));
+}
+
+// In a dark skin the file dialog's three fields (the folder combo the
+// dialog draws itself, the extended combo's edit for the name, the plain
+// type combo) show the skin's field colours with its text colour, never
+// the system's white.
+TEST_F(AutoSkinTest, AFileDialogsFieldsShowTheSkinsFieldColours) {
+    manager->SetSkinName("Slate (internal)");
+    TSaveDialog save(nullptr);
+    save.Title = "Fields";
+    save.Filter = "Rooms|*.kov";
+    bool checked = false;
+    WhenShown("Fields", [&](HWND dialog) {
+        TacDialogWnd* adapter = DialogAdapterOf(dialog);
+        ASSERT_NE(adapter, nullptr);
+        const HWND name = GetDlgItem(dialog, 1148);
+        ASSERT_NE(name, nullptr);
+        // The name the user types shows in the extended combo's edit.
+        HWND edit = FindWindowExA(GetWindow(name, GW_CHILD), nullptr, "Edit", nullptr);
+        ASSERT_NE(edit, nullptr);
+        SetWindowTextA(edit, "MMMM");
+        kova::test::PumpFor(100);
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        kova::test::PumpMessages();
+        const struct {
+            int Id;
+            const char* What;
+        } fields[] = {{1137, "the folder combo"}, {1148, "the name"}, {1136, "the type combo"}};
+        for (const auto& f : fields) {
+            const HWND combo = GetDlgItem(dialog, f.Id);
+            ASSERT_NE(combo, nullptr) << f.What;
+            TColor back = 0, text = 0;
+            ASSERT_TRUE(adapter->FieldColours(combo, back, text)) << f.What;
+            ASSERT_NE(back & 0xFFFFFF, 0xFFFFFFu) << "a dark skin";
+            // The field: inside the frame, left of the drop button (of the
+            // combo inside the extended one for the name).
+            const HWND owner = f.Id == 1148 ? GetWindow(combo, GW_CHILD) : combo;
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            ASSERT_TRUE(GetComboBoxInfo(owner, &info)) << f.What;
+            const TWindowDC dc(owner);
+            std::map<COLORREF, int> counts;
+            bool ink = false;
+            for (int y = info.rcItem.top; y < info.rcItem.bottom; ++y)
+                for (int x = info.rcItem.left; x < info.rcItem.right; ++x) {
+                    const COLORREF c = GetPixel(dc.Get(), x, y);
+                    ++counts[c];
+                    ink = ink || c == static_cast<COLORREF>(text & 0xFFFFFF);
+                }
+            const auto most = std::max_element(counts.begin(), counts.end(),
+                                               [](const auto& a, const auto& b) { return a.second < b.second; });
+            ASSERT_NE(most, counts.end()) << f.What;
+            EXPECT_EQ(most->first, static_cast<COLORREF>(back & 0xFFFFFF)) << f.What;
+            EXPECT_EQ(counts[RGB(255, 255, 255)], 0) << f.What;
+            EXPECT_TRUE(ink) << f.What << ": its text in the skin's colour";
+        }
+        checked = true;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(save.Execute());
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace kova::skin::test
