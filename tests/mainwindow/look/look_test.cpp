@@ -437,14 +437,16 @@ protected:
     RECT OpaqueFrame(HWND border, RECT window) const {
         const TLayeredPictures::Picture* p = layered_->Of(border);
         if (!p) return window;
+        RECT lies{};
+        GetWindowRect(border, &lies);
         RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
         for (int y = 0; y < p->Pixels.Height(); ++y)
             for (int x = 0; x < p->Pixels.Width(); ++x)
                 if ((p->Pixels.At(x, y) >> 24) == 255) {
-                    box.left = std::min<LONG>(box.left, p->At.x + x);
-                    box.top = std::min<LONG>(box.top, p->At.y + y);
-                    box.right = std::max<LONG>(box.right, p->At.x + x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, p->At.y + y + 1);
+                    box.left = std::min<LONG>(box.left, lies.left + x);
+                    box.top = std::min<LONG>(box.top, lies.top + y);
+                    box.right = std::max<LONG>(box.right, lies.left + x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, lies.top + y + 1);
                 }
         if (box.left > box.right) return window;
         UnionRect(&box, &box, &window);

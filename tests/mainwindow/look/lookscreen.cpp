@@ -116,10 +116,16 @@ Image Capture(const RECT& area, const TLayeredPictures& layered, HWND window, HW
     const TLayeredPictures::Picture* self =
         window && (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_LAYERED) ? layered.Of(window) : nullptr;
     const TLayeredPictures::Picture* frame = border ? layered.Of(border) : nullptr;
+    // Where each picture lies now: a layered window moved after its last
+    // picture moves that picture with it.
+    RECT selfAt{}, frameAt{};
+    if (self) GetWindowRect(window, &selfAt);
+    if (frame) GetWindowRect(border, &frameAt);
     // A picture's pixel blended over the desktop; false where it is clear.
     auto from = [&](const TLayeredPictures::Picture* p, POINT at, std::uint32_t& pixel, int& alpha) {
         if (!p) return false;
-        const int px = at.x - p->At.x, py = at.y - p->At.y;
+        const RECT& lies = p == self ? selfAt : frameAt;
+        const int px = at.x - lies.left, py = at.y - lies.top;
         if (px < 0 || py < 0 || px >= p->Pixels.Width() || py >= p->Pixels.Height()) return false;
         const std::uint32_t c = p->Pixels.At(px, py);
         alpha = static_cast<int>(c >> 24) * p->Alpha / 255;
