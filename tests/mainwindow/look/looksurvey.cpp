@@ -536,17 +536,17 @@ void CheckPlacement(HWND top, TSurvey& s) {
         RECT R;
     };
     std::vector<Item> items;
-    EnumChildWindows(
-        top,
-        [](HWND w, LPARAM p) -> BOOL {
+    struct Collect {
+        static BOOL CALLBACK Visible(HWND w, LPARAM p) {
             if (IsWindowVisible(w)) {
                 Item i{w, {}};
                 GetWindowRect(w, &i.R);
                 reinterpret_cast<std::vector<Item>*>(p)->push_back(i);
             }
             return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&items));
+        }
+    };
+    EnumChildWindows(top, Collect::Visible, reinterpret_cast<LPARAM>(&items));
     for (const Item& i : items) {
         HWND parent = GetParent(i.W);
         if (!parent) continue;
