@@ -404,8 +404,9 @@ void UpdateWndCache(TsCommonData& data, HWND wnd, bool inDialog) {
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     TsParentImageInfo bg;
     TsBackgroundInfo info;
+    POINT p{0, 0};
     if (HWND parent = GetParent(wnd)) {
-        POINT p{wr.left, wr.top};
+        p = POINT{wr.left, wr.top};
         ScreenToClient(parent, &p);
         info.R = TRect{p.x, p.y, p.x + w, p.y + h};
         QueryParentBackgroundInfoWnd(info, parent, false);
@@ -431,8 +432,23 @@ void UpdateWndCache(TsCommonData& data, HWND wnd, bool inDialog) {
             // pixel holds red above green above blue.
             px.Fill(0xFF000000u | ColorToPixel(static_cast<std::uint32_t>(m->Model().ColorToRGB(dialogColour)) & 0xFFFFFF));
         }
+        // A disabled window (its own state, or its parent's handed down)
+        // shows the disabled look of its skin over what lies under it, in
+        // the kind it asks for.
+        if (!IsWindowEnabled(wnd)) {
+            const int flags = DisabledLookFlags(wnd);
+            const TColor own = data.OwnerControl ? static_cast<TColor>(kova::ColorToRGB(data.OwnerControl->Color()))
+                                                 : static_cast<TColor>(m->Model().ColorToRGB(m->Model().GlobalInfoColor()));
+            if (flags) PaintDisabledLook(px, flags, own, bg, TPoint{p.x, p.y});
+        }
     }
     data.BGChanged = false;
+}
+
+int DisabledLookFlags(HWND wnd) {
+    std::int32_t flags = 1;
+    SendSkinCommand(wnd, scQueryDisabledKind, reinterpret_cast<LPARAM>(&flags));
+    return flags;
 }
 
 void FillBorderCorners(TsCommonData& data, TacMainWnd& adapter) {

@@ -194,8 +194,12 @@ bool HasHotState(const TsCommonData& data);
 // Sub-code 25 to the window's top-level window.
 void NotifyTopWindow(HWND wnd);
 // The cache of a native window's record rebuilt from its skin over its
-// parent's background when the background changed.
+// parent's background when the background changed; a disabled window's
+// cache then gets the disabled look its window asks for.
 void UpdateWndCache(TsCommonData& data, HWND wnd, bool inDialog);
+// The disabled-look flags a window asks for (sub-code 35): 1 faded into
+// what lies under it, 2 grey, 0 its normal look; 1 when it does not say.
+int DisabledLookFlags(HWND wnd);
 // The transparent pixels of the record's border mask in the four border
 // strips of the cache replaced by the parent's background there.
 void FillBorderCorners(TsCommonData& data, TacMainWnd& adapter);

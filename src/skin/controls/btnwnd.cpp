@@ -68,10 +68,12 @@ void TacPaintedWnd::CopyCache(HDC dc) {
 }
 
 void TacPaintedWnd::FadeDisabled(const TsParentImageInfo& bg) {
+    // The cache is a view of its bitmap's bits: it is changed in place,
+    // never given another buffer.
     Bitmap32& px = CachePixels();
     if (bg.Ready && bg.Bmp) {
-        // The parent's picture under the window, with 60 % of the cache
-        // over it.
+        // The parent's picture under the window, the cache keeping its
+        // disabled share over it (its transparent pixels show the parent).
         Bitmap32 under(px.Width(), px.Height());
         for (int y = 0; y < px.Height(); ++y)
             for (int x = 0; x < px.Width(); ++x) {
@@ -80,16 +82,15 @@ void TacPaintedWnd::FadeDisabled(const TsParentImageInfo& bg) {
                                      ? bg.Bmp->At(sx, sy)
                                      : px.At(x, y);
             }
-        BlendBitmapRect(under, 0, 0, px, TRect{0, 0, px.Width(), px.Height()}, 0.4, 0xFF00FF);
-        px = under;
+        BlendBitmapRect(under, 0, 0, px, TRect{0, 0, px.Width(), px.Height()}, 1 - kDisabledShare, 0xFF00FF);
+        for (int y = 0; y < px.Height(); ++y)
+            for (int x = 0; x < px.Width(); ++x) px.At(x, y) = under.At(x, y);
     } else {
         TsSkinManager* m = ActiveManager();
         const TColor colour = m ? m->Model().ColorToRGB(bg.FillColor == clFuchsia ? m->Model().GlobalInfoColor()
                                                                                   : bg.FillColor)
                                 : 0;
-        // The same share as over a picture: 60 % of the cache is kept, so
-        // that a disabled caption stays readable.
-        FadeBitmapToColor(px, colour, 0.6);
+        FadeBitmapToColor(px, colour, kDisabledShare);
     }
 }
 
@@ -640,7 +641,9 @@ void TacGroupBoxWnd::PrepareCache() {
     // buttons: faded into what lies under it. Its frame and inside stay,
     // as its controls take their background from them.
     if (!IsWindowEnabled(WindowHandle) && !WindowText.empty()) {
-        const Bitmap32 normal = px;
+        // A copy: the cache is a view of its bitmap, and a copy of a view
+        // would be the same pixels.
+        const Bitmap32 normal = px.Clone();
         FadeDisabled(bg);
         for (int y = 0; y < px.Height(); ++y)
             for (int x = 0; x < px.Width(); ++x)

@@ -35,8 +35,8 @@ protected:
     TCanvas& CacheCanvas() { return *CommonData->CacheBmp->Canvas(); }
     // The cache onto the DC at 0,0.
     void CopyCache(HDC dc);
-    // A disabled window's look: the cache faded 0.4 toward what lies under
-    // it.
+    // A disabled window's look: the cache faded toward what lies under it,
+    // keeping its disabled share (kDisabledShare).
     void FadeDisabled(const TsParentImageInfo& bg);
     // The caption's text in the record's section.
     void DrawSectionText(const std::string& text, RECT r, UINT flags, bool hot, bool enabled);

@@ -5,8 +5,10 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/stdctrls.h"
+#include "skin/controls/portable/greytext.h"
 #include "skin/core/commondata.h"
 #include "skin/core/dc/dcroutines.h"
+#include "skin/core/portable/pixels.h"
 #include "skin/core/providerbase.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
@@ -59,6 +61,12 @@ TColor SectionFontColor(const TsGeneralData& s, int state) {
     return static_cast<TColor>(state ? s.HotFontColors[0] : s.FontColors[0]);
 }
 
+// A colour reference as 0xRRGGBB.
+std::uint32_t Rgb(COLORREF v) {
+    return (static_cast<std::uint32_t>(GetRValue(v)) << 16) | (static_cast<std::uint32_t>(GetGValue(v)) << 8) |
+           GetBValue(v);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ base adapter
@@ -75,7 +83,9 @@ void TacBaseWnd::WndProc(TMessage& m) {
         }
         if (IsSkinCommand(m) && SkinSubCode(m.WParam) == 23 && !InDialog)
             UpdateWndCache(*CommonData, WindowHandle, false);
-        if (m.Msg == WM_SIZE || m.Msg == WM_EXITSIZEMOVE) CommonData->BGChanged = true;
+        // The frame's look follows the state too: a disabled window's is
+        // faded.
+        if (m.Msg == WM_SIZE || m.Msg == WM_EXITSIZEMOVE || m.Msg == WM_ENABLE) CommonData->BGChanged = true;
         if (m.Msg == 0x2110) return;
     }
     const TLife life = Life();
@@ -220,52 +230,98 @@ TacEditWnd::TListState TacEditWnd::ListState() const {
     return s;
 }
 
-void TacEditWnd::PaintPlainList(HDC dc, UINT native) {
+bool TacEditWnd::IsEdit() const {
+    if (dynamic_cast<TCustomEdit*>(CommonData ? CommonData->OwnerControl : nullptr)) return true;
+    char name[16] = {};
+    GetClassNameA(WindowHandle, name, sizeof name);
+    return lstrcmpiA(name, "Edit") == 0;
+}
+
+bool TacEditWnd::ShowsDisabledText() const {
+    return !IsWindowEnabled(WindowHandle) && (IsEdit() || IsPlainList());
+}
+
+void TacEditWnd::DrawSelectedItems(HDC bdc, const RECT& cr) {
+    TsSkinManager* m = ActiveManager();
+    if (!m) return;
+    const TsSkinModel& skin = m->Model();
+    const COLORREF back = kova::ColorToRGB(skin.SelectionColor(true));
+    const COLORREF ink = kova::ColorToRGB(skin.ColorToRGB(skin.SelectionFontColor(true)));
+    const bool columns = (GetWindowLongA(WindowHandle, GWL_STYLE) & LBS_MULTICOLUMN) != 0;
+    const bool tabs = (GetWindowLongA(WindowHandle, GWL_STYLE) & LBS_USETABSTOPS) != 0;
+    const auto count = static_cast<int>(SendMessageA(WindowHandle, LB_GETCOUNT, 0, 0));
+    const bool focused = GetFocus() == WindowHandle;
+    const auto caret = static_cast<int>(SendMessageA(WindowHandle, LB_GETCARETINDEX, 0, 0));
+    const TSavedDC saved(bdc);
+    if (auto font = reinterpret_cast<HFONT>(SendMessageA(WindowHandle, WM_GETFONT, 0, 0))) SelectObject(bdc, font);
+    SetBkMode(bdc, TRANSPARENT);
+    SetTextColor(bdc, ink);
+    for (int i = std::max(0, static_cast<int>(SendMessageA(WindowHandle, LB_GETTOPINDEX, 0, 0))); i < count; ++i) {
+        RECT r{};
+        if (SendMessageA(WindowHandle, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+            break;
+        if (columns ? r.left >= cr.right : r.top >= cr.bottom) break;
+        if (SendMessageA(WindowHandle, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+        FillRectSolid(bdc, r, back);
+        const LRESULT len = SendMessageA(WindowHandle, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (len > 0) {
+            std::string text(static_cast<std::size_t>(len) + 1, '\0');
+            const LRESULT got =
+                SendMessageA(WindowHandle, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(got > 0 ? static_cast<std::size_t>(std::min(got, len)) : 0);
+            RECT t{r.left + 1, r.top, r.right, r.bottom};
+            DrawTextA(bdc, text.c_str(), static_cast<int>(text.size()), &t,
+                      DT_SINGLELINE | DT_NOPREFIX | (tabs ? DT_EXPANDTABS : 0u));
+        }
+        if (focused && i == caret) DrawFocusRect(bdc, &r);
+    }
+}
+
+void TacEditWnd::ShowDisabledLook(Bitmap32& client) {
+    if (!ActiveManager()) return;
+    // The normal look faded as the frame is, in the kind the window asks
+    // for.
+    TControl* c = CommonData->OwnerControl;
+    const int flags = DisabledLookFlags(WindowHandle);
+    if (!flags) return;
+    GetWndGeometry(WindowHandle, ParentHandle, WindowRect, PosInParent, WindowSize, ParentWindowRect);
+    TsParentImageInfo bg;
+    ParentImageInfoOfWnd(WindowHandle, bg);
+    const RECT& ci = ClientRect();
+    const TColor own = c ? static_cast<TColor>(kova::ColorToRGB(c->Color())) : EditBgColor;
+    PaintDisabledLook(client, flags, own, bg, TPoint{PosInParent.x + ci.left, PosInParent.y + ci.top});
+}
+
+void TacEditWnd::PaintClient(HDC dc, UINT native) {
     RECT cr{};
     GetClientRect(WindowHandle, &cr);
     if (!dc || cr.right <= 0 || cr.bottom <= 0) return;
-    TsSkinManager* m = ActiveManager();
     TBitmap buffer(cr.right, cr.bottom);
     HDC bdc = buffer.Canvas()->Handle();
+    const bool disabled = !IsWindowEnabled(WindowHandle);
     {
-        // The system's own picture of the list first: its items, its
+        // The system's own picture of the client first: its text, its
         // colours (those of its control or the skin), its focus frame.
         const TSavedDC saved(bdc);
+        if (TControl* c = CommonData->OwnerControl) FillRectSolid(bdc, cr, kova::ColorToRGB(c->Color()));
         CallPrevWndProc(native, reinterpret_cast<WPARAM>(bdc), native == WM_PRINTCLIENT ? PRF_CLIENT | PRF_ERASEBKGND : 0);
     }
-    if (m) {
-        const TsSkinModel& skin = m->Model();
-        const COLORREF back = kova::ColorToRGB(skin.SelectionColor(true));
-        const COLORREF ink = kova::ColorToRGB(skin.ColorToRGB(skin.SelectionFontColor(true)));
-        const bool columns = (GetWindowLongA(WindowHandle, GWL_STYLE) & LBS_MULTICOLUMN) != 0;
-        const bool tabs = (GetWindowLongA(WindowHandle, GWL_STYLE) & LBS_USETABSTOPS) != 0;
-        const auto count = static_cast<int>(SendMessageA(WindowHandle, LB_GETCOUNT, 0, 0));
-        const bool focused = GetFocus() == WindowHandle;
-        const auto caret = static_cast<int>(SendMessageA(WindowHandle, LB_GETCARETINDEX, 0, 0));
-        const TSavedDC saved(bdc);
-        if (auto font = reinterpret_cast<HFONT>(SendMessageA(WindowHandle, WM_GETFONT, 0, 0))) SelectObject(bdc, font);
-        SetBkMode(bdc, TRANSPARENT);
-        SetTextColor(bdc, ink);
-        for (int i = std::max(0, static_cast<int>(SendMessageA(WindowHandle, LB_GETTOPINDEX, 0, 0))); i < count; ++i) {
-            RECT r{};
-            if (SendMessageA(WindowHandle, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
-                break;
-            if (columns ? r.left >= cr.right : r.top >= cr.bottom) break;
-            if (SendMessageA(WindowHandle, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
-            FillRectSolid(bdc, r, back);
-            const LRESULT len = SendMessageA(WindowHandle, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-            if (len > 0) {
-                std::string text(static_cast<std::size_t>(len) + 1, '\0');
-                const LRESULT got =
-                    SendMessageA(WindowHandle, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-                text.resize(got > 0 ? static_cast<std::size_t>(std::min(got, len)) : 0);
-                RECT t{r.left + 1, r.top, r.right, r.bottom};
-                DrawTextA(bdc, text.c_str(), static_cast<int>(text.size()), &t,
-                          DT_SINGLELINE | DT_NOPREFIX | (tabs ? DT_EXPANDTABS : 0u));
-            }
-            if (focused && i == caret) DrawFocusRect(bdc, &r);
-        }
+    GdiFlush();
+    if (disabled) {
+        // The text the system drew in its grey, in the control's own text
+        // colour: the look the control has when enabled.
+        TsSkinManager* m = ActiveManager();
+        const TsGeneralData* s = CommonData->Section();
+        TControl* c = CommonData->OwnerControl;
+        const COLORREF ink = c ? kova::ColorToRGB(c->Font()->Color())
+                               : m && s ? kova::ColorToRGB(static_cast<kova::TColor>(
+                                              m->Model().ColorToRGB(SectionFontColor(*s, 0))))
+                                        : GetSysColor(COLOR_WINDOWTEXT);
+        RecolourGreyText(buffer.Pixels(), CommonestColour(buffer.Pixels()), Rgb(GetSysColor(COLOR_GRAYTEXT)), Rgb(ink));
     }
+    if (IsPlainList()) DrawSelectedItems(bdc, cr);
+    GdiFlush();
+    if (disabled) ShowDisabledLook(buffer.Pixels());
     GdiFlush();
     BitBlt(dc, 0, 0, cr.right, cr.bottom, bdc, 0, 0, SRCCOPY);
 }
@@ -400,14 +456,20 @@ void TacEditWnd::WndProc(TMessage& m) {
                 return;
             }
             if (!ParamsApplied) SetSkinParams();
-            if (m.Msg == WM_PAINT && IsPlainList()) {
+            // A disabled edit is painted whole on WM_PAINT, in its
+            // disabled look: an erase of the system's would flash.
+            if (m.Msg == WM_ERASEBKGND && IsEdit() && ShowsDisabledText()) {
+                m.Result = 1;
+                return;
+            }
+            if (m.Msg == WM_PAINT && (IsPlainList() || ShowsDisabledText())) {
                 const TLife life = Life();
                 if (m.WParam) {
-                    PaintPlainList(reinterpret_cast<HDC>(m.WParam), WM_PAINT);
+                    PaintClient(reinterpret_cast<HDC>(m.WParam), WM_PAINT);
                 } else {
                     PAINTSTRUCT ps{};
                     HDC dc = BeginPaint(WindowHandle, &ps);
-                    PaintPlainList(dc, WM_PAINT);
+                    PaintClient(dc, WM_PAINT);
                     if (life.Alive()) EndPaint(WindowHandle, &ps);
                 }
                 m.Result = 0;
@@ -415,8 +477,8 @@ void TacEditWnd::WndProc(TMessage& m) {
             }
             break;
         case WM_PRINTCLIENT:
-            if (m.WParam && IsPlainList()) {
-                PaintPlainList(reinterpret_cast<HDC>(m.WParam), WM_PRINTCLIENT);
+            if (m.WParam && (IsPlainList() || ShowsDisabledText())) {
+                PaintClient(reinterpret_cast<HDC>(m.WParam), WM_PRINTCLIENT);
                 m.Result = 0;
                 return;
             }

@@ -47,14 +47,25 @@ public:
     // A list box (or a combo's list) that the system draws itself: its
     // selected items come from the skin's selection colours.
     bool IsPlainList() const;
+    // An edit or memo (a framework one, or the system's "Edit").
+    bool IsEdit() const;
+    // A disabled edit or plain list: the system draws its text in its own
+    // grey whatever colour it is told, so its client is painted through
+    // the adapter in the skin's disabled look.
+    bool ShowsDisabledText() const;
 
 private:
     void PaintFrame(HDC dc);
     void PrintTo(TMessage& m);
-    // The native list's client painted into dc through `native` (WM_PAINT
-    // or WM_PRINTCLIENT with a memory DC), its selected items then drawn
-    // anew in the skin's selection colours.
-    void PaintPlainList(HDC dc, UINT native);
+    // The client painted into dc through `native` (WM_PAINT or
+    // WM_PRINTCLIENT with a memory DC): a disabled control's grey text in
+    // its own text colour, a plain list's selected items drawn anew in the
+    // skin's selection colours, then a disabled control's disabled look.
+    void PaintClient(HDC dc, UINT native);
+    // The selected items of a plain list over its picture.
+    void DrawSelectedItems(HDC dc, const RECT& client);
+    // The client's picture of a disabled control in its disabled look.
+    void ShowDisabledLook(Bitmap32& client);
     // What decides which items a list shows selected.
     struct TListState {
         LRESULT Top = 0, Caret = 0, Current = 0, Selected = 0;

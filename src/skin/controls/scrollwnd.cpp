@@ -190,15 +190,15 @@ void PaintBar(TacScrollWnd& a, int kind, HDC dc) {
                  g.ThumbStart - origin + g.ThumbLen, s.SliderGlyph);
     }
     if (!enabled) {
-        // The disabled look: the normal look blended 0.4 over what lies
-        // under the bar.
+        // The disabled look: the normal look keeps its disabled share over
+        // what lies under the bar.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t p = px.At(x, y), under = underBar.At(x, y);
                 std::uint32_t out = 0xFF000000u;
                 for (int shift = 0; shift < 24; shift += 8) {
                     const int c = static_cast<int>((p >> shift) & 0xFF), u = static_cast<int>((under >> shift) & 0xFF);
-                    out |= static_cast<std::uint32_t>((c * 4 + u * 6 + 5) / 10) << shift;
+                    out |= static_cast<std::uint32_t>((c * 6 + u * 4 + 5) / 10) << shift;
                 }
                 px.At(x, y) = out;
             }

@@ -67,7 +67,9 @@ void TsEdit::PrepareCache() {
         else
             PaintSkinDataItem(d, bg, state, TRect{0, 0, w, h}, TPoint{0, 0}, d.CacheBmp->Pixels());
         PaintText();
-        if (!Enabled() && disabledKind_)
+        // A disabled edit (itself or a container it lies in): its normal
+        // face faded once, in the kind it is given.
+        if (!EffectiveEnabled() && disabledKind_)
             PaintDisabledLook(d.CacheBmp->Pixels(), disabledKind_, static_cast<TColor>(kova::ColorToRGB(Color())), bg,
                               TPoint{Left(), Top()});
     }
@@ -89,8 +91,8 @@ void TsEdit::PaintText() {
     TControlTextStyle style = RecordTextStyle(m->Model(), d, d.IsActiveState());
     style.CustomFont = d.CustomFont();
     style.CustomFontColour = static_cast<TColor>(kova::ColorToRGB(Font()->Color()));
-    // Without a disabled look asked for, a disabled edit keeps its face.
-    PaintControlText(*canvas, shown, Enabled() || disabledKind_ == 0, r, DT_SINGLELINE | DT_NOPREFIX, style);
+    // In its normal colour: a disabled edit's whole face is faded afterwards.
+    PaintControlText(*canvas, shown, true, r, DT_SINGLELINE | DT_NOPREFIX, style);
 }
 
 void TsEdit::PaintFromCache(HDC given) {
@@ -166,6 +168,9 @@ void TsEdit::WndProc(TMessage& m) {
             case scQueryParentDependent:
                 m.Result = 0;
                 return;
+            case scQueryDisabledKind:
+                if (m.LParam) *reinterpret_cast<std::int32_t*>(m.LParam) = disabledKind_;
+                return;
             case scQueryBgColor:
                 if (!Skinned()) {
                     m.Result = static_cast<LRESULT>(kova::ColorToRGB(Color()));
@@ -192,13 +197,13 @@ void TsEdit::WndProc(TMessage& m) {
                 EndPaint(Handle(), &ps);
                 return;
             }
-            if (Enabled() && d.IsActiveState()) break;
+            if (EffectiveEnabled() && d.IsActiveState()) break;
             PaintFromCache(reinterpret_cast<HDC>(m.WParam));
             return;
         case WM_ERASEBKGND:
         case CN_DRAWITEM:
             if (PaintingSuspended() || d.IsUpdating()) return;
-            if (Enabled()) break;
+            if (EffectiveEnabled()) break;
             m.Result = 1;
             return;
         case WM_NCPAINT:

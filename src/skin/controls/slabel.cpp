@@ -110,13 +110,14 @@ void TsCustomLabel::DrawLabelText(RECT& r, UINT flags) {
         TLabel::DrawLabelText(r, flags);
         return;
     }
-    // Disabled on a skin: 40 % of the font colour, 60 % of what lies under.
+    // Disabled on a skin: the disabled share of the font colour over what
+    // lies under.
     HDC dc = Canvas()->Handle();
     const std::string text = PaintText(flags);
     const TColor under = static_cast<TColor>(GetControlColor(Parent() ? static_cast<TControl*>(Parent()) : this));
     SetBkMode(dc, TRANSPARENT);
     TSelection fontSel(dc, Font()->Handle());
-    SetTextColor(dc, ColorToRGB(MixColors(kova::ColorToRGB(Font()->Color()), kova::ColorToRGB(under), 0.4)));
+    SetTextColor(dc, ColorToRGB(MixColors(kova::ColorToRGB(Font()->Color()), kova::ColorToRGB(under), kDisabledShare)));
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
 }
 
@@ -368,7 +369,7 @@ std::optional<TPlainLabelLook> AdaptPlainLabel(TLabel* label, bool componentsPas
         const auto back = static_cast<kova::TColor>(model.ColorToRGB(model.GlobalInfoColor()));
         label->Font()->SetColor(font);
         label->SetDisabledFontColor(static_cast<kova::TColor>(
-            MixColors(static_cast<TColor>(font), static_cast<TColor>(back), 0.6)));
+            MixColors(static_cast<TColor>(font), static_cast<TColor>(back), kDisabledShare)));
     }
     return before;
 }

@@ -443,7 +443,7 @@ void TacTrackWnd::Prepare() {
     if (!IsWindowEnabled(WindowHandle)) {
         PixelBuffer32 parent(s.cx, s.cy);
         FillFromParent(parent, WindowHandle, skin);
-        BlendBitmapRect(px, 0, 0, parent, TRect{0, 0, s.cx, s.cy}, 0.4, 0xFF00FF);
+        BlendBitmapRect(px, 0, 0, parent, TRect{0, 0, s.cx, s.cy}, kDisabledShare, 0xFF00FF);
     }
     d.BGChanged = false;
 }
@@ -621,7 +621,7 @@ void TacToolBarWnd::PaintButton(TBitmap& work, int index, int frame) {
     GdiFlush();
     if (!enabled) {
         PixelBuffer32& now = work.Pixels();
-        BlendBitmapRect(now, left, top, cache, TRect{left, top, left + bw, top + bh}, 0.4, 0xFF00FF);
+        BlendBitmapRect(now, left, top, cache, TRect{left, top, left + bw, top + bh}, kDisabledShare, 0xFF00FF);
     }
 }
 
@@ -765,7 +765,7 @@ void TacPanelWnd::PrepareCache() {
         tr.bottom = tr.top + w.cy;
         const TsGeneralData* sec = d.Section();
         TColor colour = sec ? static_cast<TColor>(skin.ColorToRGB(sec->FontColors[0])) : 0;
-        if (Panel && !Panel->Enabled()) colour = MixColors(colour, static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor())), 0.4);
+        if (Panel && !Panel->Enabled()) colour = MixColors(colour, static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor())), kDisabledShare);
         SetTextColor(dc, colour & 0xFFFFFF);
         SetBkMode(dc, TRANSPARENT);
         GdiFlush();

@@ -111,7 +111,7 @@ void TacSpeedButtonHandler::PrepareCache() {
         } else {
             under.Fill(ColorToPixel(static_cast<std::uint32_t>(skin.ColorToRGB(bg.FillColor)) & 0xFFFFFF) | 0xFF000000u);
         }
-        BlendBitmapRect(px, 0, 0, under, TRect{0, 0, w, h}, 0.4, 0xFF00FF);
+        BlendBitmapRect(px, 0, 0, under, TRect{0, 0, w, h}, kDisabledShare, 0xFF00FF);
     }
     d.BGChanged = false;
 }

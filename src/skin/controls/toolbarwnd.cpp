@@ -281,7 +281,7 @@ void TacToolBarVCLWnd::ToolButtonCustomDraw(TToolBar* sender, TToolButton* butto
     }
     if (!button->Enabled() || button->Indeterminate()) {
         PixelBuffer32& px = b.Pixels();
-        BlendBitmapRect(px, 0, 0, cache, TRect{ox, oy, ox + bw, oy + bh}, 0.4, 0xFF00FF);
+        BlendBitmapRect(px, 0, 0, cache, TRect{ox, oy, ox + bw, oy + bh}, kDisabledShare, 0xFF00FF);
     }
     GdiFlush();
     BitBlt(sender->Canvas()->Handle(), r.left, r.top, bw, bh, dc, 0, 0, SRCCOPY);

@@ -57,6 +57,7 @@ enum : int {
     scEndUpdate = 32,
     scDropCaches = 33,
     scQueryBgInfo = 34,       // lParam: pointer to a TsBackgroundInfo
+    scQueryDisabledKind = 35, // lParam: pointer to an int32 (preset 1): its disabled-look flags
     scControlFlags = 36,      // lParam 1: update the flags, else answer them
     scGetSkinData = 37,       // answers the TsCommonData
     scSetLinkedObject = 38,   // lParam: object or 0

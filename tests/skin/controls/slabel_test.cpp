@@ -92,9 +92,10 @@ TEST_F(LabelTest, ADisabledLabelBlendsItsTextIntoTheBackground) {
     auto* label = Add<TsLabel>("MMMM", 10, 10);
     label->SetEnabled(false);
     const COLORREF under = ColorToRGB(GetControlColor(form));
-    const COLORREF mix = RGB((GetRValue(kGlobalFont) * 4 + GetRValue(under) * 6) / 10,
-                             (GetGValue(kGlobalFont) * 4 + GetGValue(under) * 6) / 10,
-                             (GetBValue(kGlobalFont) * 4 + GetBValue(under) * 6) / 10);
+    // 60 % of the font colour over what lies under, as every disabled look.
+    const COLORREF mix = RGB((GetRValue(kGlobalFont) * 6 + GetRValue(under) * 4) / 10,
+                             (GetGValue(kGlobalFont) * 6 + GetGValue(under) * 4) / 10,
+                             (GetBValue(kGlobalFont) * 6 + GetBValue(under) * 4) / 10);
     const auto px = Colours(label);
     EXPECT_TRUE(Has(px, mix, 3));
     EXPECT_FALSE(Has(px, kGlobalFont));

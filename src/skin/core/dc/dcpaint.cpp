@@ -340,7 +340,7 @@ void PaintSkinText(TCanvas& canvas, const std::string& text, bool enabled, const
     const TsGenState& normal = *StateBlock(skin, sectionIndex, false);
     const TColor font = static_cast<TColor>(skin.ColorToRGB(normal.FontColors[0])) & 0xFFFFFF;
     const TColor back = static_cast<TColor>(skin.ColorToRGB(normal.Color)) & 0xFFFFFF;
-    DrawOnce(dc, text, r, flags, MixColors(font, back, 0.4));
+    DrawOnce(dc, text, r, flags, MixColors(font, back, kDisabledShare));
 }
 
 void PaintControlText(TCanvas& canvas, const std::string& text, bool enabled, const RECT& r, UINT flags,
@@ -379,7 +379,7 @@ void PaintControlText(TCanvas& canvas, const std::string& text, bool enabled, co
     if (!enabled) {
         const TColor font = static_cast<TColor>(skin.ColorToRGB(block->FontColors[0])) & 0xFFFFFF;
         const TColor global = static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor())) & 0xFFFFFF;
-        DrawOnce(dc, text, r, flags, recolour(MixColors(font, global, 0.4)));
+        DrawOnce(dc, text, r, flags, recolour(MixColors(font, global, kDisabledShare)));
     } else if (style.CustomFont) {
         DrawOnce(dc, text, r, flags | DT_NOCLIP, style.CustomFontColour);
     } else {

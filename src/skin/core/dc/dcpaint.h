@@ -126,8 +126,8 @@ void GetTextExtentDC(HDC dc, const std::string& text, SIZE& size);
 // A section's text on a canvas in its own font, background mode
 // transparent. Enabled: each contour colour of the state's block that is
 // set (one pixel left, up, right, down, in that order), then the font
-// colour. Disabled: once, in 40 % of the normal font colour and 60 % of the
-// section's colour. Nothing for an empty text or an invalid section.
+// colour. Disabled: once, in the disabled share (kDisabledShare) of the
+// normal font colour over the section's colour. Nothing for an empty text or an invalid section.
 void PaintSkinText(TCanvas& canvas, const std::string& text, bool enabled, const RECT& r, UINT flags,
                    const TsSkinModel& skin, int sectionIndex, bool hot);
 // The canvas form the skinned controls call: the same as PaintSkinText.
@@ -152,8 +152,8 @@ struct TControlTextStyle {
 };
 // A control's caption, clipped to r, DC state saved and restored: the
 // glow of the state's block (glow size of at least 1) into the cache
-// first; then disabled: once in 40 % font colour and 60 % of the skin's
-// GLOBALINFO colour; own font: once in its colour, unclipped; otherwise
+// first; then disabled: once in the disabled share of the font colour
+// over the skin's GLOBALINFO colour; own font: once in its colour, unclipped; otherwise
 // the contours and the font colour as PaintSkinText. Every colour after
 // the control's hue and saturation changes.
 void PaintControlText(TCanvas& canvas, const std::string& text, bool enabled, const RECT& r, UINT flags,

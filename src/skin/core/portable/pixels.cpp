@@ -455,12 +455,12 @@ void PaintDisabledLook(Bitmap32& bitmap, int flags, TColor controlColour, const 
     if (flags & 1) {
         if (info.Ready && info.Bmp != nullptr) {
             const int x0 = info.X + offset.X, y0 = info.Y + offset.Y;
-            // Background is the "source": 60 % background, 40 % image.
-            Bitmap32& b = bitmap;
-            BlendBitmapRect(b, 0, 0, *info.Bmp, {x0, y0, x0 + b.Width(), y0 + b.Height()}, 0.4, clFuchsia);
+            // The background is the "source": the image keeps its share over it.
+            BlendBitmapRect(bitmap, 0, 0, *info.Bmp, {x0, y0, x0 + bitmap.Width(), y0 + bitmap.Height()},
+                            kDisabledShare, clFuchsia);
         } else {
             const TColor c = IsKeyColour(info.FillColor) ? controlColour : info.FillColor;
-            TintRect(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, 50, c);
+            FadeBitmapToColor(bitmap, c, kDisabledShare);
         }
     }
 }

@@ -82,9 +82,17 @@ Bitmap32 AlphaBitmapFromMaskHalf(const Bitmap32& source);
 void GrayscaleBitmap(Bitmap32& bitmap);
 void ChangeBitmapHue(Bitmap32* bitmap, int delta);
 void ChangeBitmapSaturation(Bitmap32* bitmap, int delta);
-// Flags bit 2: grey first; bit 1: fade into the background (60 % background)
-// or, without a ready background, tint 50 % with the info's fill colour or,
-// when that is the key colour, with controlColour.
+// What a disabled look keeps of the normal one: every disabled control is
+// its normal look (its text in its normal colour) faded once toward what
+// lies under it, keeping this share; a disabled text drawn alone keeps this
+// share of its colour over its background. Less could not be read: even
+// black text kept at 40 % over a light page stays under 3:1.
+inline constexpr double kDisabledShare = 0.6;
+
+// Flags bit 2: grey first; bit 1: faded into the background picture at the
+// offset, keeping kDisabledShare of the image, or, without a ready picture,
+// faded as much toward the info's fill colour or, when that is the key
+// colour, toward controlColour.
 void PaintDisabledLook(Bitmap32& bitmap, int flags, TColor controlColour, const TsParentImageInfo& info,
                        TPoint offset);
 

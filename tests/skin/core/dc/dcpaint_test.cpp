@@ -525,14 +525,14 @@ TEST(DcPaint, SectionTextContoursDisabledColourAndUnderline) {
     EXPECT_EQ(red.left, black.left - 1) << "the left contour one pixel to the left";
     EXPECT_EQ(Where(dc.Bits(), 0x00FF00, RECT{0, 0, 200, 40}).count, 0);
 
-    // Disabled: once, 40 % font colour (black) and 60 % the section colour (white).
+    // Disabled: once, 60 % font colour (black) and 40 % the section colour (white).
     DibDC off(200, 40, 0x00FFFFFF);
     {
         TCanvasLease lease(canvas, off.DC());
         SelectObject(off.DC(), font.Get());
         PaintSkinText(canvas, "HHH", false, r, flags, skin, button, false);
     }
-    const TColor mixed = MixColors(0x000000, 0xFFFFFF, 0.4);
+    const TColor mixed = MixColors(0x000000, 0xFFFFFF, 0.6);
     EXPECT_GT(Where(off.Bits(), SwapRedBlue(mixed), RECT{0, 0, 200, 40}).count, 20);
     EXPECT_EQ(Where(off.Bits(), 0xFF0000, RECT{0, 0, 200, 40}).count, 0) << "no contours when disabled";
 
@@ -578,7 +578,7 @@ TEST(DcPaint, SectionTextContoursDisabledColourAndUnderline) {
     const InkBox plain = Where(view, 0x000000, RECT{0, 0, 200, 40});
     ASSERT_GT(plain.count, 20);
     EXPECT_GT(green.bottom, plain.bottom) << "the hot caption is underlined";
-    // Disabled control: 40 % font colour, 60 % GLOBALINFO colour.
+    // Disabled control: 60 % font colour, 40 % GLOBALINFO colour.
     view.Fill(0xFFFFFFFFu);
     {
         TCanvasLease lease(canvas, cacheDC.Get());
@@ -587,7 +587,7 @@ TEST(DcPaint, SectionTextContoursDisabledColourAndUnderline) {
     }
     GdiFlush();
     const TColor disabled =
-        MixColors(0x000000, static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor())) & 0xFFFFFF, 0.4);
+        MixColors(0x000000, static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor())) & 0xFFFFFF, 0.6);
     EXPECT_GT(Where(view, SwapRedBlue(disabled), RECT{0, 0, 200, 40}).count, 20);
 }
 

@@ -303,11 +303,10 @@ TEST(PixelRoutines, PaintDisabledLookByFlags) {
     };
     const Case cases[] = {
         {"grey only", 2, {}, 0xFF555555u},
-        {"faded into the parent: 60 % background", 1, {&parent, 1, 2, clFuchsia, true}, 0xFFFF9999u},
-        // 127.5 rounds to even: 128.
-        {"no background: half the fill colour", 1, {nullptr, 0, 0, 0x000000, false}, 0xFF800000u},
-        {"key fill colour: half the control colour", 1, {nullptr, 0, 0, clFuchsia, false}, 0xFF800080u},
-        {"grey, then faded", 3, {&parent, 1, 2, clFuchsia, true}, 0xFFBBBBBBu},
+        {"faded into the parent: 60 % image, 40 % background", 1, {&parent, 1, 2, clFuchsia, true}, 0xFFFF6666u},
+        {"no background: 60 % image, 40 % fill colour", 1, {nullptr, 0, 0, 0x000000, false}, 0xFF990000u},
+        {"key fill colour: 40 % the control colour", 1, {nullptr, 0, 0, clFuchsia, false}, 0xFF990066u},
+        {"grey, then faded", 3, {&parent, 1, 2, clFuchsia, true}, 0xFF999999u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
