@@ -311,6 +311,12 @@ void TCheckListBox::CreateParams(TCreateParams& p) {
     p.Style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
 }
 
+RECT TCheckListBox::CheckRect(const RECT& item) {
+    const int h = item.bottom - item.top;
+    const int box = std::min(13, h - 2);
+    return RECT{item.left + 2, item.top + (h - box) / 2, item.left + 2 + box, item.top + (h - box) / 2 + box};
+}
+
 bool TCheckListBox::Checked(int i) const { return i >= 0 && i < static_cast<int>(checked_.size()) && checked_[static_cast<size_t>(i)]; }
 
 void TCheckListBox::SetChecked(int i, bool v) {
@@ -360,10 +366,7 @@ void TCheckListBox::HandleMessage(TMessage& m) {
                 TGdiObject<HBRUSH> bg(CreateSolidBrush(ColorToRGB(sel ? selectionColor_ : color_)));
                 FillRect(d->hDC, &d->rcItem, bg.Get());
             }
-            int h = d->rcItem.bottom - d->rcItem.top;
-            int box = std::min(13, h - 2);
-            RECT cb{d->rcItem.left + 2, d->rcItem.top + (h - box) / 2, d->rcItem.left + 2 + box,
-                    d->rcItem.top + (h - box) / 2 + box};
+            RECT cb = CheckRect(d->rcItem);
             DrawFrameControl(d->hDC, &cb, DFC_BUTTON,
                              DFCS_BUTTONCHECK | (Checked(static_cast<int>(d->itemID)) ? DFCS_CHECKED : 0) |
                                  (EffectiveEnabled() ? 0 : DFCS_INACTIVE));

@@ -180,6 +180,9 @@ public:
     void SetSelectionColor(TColor c);
     TColor SelectionTextColor() const { return selectionTextColor_; }
     void SetSelectionTextColor(TColor c);
+    // Where an item's check box lies (client coordinates of the item's
+    // rectangle): a skin draws its own check there.
+    static RECT CheckRect(const RECT& item);
     TNotifyEvent OnClickCheck;
 
 protected:

@@ -8,6 +8,7 @@
 #include "skin/controls/portable/greytext.h"
 #include "skin/core/commondata.h"
 #include "skin/core/dc/dcroutines.h"
+#include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/portable/pixels.h"
 #include "skin/core/providerbase.h"
 #include "skin/core/skinmessage.h"
@@ -292,6 +293,38 @@ void TacEditWnd::ShowDisabledLook(Bitmap32& client) {
     PaintDisabledLook(client, flags, own, bg, TPoint{PosInParent.x + ci.left, PosInParent.y + ci.top});
 }
 
+void TacEditWnd::DrawItemCheck(const DRAWITEMSTRUCT& item) {
+    auto* list = dynamic_cast<TCheckListBox*>(CommonData->OwnerControl);
+    TsSkinManager* m = ActiveManager();
+    if (!list || !m || !item.hDC || item.itemID == static_cast<UINT>(-1)) return;
+    const TsSkinModel& skin = m->Model();
+    const TsConstIndexes& c = skin.ConstData();
+    const bool checked = list->Checked(static_cast<int>(item.itemID));
+    // The small check images fit a list's rows; the check box's own ones
+    // when the skin has no small ones.
+    int index = checked ? c.SmallBoxChecked : c.SmallBoxUnchecked;
+    if (!skin.MaskIndexValid(index)) index = checked ? c.CheckBoxChecked : c.CheckBoxUnchecked;
+    if (!skin.MaskIndexValid(index)) return;
+    const TsMaskData& mask = skin.Masks()[static_cast<std::size_t>(index)];
+    const int gw = ImageWidthOfMask(mask), gh = ImageHeightOfMask(mask);
+    if (gw <= 0 || gh <= 0) return;
+    const RECT box = TCheckListBox::CheckRect(item.rcItem);
+    // The system's box goes: the row's own background there, the glyph
+    // centred on the box over it.
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRectSolid(item.hDC, box, kova::ColorToRGB(selected ? list->SelectionColor() : list->Color()));
+    const int x = box.left + (box.right - box.left - gw) / 2;
+    const int y = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - gh) / 2;
+    const RECT at{x, y, x + gw, y + gh};
+    PixelBuffer32 work = ReadDCToBuffer(item.hDC, at);
+    if (work.Empty()) return;
+    TsParentImageInfo bg;
+    bg.Bmp = &work;
+    bg.Ready = true;
+    DrawMaskState(work, TPoint{0, 0}, 0, 1, mask, bg);
+    CopyBufferToDC(item.hDC, at.left, at.top, work, RECT{0, 0, gw, gh});
+}
+
 void TacEditWnd::PaintClient(HDC dc, UINT native) {
     RECT cr{};
     GetClientRect(WindowHandle, &cr);
@@ -534,6 +567,9 @@ void TacEditWnd::WndProc(TMessage& m) {
             break;
         case WM_SIZE:
             if (IsWindowVisible(WindowHandle)) SendMessageA(WindowHandle, WM_NCPAINT, 0, 0);
+            break;
+        case CN_DRAWITEM:
+            if (m.LParam) DrawItemCheck(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
             break;
         case LB_GETTOPINDEX:
             if (m.Result == 0 && d.OwnerControl && SendMessageA(WindowHandle, LB_GETCOUNT, 0, 0) == 0) m.Result = -1;

@@ -66,6 +66,9 @@ private:
     void DrawSelectedItems(HDC dc, const RECT& client);
     // The client's picture of a disabled control in its disabled look.
     void ShowDisabledLook(Bitmap32& client);
+    // A check list's item just drawn by its control: the skin's check
+    // glyph in place of the system's check box.
+    void DrawItemCheck(const DRAWITEMSTRUCT& item);
     // What decides which items a list shows selected.
     struct TListState {
         LRESULT Top = 0, Caret = 0, Current = 0, Selected = 0;

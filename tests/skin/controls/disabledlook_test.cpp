@@ -3,7 +3,7 @@
 // lie in) show their normal look faded once into what lies under them,
 // their text in the control's own colour and not in the system's grey; a
 // disabled group box keeps its inside, so the labels it holds lie on what
-// it shows.
+// it shows; a check list shows the skin's check images.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "framework/forms.h"
 #include "framework/stdctrls.h"
 #include "skin/core/model/internalskins.h"
+#include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/portable/pixels.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinservices.h"
@@ -254,6 +255,57 @@ TEST_F(DisabledLookTest, ADisabledGroupBoxKeepsItsInsideUnderItsLabels) {
     for (int y = 0; y < 12; ++y)
         for (int x = 8; x < 90; ++x) differing += enabled.Pixel(x, y) != box.Pixel(x, y);
     EXPECT_GT(differing, 10);
+}
+
+// A check list's boxes are the skin's small check images on the row's
+// colour, not the system's white boxes.
+TEST_F(DisabledLookTest, ACheckListShowsTheSkinsCheckImages) {
+    manager->SetSkinName("Slate (internal)");
+    auto* list = Place<TCheckListBox>(form, 10, 10, 200, 90);
+    for (const char* item : {"Auto Time Bank", "Auto Info Tab", "Betpot"}) list->Items()->Add(item);
+    list->SetChecked(1, true);
+    ShowSkinned();
+    const TsSkinModel& skin = manager->Model();
+    const TScreen shown = ShownWindow(list->Handle());
+    RECT client{};
+    GetClientRect(list->Handle(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(list->Handle(), &origin);
+    const int ox = origin.x - shown.At.left, oy = origin.y - shown.At.top;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        RECT item{};
+        SendMessageA(list->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        const bool checked = i == 1;
+        const int index = checked ? skin.ConstData().SmallBoxChecked : skin.ConstData().SmallBoxUnchecked;
+        ASSERT_TRUE(skin.MaskIndexValid(index));
+        const TsMaskData& mask = skin.Masks()[static_cast<std::size_t>(index)];
+        const int gw = ImageWidthOfMask(mask), gh = ImageHeightOfMask(mask);
+        const RECT box = TCheckListBox::CheckRect(item);
+        const int x0 = box.left + (box.right - box.left - gw) / 2;
+        const int y0 = item.top + (item.bottom - item.top - gh) / 2;
+        // The image drawn on the row's colour, as the screen must show it.
+        const COLORREF row = shown.Pixel(ox + item.right - 3, oy + item.top + 1);
+        Bitmap32 expect(gw, gh);
+        expect.Fill(0xFF000000u | (static_cast<std::uint32_t>(GetRValue(row)) << 16) |
+                    (static_cast<std::uint32_t>(GetGValue(row)) << 8) | GetBValue(row));
+        TsParentImageInfo bg;
+        bg.Bmp = &expect;
+        bg.Ready = true;
+        DrawMaskState(expect, TPoint{0, 0}, 0, 1, mask, bg);
+        int off = 0;
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) {
+                const std::uint32_t e = expect.At(x, y);
+                const COLORREF s = shown.Pixel(ox + x0 + x, oy + y0 + y);
+                off += RGB((e >> 16) & 0xFF, (e >> 8) & 0xFF, e & 0xFF) != s;
+            }
+        EXPECT_EQ(off, 0) << "the check image differs in " << off << " pixels";
+        // No white box of the system's left beside it.
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                ASSERT_NE(shown.Pixel(ox + x, oy + y), RGB(255, 255, 255)) << x << "," << y;
+    }
 }
 
 }  // namespace
