@@ -78,6 +78,13 @@ void BroadcastToAllControls(TWinControl* control, TMessage& m) {
         auto* win = child->IsWindowed() ? static_cast<TWinControl*>(child) : nullptr;
         if (!win || !win->HandleAllocated()) {
             child->Perform(m.Msg, m.WParam, m.LParam);
+            // A windowed control without its window yet (a form read but
+            // not shown) holds controls without theirs: unless it answers
+            // for itself as a skinned control, the word goes on down to
+            // them, as it would through its window.
+            if (win && !child->IsDestroying() && win->ControlCount() > 0 &&
+                (win->Perform(SkinCommandMessage, SkinCommand(scQuerySupport), 0) & 0xFF) == 0)
+                BroadcastToAllControls(win, m);
         } else if (SkinCommandAnswered(win->Handle(), scQuerySupport)) {
             SendMessageA(win->Handle(), m.Msg, m.WParam, m.LParam);
         } else {

@@ -124,8 +124,9 @@ void BroadcastToChildControls(TWinControl* control);
 // Sub-code 6 to every child window (WS_CHILD) in z-order.
 void BroadcastToChildWindows(HWND wnd);
 // The message to the control tree under `control`: windowless children and
-// children without a window through Perform; skinned windows by
-// SendMessage (they pass it on themselves); the tree under an unskinned
+// children without a window through Perform (and the tree under one without
+// a window that is not skinned itself, as under a window); skinned windows
+// by SendMessage (they pass it on themselves); the tree under an unskinned
 // window is walked instead. Stops at the first child being destroyed.
 void BroadcastToAllControls(TWinControl* control, TMessage& m);
 // The message to every direct child window of wnd.

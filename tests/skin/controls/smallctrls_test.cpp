@@ -1623,5 +1623,58 @@ TEST_F(SmallControlsTest, SpeedButtonGlyphAndCaptionFollowLayoutMarginAndSpacing
     form->Free();
 }
 
+// A skinned panel read from a form description before the skin manager
+// of the same description, inside a group that has no window yet either
+// (as the main form holds its status panels on its pages, and its manager
+// last), is told of the skin the manager loads: it shows the skin from its
+// first paint, the same picture as a panel made once the skin is there,
+// and the same again after a switch to another skin and back.
+TEST(SkinnedPanelRead, ShowsTheSkinFromItsFirstPaintWhenItsManagerIsReadAfterIt) {
+    ASSERT_EQ(DefaultManager, nullptr);
+    RegisterPanelClass();
+    RegisterSkinManagerClass();
+    TForm* form = TCustomForm::Create<TForm>(Application());
+    form->SetBounds(80, 80, 300, 160);
+    const std::string panel = "    Width = 90\n    Height = 25\n    Caption = 'Stopped'\n    Color = clRed\n"
+                              "    ParentColor = False\n    Font.Color = clBlack\n"
+                              "    SkinData.CustomColor = True\n    SkinData.CustomFont = True\n";
+    const std::vector<std::string> problems = ReadComponentText(
+        form, "object Form1: TForm\n  object Group: TGroupBox\n    Left = 4\n    Top = 4\n    Width = 130\n"
+              "    Height = 60\n    object Status: TsPanel\n    Left = 10\n    Top = 20\n" + panel +
+                  "  end\n  end\n  object Manager: TsSkinManager\n    SkinDirectory = '" +
+                  kova::test::SourcePath("tests/skin/fixtures") + "'\n    SkinName = 'smallskin'\n  end\nend\n");
+    ASSERT_TRUE(problems.empty()) << problems[0];
+    auto* manager = dynamic_cast<TsSkinManager*>(form->FindComponent("Manager"));
+    auto* status = dynamic_cast<TsPanel*>(form->FindComponent("Status"));
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(manager->Active());
+    // The same panel made now, with the skin there, beside it.
+    auto* made = new TsPanel(form);
+    ASSERT_TRUE(ReadComponentText(made, "object Made: TsPanel\n    Left = 150\n    Top = 24\n" + panel + "end\n").empty());
+    made->SetParent(form);
+    form->Show();
+    PumpFor(60);
+    auto shown = [&](TsPanel* p) {
+        RedrawWindow(p->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpMessages();
+        std::vector<COLORREF> px;
+        HDC dc = GetDC(p->Handle());
+        for (int y = 0; y < p->Height(); ++y)
+            for (int x = 0; x < p->Width(); ++x) px.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
+        ReleaseDC(p->Handle(), dc);
+        return px;
+    };
+    const std::vector<COLORREF> first = shown(status);
+    EXPECT_EQ(first, shown(made)) << "the panel read before its manager shows the skin";
+    EXPECT_NE(first[0], GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF) << "no system bevel";
+    manager->SetSkinName("tinyskin");
+    PumpFor(60);
+    manager->SetSkinName("smallskin");
+    PumpFor(60);
+    EXPECT_EQ(shown(status), first) << "as before the switch and back";
+    form->Free();
+}
+
 }  // namespace
 }  // namespace kova::skin::test
