@@ -97,12 +97,14 @@ TEST_F(ButtonsOnFormTest, TheAdaptationGivesEachClassItsAdapterAndTheSkinGoingTa
     }
     // The group box tells its caption's height.
     EXPECT_GE(SendSkinCommand(group->Handle(), 27, 0), 6);
-    // Its label shows on the skinned box: ink on the box's own background
-    // where the label's text lies (the label is see-through on a skin).
-    const COLORREF boxBackground = Printed(group->Handle(), 5, 50);
+    // Its label shows on the skinned box: ink between the box's own
+    // background at the label's left and right, in the label's rows
+    // (wherever the font puts its letters in them).
+    const TPrinted box(group->Handle());
+    const COLORREF boxBackground = box.At(5, 50);
     bool ink = false;
     for (int y = 40; y < 60 && !ink; ++y)
-        for (int x = 12; x < 100 && !ink; ++x) ink = Printed(group->Handle(), x, y) != boxBackground;
+        for (int x = 12; x < 100 && !ink; ++x) ink = box.At(x, y) != boxBackground;
     EXPECT_TRUE(ink) << "the label is not painted on the skinned group box";
     // The button's face is the skin's, not the native one.
     const COLORREF skinned = Printed(button->Handle(), 4, 15);
