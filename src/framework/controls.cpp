@@ -462,6 +462,9 @@ LRESULT CALLBACK TWinControl::InitWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) 
     // Noted before anything handles them: a handler may paint or ask.
     if (msg == WM_SETFOCUS) c->focused_ = true;
     else if (msg == WM_KILLFOCUS || msg == WM_NCDESTROY) c->focused_ = false;
+    // A press or a lost activation ends a hint before the press opens
+    // anything.
+    NoteHintMessage(h, msg, w);
     TMessage m{msg, w, l, 0};
     try {
         c->WindowProc(m);

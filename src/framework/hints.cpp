@@ -93,6 +93,8 @@ TApplicationHints::TApplicationHints() : TComponent(nullptr) {}
 
 TApplicationHints::~TApplicationHints() {
     SetControl(nullptr);
+    if (pressed_) pressed_->RemoveFreeNotification(this);
+    pressed_ = nullptr;
     for (UINT kind : {kShowTimer, kHideTimer, kWatchTimer}) Stop(kind);
     if (window_) window_->Free();
 }
@@ -119,9 +121,49 @@ void TApplicationHints::SetHintWindowClass(THintWindowClass maker) {
 void TApplicationHints::Notification(TComponent* c, TOperation op) {
     TComponent::Notification(c, op);
     if (op != TOperation::opRemove) return;
+    if (c == pressed_) pressed_ = nullptr;
     if (c == control_) {
         control_ = nullptr;
         CancelHint();
+    }
+}
+
+void NoteHintMessage(HWND wnd, UINT msg, WPARAM w) {
+    if (TApplicationHints* h = HintsInstance()) h->WindowMessage(wnd, msg, w);
+}
+
+void TApplicationHints::WindowMessage(HWND wnd, UINT msg, WPARAM w) {
+    if (!control_) return;
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN: {
+            TControl* pressed = control_;
+            CancelHint();
+            recentlyShown_ = false;
+            if (pressed_) pressed_->RemoveFreeNotification(this);
+            pressed_ = pressed;
+            pressed_->FreeNotification(this);
+            return;
+        }
+        case WM_ACTIVATE: {
+            if (LOWORD(w) != WA_INACTIVE) return;
+            const auto* holder = dynamic_cast<const TWinControl*>(control_->IsWindowed() ? control_ : control_->Parent());
+            const HWND top = holder && const_cast<TWinControl*>(holder)->HandleAllocated()
+                                 ? GetAncestor(const_cast<TWinControl*>(holder)->Handle(), GA_ROOT)
+                                 : nullptr;
+            if (top == wnd) CancelHint();
+            return;
+        }
+        case WM_ACTIVATEAPP:
+            if (!w) CancelHint();
+            return;
+        default:
+            return;
     }
 }
 
@@ -174,6 +216,12 @@ void TApplicationHints::CancelHint() {
 void TApplicationHints::MouseMoved(TControl* control) {
     TControl* target = control;
     while (target && !(target->ShowHint() && !target->Hint().empty())) target = target->Parent();
+    // The control just pressed shows no hint again while the mouse stays.
+    if (target && target == pressed_) return;
+    if (pressed_) {
+        pressed_->RemoveFreeNotification(this);
+        pressed_ = nullptr;
+    }
     if (target == control_) return;
     const bool wasShown = shown_ || recentlyShown_;
     CancelHint();

@@ -70,6 +70,12 @@ public:
     void MouseMoved(TControl* control);
     // Hides the hint and forgets the control.
     void CancelHint();
+    // A message of one of the program's windows: a mouse press anywhere
+    // ends the hint (the control under the press shows none again until
+    // the mouse has been on another), as does the window holding the
+    // hint's control losing the activation (to a dialog the control
+    // opened, say), so that no hint stays over another window.
+    void WindowMessage(HWND wnd, UINT msg, WPARAM w);
 
 protected:
     void Notification(TComponent* c, TOperation op) override;
@@ -89,6 +95,8 @@ private:
     THintWindowClass maker_;
     THintWindow* window_ = nullptr;
     TControl* control_ = nullptr;
+    // The control a press ended the hint of.
+    TControl* pressed_ = nullptr;
     bool shown_ = false;
     bool recentlyShown_ = false;
 };
@@ -96,5 +104,8 @@ private:
 TApplicationHints& ApplicationHints();
 // Frees it and its window (end of the program).
 void FreeApplicationHints();
+// Every message of the program's windows passes here first: a no-op while
+// there are no hints.
+void NoteHintMessage(HWND wnd, UINT msg, WPARAM w);
 
 }  // namespace kova

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "framework/graphics.h"
@@ -133,8 +134,15 @@ public:
     ~TsCustomHintWindow() override;
 
     RECT CalcHintRect(int maxWidth, const std::string& hint) override;
+    // A hint not shown before fades in by a timer of its window, one step
+    // per tick: the GUI thread goes on with its messages (the scan, the
+    // turns) while it fades.
     void ActivateHint(RECT r, const std::string& hint) override;
+    // Hides the hint, a fade running ended.
+    void ReleaseHint() override;
     virtual POINT GetHintOrigin();
+    // A fade in is running.
+    bool Fading() const { return fade_.Timer != 0; }
 
     TsHintStyle Style() const { return style_; }
     TsMousePosition MousePos() const { return mousePos_; }
@@ -175,6 +183,9 @@ private:
     void CutToShape(TsHintManager& m, const Bitmap32& mask);
     bool Animated() const;
     void PaintFrame(TBitmap& image, TWinControl* frame, TRect body);
+    // The next step of the fade in; the last one ends it.
+    void FadeStep();
+    void StopFade();
 
     TsHintStyle style_;
     TsMousePosition mousePos_ = mpLeftTop;
@@ -182,6 +193,14 @@ private:
     std::unique_ptr<TBitmap> screenCopy_;
     // The last hint picture, the background children of a frame ask for.
     Bitmap32 rendered_;
+    // The fade in: the picture pushed at each step's alpha, where.
+    struct TFade {
+        UINT_PTR Timer = 0;
+        std::unique_ptr<TBitmap> Picture;
+        POINT Pos{};
+        std::vector<std::uint8_t> Alphas;
+        std::size_t Next = 0;
+    } fade_;
 };
 
 class TsSimplyHintWindow : public TsCustomHintWindow {

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "../core/formstest.h"
 #include "common/win32_testing.h"
 #include "framework/extctrls.h"
+#include "framework/stdctrls.h"
 #include "framework/portable/formtext.h"
 #include "framework/portable/scope.h"
 #include "skin/core/model/internalskins.h"
@@ -142,22 +144,36 @@ TEST_F(HintTest, TheManagerSetsTheApplicationsHintPauses) {
     EXPECT_EQ(CurrentHintManager(), Manager);
 }
 
-TEST_F(HintTest, AControlsHintFadesInOverThirtyOneStepsOfEightMs) {
+// The fade runs on a timer of the hint's window: the hint shows at alpha 0
+// and the GUI thread goes back to its messages (the table scan and the
+// turns run on it) while 31 steps, one per tick of at least 8 ms, bring it
+// to its full alpha; nothing sleeps.
+TEST_F(HintTest, AControlsHintFadesInOverThirtyOneStepsOfATimerWithoutHoldingTheThread) {
     MakeManager();
     LayeredRecorder rec;
     const POINT p = PanelPoint(40, 30);
     const DWORD start = GetTickCount();
     ASSERT_TRUE(HoverAt(p));
-    EXPECT_GE(GetTickCount() - start, 250u) << "after the hint pause";
+    const DWORD shown = GetTickCount();
+    EXPECT_GE(shown - start, 250u) << "after the hint pause";
     auto* w = dynamic_cast<TsComicsHintWindow*>(ApplicationHints().HintWindow());
     ASSERT_NE(w, nullptr);
+    // Shown and back: the fade has only begun.
+    EXPECT_LT(rec.Calls.size(), 8u);
+    EXPECT_TRUE(w->Fading());
+    // A step of the thread's own (a timer, as the scan's) runs meanwhile.
+    std::size_t callsWhenOtherWorkRan = 0;
+    kova::test::RunLater([&] { callsWhenOtherWorkRan = rec.Calls.size(); }, 1);
+    ASSERT_TRUE(WaitUntil([&] { return rec.Calls.size() >= 32u && !w->Fading(); }, 3000));
+    EXPECT_GT(callsWhenOtherWorkRan, 0u);
+    EXPECT_LT(callsWhenOtherWorkRan, 32u) << "other work ran only after the fade";
+    EXPECT_GE(GetTickCount() - shown, 30u * 8u) << "31 ticks of at least 8 ms";
     ASSERT_EQ(rec.Calls.size(), 32u) << "alpha 0, then 31 steps";
     EXPECT_EQ(rec.Calls[0].Alpha, 0);
     const std::vector<std::uint8_t> steps = HintFadeAlphas(0);
     for (int i = 0; i < 31; ++i) EXPECT_EQ(rec.Calls[1 + i].Alpha, steps[i]) << "step " << i;
     EXPECT_EQ(rec.Calls.back().Alpha, 255);
-    ASSERT_EQ(rec.Sleeps.size(), 31u);
-    for (DWORD ms : rec.Sleeps) EXPECT_EQ(ms, 8u);
+    EXPECT_TRUE(rec.Sleeps.empty()) << "nothing sleeps";
     // The hint's corner sits at the cursor (tail to the left top).
     const LayeredCall& last = rec.Calls.back();
     ASSERT_TRUE(last.HasPos);
@@ -377,6 +393,74 @@ TEST_F(HintTest, NoneShowsNothingAndStandardUsesThePlainWindow) {
     EXPECT_EQ(dynamic_cast<TsCustomHintWindow*>(w), nullptr);
     EXPECT_EQ(w->Caption(), "Rest here");
     EXPECT_TRUE(rec.Calls.empty()) << "no layered picture";
+}
+
+// A hint goes at once when its control is pressed (and does not come back
+// while the mouse stays on it), or when the window it lies in loses the
+// activation to another one (a dialog its control opened by the keyboard),
+// not after its hide pause of seconds: it never covers the dialog.
+TEST_F(HintTest, APressOnItsControlOrItsWindowLosingTheActivationHidesTheHint) {
+    MakeManager();
+    Manager->Animated = false;
+    LayeredRecorder rec;
+    auto* button = new TButton(Form);
+    button->SetParent(Form);
+    button->SetBounds(230, 30, 70, 26);
+    button->SetCaption("Open");
+    button->SetHint("Opens a dialog");
+    button->SetShowHint(true);
+    TForm* dialog = nullptr;
+    button->OnClick = [&](TObject*) {
+        dialog = TCustomForm::Create<TForm>(Application());
+        dialog->SetBounds(140, 140, 260, 160);
+        dialog->Show();
+    };
+    PumpFor(50);
+    const POINT at = button->ClientToScreen(POINT{35, 13});
+    auto hover = [&] {
+        Away();
+        EXPECT_TRUE(kova::test::MouseMove(POINT{at.x + 1, at.y + 1}, button->Handle()));
+        EXPECT_TRUE(kova::test::MouseMove(at, button->Handle()));
+        return WaitUntil([] { return HintShown(); }, 3000);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"pressed", [&] { EXPECT_TRUE(kova::test::MouseDown(at, button->Handle())); }},
+        {"its window deactivated",
+         [&] {
+             SetForegroundWindow(Form->Handle());
+             button->SetFocus();
+             PumpFor(30);
+             // The space bar on the focused button opens the dialog, which
+             // takes the activation; no mouse is pressed.
+             INPUT keys[2]{};
+             keys[0].type = keys[1].type = INPUT_KEYBOARD;
+             keys[0].ki.wVk = keys[1].ki.wVk = VK_SPACE;
+             keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+             SendInput(2, keys, sizeof(INPUT));
+             EXPECT_TRUE(WaitUntil([&] { return dialog && GetActiveWindow() == dialog->Handle(); }, 3000));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(hover()) << "no hint shown";
+        c.act();
+        EXPECT_TRUE(WaitUntil([] { return !HintShown(); }, 300)) << "the hint stays for its hide pause";
+        // Resting on (the button held): no hint again for it.
+        PumpFor(600);
+        EXPECT_FALSE(HintShown());
+        if (GetCapture() == button->Handle()) {
+            EXPECT_TRUE(kova::test::MouseUp(at, button->Handle()));
+        }
+        if (dialog) {
+            dialog->Free();
+            dialog = nullptr;
+        }
+        PumpFor(30);
+    }
 }
 
 TEST_F(HintTest, LeavingTheControlHidesTheHint) {
