@@ -828,6 +828,9 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::Invalidate() {
+    // The control hears it first: a look of its own may follow what made
+    // it paint anew (a skinned panel's section its bevel).
+    Perform(CM_INVALIDATE, 0, 0);
     if (handle_) InvalidateRect(handle_, nullptr, (controlStyle_ & csOpaque) ? FALSE : TRUE);
 }
 void TWinControl::Update() {

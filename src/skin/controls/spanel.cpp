@@ -9,6 +9,7 @@
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/model/skindata.h"
+#include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/portable/pixels.h"
 #include "skin/core/skincommands.h"
 #include "skin/core/skinmanager.h"
@@ -96,7 +97,6 @@ void TsPanel::PrepareCache(const TsParentImageInfo& bg) {
 
 bool TsPanel::PaintSkinned(HDC dc, bool broadcast) {
     if (!HandleAllocated() || !Skinned() || !dc) return false;
-    FollowBevel();
     TsCommonData& d = *skinData_;
     TsSkinManager* m = d.GetSkinManager();
     const TsGeneralData* sec = d.Section();
@@ -129,7 +129,22 @@ bool TsPanel::PaintSkinned(HDC dc, bool broadcast) {
                     const int sx = bg.X + x, sy = bg.Y + y;
                     if (sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()) px.At(x, y) = bg.Bmp->At(sx, sy);
                 }
-        if (d.MaxBorderWidth() > 0) PaintControlBorder(d, 0);
+        if (d.MaxBorderWidth() > 0) {
+            // A see-through panel whose border mask fills its inside too
+            // (draw mode 4) shows the whole mask, not the fill colour.
+            const TsSkinModel& model = m->Model();
+            const bool filled = sec->Transparency >= 100 && model.MaskIndexValid(d.BorderIndex) &&
+                                (model.Masks()[static_cast<std::size_t>(d.BorderIndex)].DrawMode & 4) != 0;
+            if (filled) {
+                TsParentImageInfo self;
+                self.Bmp = &px;
+                self.Ready = true;
+                PaintBorderMask(px, TRect{0, 0, w, h}, self, model.Masks()[static_cast<std::size_t>(d.BorderIndex)], 0,
+                                false);
+            } else {
+                PaintControlBorder(d, 0);
+            }
+        }
         PaintCaption(CaptionRect(), cacheCanvas);
         if (OnPaint) OnPaint(this, &cacheCanvas);
         d.BGChanged = false;
@@ -177,7 +192,10 @@ void TsPanel::WndProc(TMessage& m) {
                 m.Result = 1;
                 return;
             case scSkinApplied:
+                // The panel's controls hear of the skin through it: the
+                // skin's word does not descend into a skinned control.
                 SetControlStyle(ControlStyle() & ~csOpaque);
+                BroadcastToAllControls(this, m);
                 if (ours) HandleControlMessage(m, &d);
                 return;
             case scSkinRemoved:
@@ -186,6 +204,7 @@ void TsPanel::WndProc(TMessage& m) {
                     HandleControlMessage(m, &d);
                     Invalidate();
                 }
+                BroadcastToAllControls(this, m);
                 return;
             case scRefresh:
                 if (ours) {
@@ -193,6 +212,7 @@ void TsPanel::WndProc(TMessage& m) {
                     if (HandleAllocated() && !IsLoading() && Visible())
                         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
                 }
+                BroadcastToAllControls(this, m);
                 return;
             case scQueryBgInfo:
                 if (m.LParam && Skinned() && d.Section()) {
@@ -216,6 +236,12 @@ void TsPanel::WndProc(TMessage& m) {
                 break;
         }
     }
+    if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) {
+        TPanel::WndProc(m);
+        const TNotifyEvent& event = m.Msg == CM_MOUSEENTER ? OnMouseEnter : OnMouseLeave;
+        if (event) event(this);
+        return;
+    }
     if (!CanPaintControl(this) || !Skinned()) {
         // OnPaint draws over the whole panel: nothing is erased under it.
         if (m.Msg == WM_ERASEBKGND && OnPaint) {
@@ -238,15 +264,42 @@ void TsPanel::WndProc(TMessage& m) {
         m.Result = 0;
         return;
     }
+    if (IsSkinCommand(m) && SkinSubCode(m.WParam) == scQueryUpdating) {
+        // Busy while its own picture is not ready: a child waits for it.
+        const bool sized = d.CacheBmp && d.CacheBmp->Width() == Width() && d.CacheBmp->Height() == Height();
+        m.Result = d.IsUpdating() ? 1 : sized ? 0 : (d.DependsOnParentBg() && !d.CustomColor()) ? 1 : 0;
+        return;
+    }
     switch (m.Msg) {
         case WM_ERASEBKGND:
             // All of it is painted with the client area.
+            m.Result = 1;
+            return;
+        case WM_PRINT:
+            // Printed whole: the skin's picture of it into the given DC.
+            d.Updating = false;
+            if (m.WParam) PaintSkinned(reinterpret_cast<HDC>(m.WParam), false);
             m.Result = 1;
             return;
         case WM_SIZE:
         case CM_TEXTCHANGED:
         case CM_ENABLEDCHANGED:
             d.BGChanged = true;
+            break;
+        case CM_VISIBLECHANGED:
+            d.BGChanged = true;
+            d.Updating = false;
+            break;
+        case CM_SHOWINGCHANGED:
+            if (Visible()) d.Updating = false;
+            break;
+        case WM_WINDOWPOSCHANGING:
+            // Moved, a see-through panel shows another part of its parent.
+            if (const TsGeneralData* s = d.Section(); s && s->Transparency != 0) d.BGChanged = true;
+            break;
+        case CM_INVALIDATE:
+            // Its section follows a change of its outer bevel.
+            FollowBevel();
             break;
         default:
             break;

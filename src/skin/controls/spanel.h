@@ -27,6 +27,9 @@ public:
     // After the caption, on the canvas that was painted (the cache's when
     // the panel follows its parent, the screen's otherwise).
     std::function<void(TObject* Sender, TCanvas* Canvas)> OnPaint;
+    // The mouse came onto the panel / left it, skinned or not.
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
 
     // The caption room: the client rectangle inset by BorderWidth and
     // BevelWidth for each bevel that is not none.

@@ -1161,6 +1161,45 @@ TEST_F(SmallControlsTest, SkinnedPanelFollowsItsBevelsAndMixesByTransparency) {
     form->Free();
 }
 
+// The mouse coming onto a skinned panel and leaving it (real moves) calls
+// its events; a change of its outer bevel is followed by its section as
+// soon as the panel is told to paint anew, before any paint.
+TEST_F(SmallControlsTest, SkinnedPanelTellsTheMouseComingAndGoingAndFollowsItsBevelOnInvalidate) {
+    TForm* form = NewForm();
+    auto* panel = Place<TsPanel>(form, 10, 10, 120, 60);
+    panel->SkinData()->SetSkinManager(manager);
+    std::vector<std::string> events;
+    panel->OnMouseEnter = [&](TObject* sender) {
+        EXPECT_EQ(sender, panel);
+        events.push_back("enter");
+    };
+    panel->OnMouseLeave = [&](TObject* sender) {
+        EXPECT_EQ(sender, panel);
+        events.push_back("leave");
+    };
+    form->Show();
+    PumpMessages();
+    EXPECT_TRUE(kova::test::MouseMove(ScreenOf(panel->Handle(), 30, 30), panel->Handle()));
+    EXPECT_TRUE(WaitUntil([&] { return events.size() >= 1u; }, 2000));
+    EXPECT_TRUE(kova::test::MouseMove(ScreenOf(form->Handle(), 250, 150), form->Handle()));
+    EXPECT_TRUE(WaitUntil([&] { return events.size() >= 2u; }, 2000));
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
+
+    struct Case {
+        TBevelCut outer;
+        const char* section;
+    } cases[] = {{bvLowered, "PANEL_LOW"}, {bvRaised, "PANEL"}, {bvNone, "CHECKBOX"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        panel->SetBevelOuter(c.outer);
+        panel->Invalidate();
+        EXPECT_EQ(panel->SkinData()->SkinSection(), c.section) << "before the paint";
+    }
+    panel->OnMouseEnter = nullptr;
+    panel->OnMouseLeave = nullptr;
+    form->Free();
+}
+
 // A panel whose look follows its parent keeps its cache while nothing
 // changed, and builds it anew after a paint that saw only part of it; each
 // paint on the screen tells the child controls their background is ready
