@@ -97,6 +97,9 @@ public:
     bool HasBitmap() const;
     // The picture of the menu's image list (-1: none).
     int ImageIndex = -1;
+    // The image list of this item's sub-items, in place of the menu's
+    // (nullptr: the menu's).
+    TImageList* SubMenuImages = nullptr;
     // The menu the item belongs to (nullptr while it belongs to none).
     TMenu* GetParentMenu() const;
 

@@ -91,10 +91,17 @@ std::string CaptionLineText(const std::string& caption) {
     return caption.substr(b, e == std::string::npos ? std::string::npos : e - b);
 }
 
+// The image list an item's image comes from: its parent item's list for
+// its sub-items when it has one, else its menu's.
+TImageList* ImagesOf(TMenuItem* item) {
+    if (TMenuItem* parent = item->ItemParent(); parent && parent->SubMenuImages) return parent->SubMenuImages;
+    TMenu* menu = item->GetParentMenu();
+    return menu ? menu->Images : nullptr;
+}
+
 SIZE GlyphSize(TMenuItem* item) {
     if (item->HasBitmap()) return SIZE{item->Bitmap()->Width(), item->Bitmap()->Height()};
-    if (TMenu* menu = item->GetParentMenu(); menu && menu->Images)
-        return SIZE{menu->Images->Width(), menu->Images->Height()};
+    if (TImageList* images = ImagesOf(item)) return SIZE{images->Width(), images->Height()};
     return SIZE{16, 16};
 }
 
@@ -701,6 +708,27 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
         if (firstVisible) CopyFromCache(dc, RECT{0, 0, client.right, rect.top}, cache, POINT{off.x, off.y});
         if (lastVisible)
             CopyFromCache(dc, RECT{0, rect.bottom, client.right, client.bottom}, cache, POINT{off.x, rect.bottom + off.y});
+        // Where a column ends (the next item starts another, or this is the
+        // last), the room below it; left of an item that starts a column,
+        // the gap between the columns.
+        if (parent) {
+            int index = -1;
+            for (int i = 0; i < parent->Count(); ++i)
+                if (parent->Items(i) == item) index = i;
+            const bool columnEnds = lastVisible || (index >= 0 && index + 1 < parent->Count() && parent->Items(index + 1)->Break());
+            const int bottom = std::max<int>(client.bottom - 3, rect.bottom);
+            if (columnEnds)
+                CopyFromCache(dc, RECT{rect.left, rect.bottom, rect.right, bottom}, cache,
+                              POINT{rect.left + off.x, rect.bottom + off.y});
+            if (item->Break())
+                CopyFromCache(dc, RECT{std::max<int>(rect.left - 4, 0), rect.top, rect.left, bottom}, cache,
+                              POINT{std::max<int>(rect.left - 4, 0) + off.x, rect.top + off.y});
+        }
+        // Drawing the first item, the whole side line: the items below
+        // take only their rows of it.
+        if (firstVisible && sideW)
+            CopyFromCache(dc, RECT{rect.left, rect.top, rect.left + sideW, std::max<int>(client.bottom - 3, rect.bottom)},
+                          cache, POINT{rect.left + off.x, rect.top + off.y});
         CopyFromCache(dc, RECT{rect.right, rect.top, client.right, rect.bottom}, cache,
                       POINT{rect.right + off.x, rect.top + off.y});
         CopyFromCache(dc, RECT{0, rect.top, rect.left, rect.bottom}, cache, POINT{off.x, rect.top + off.y});
@@ -732,8 +760,8 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
         PaintSkinItem(px, skin, itemSection, CacheInfo(cache, rect.left + sideW + off.x, rect.top + off.y),
                       selected ? 1 : 0, TRect{0, 0, w, h}, TPoint{0, 0});
     const SIZE glyph = GlyphSize(item);
-    TMenu* menu = item->GetParentMenu();
-    const bool hasImage = item->HasBitmap() || (menu && menu->Images && item->ImageIndex >= 0);
+    TImageList* images = ImagesOf(item);
+    const bool hasImage = item->HasBitmap() || (images && item->ImageIndex >= 0);
     TsParentImageInfo self;
     self.Bmp = &px;
     self.Ready = true;
@@ -774,7 +802,7 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
                 GdiTransparentBlt(tdc, gx, gy, g->Width(), g->Height(), g->Canvas()->Handle(), 0, 0, g->Width(),
                                g->Height(), g->Pixels().At(0, g->Height() - 1) & 0xFFFFFF);
         } else {
-            menu->Images->Draw(tmp.Canvas(), gx, gy, item->ImageIndex, true);
+            images->Draw(tmp.Canvas(), gx, gy, item->ImageIndex, true);
         }
     } else if (IsSystemMenu(item)) {
         const char* glyphText = nullptr;

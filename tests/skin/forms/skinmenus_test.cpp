@@ -191,6 +191,43 @@ TEST(SkinnedMenus, ItemsMeasureAsTheSkinLaysThemOut) {
     EXPECT_EQ(Measured(t.checked).cx, base + width("Checked"));
 }
 
+// An item's sub-items take their glyph room from the item's own image
+// list when it has one, from the menu's otherwise: the glyph column (twice
+// its width in the row) and the row's height follow that list's size.
+TEST(SkinnedMenus, SubItemsMeasureTheirGlyphsByTheirParentsImageList) {
+    Manager mg;
+    TestMenu t;
+    auto* images = new TImageList(t.menu);
+    images->SetSize(16, 16);
+    auto* big = new TImageList(t.menu);
+    big->SetSize(40, 30);
+    t.menu->Images = images;
+    TMenuItem* more = AddItem(t.menu, "More");
+    auto* sub = new TMenuItem(t.menu);
+    sub->SetCaption("Open");
+    sub->SetShortCut("Ctrl+O");
+    more->Add(sub);
+    mg.painter->SetMenuSkinned(t.menu, true);
+    const SIZE plain = Measured(t.open);
+    struct Case {
+        const char* what;
+        TImageList* subImages;
+        int extraWidth;
+        int height;
+    } cases[] = {
+        {"the menu's list", nullptr, 0, plain.cy},
+        {"the parent's own list", big, 2 * (40 - 16), std::max<int>(plain.cy - 2 * 2, 30) + 2 * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        more->SubMenuImages = c.subImages;
+        const SIZE m = Measured(sub);
+        EXPECT_EQ(m.cx, plain.cx + c.extraWidth);
+        EXPECT_EQ(m.cy, c.height);
+    }
+    more->SubMenuImages = nullptr;
+}
+
 TEST(SkinnedMenus, SideLineIsAskedOfTheManagerWithTheFirstItem) {
     Manager mg;
     TestMenu t;
