@@ -567,6 +567,15 @@ void TacScrollWnd::WndProc(TMessage& m) {
         case WM_SIZE:
             if (CommonData) CommonData->BGChanged = true;
             break;
+        case WM_CONTEXTMENU:
+            // As the root: the control's own menu shows skinned.
+            if (!Detached && CommonData) HandleRootMessage(m);
+            break;
+        case WM_MOUSEMOVE:
+            // As the root: the window under the mouse is the manager's hot
+            // control (its look and its hint follow).
+            if (!Detached && CommonData && Tracking.PressedPart == -1) HandleRootMessage(m);
+            break;
         default:
             break;
     }

@@ -170,7 +170,9 @@ void TacMnuWnd::Handle(TMessage& m) {
     if (IsSkinCommand(m)) {
         switch (SkinSubCode(m.WParam)) {
             case scQuerySupport: m.Result = 1; return;
-            case scSetUpdating: m.Result = Shown; return;
+            // The answer is written into the message's LParam (a caller
+            // that performs it reads it there); the result stays 0.
+            case scSetUpdating: m.LParam = Shown; return;
             case 14: if (IsWindowVisible(WindowHandle)) Shown = 1; return;
             case scGetApplication: m.Result = reinterpret_cast<LRESULT>(Application()); return;
             default: return;

@@ -22,6 +22,8 @@
 #include "framework/menus.h"
 #include "framework/stdctrls.h"
 #include "skin/controls/adapters.h"
+#include "skin/controls/editwnd.h"
+#include "skin/core/commondata.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/skinmanager.h"
@@ -479,7 +481,7 @@ TEST(SkinnedMenus, ShownItemTravelsInLParam) {
     Manager mg;
     TestMenu t;
     mg.painter->SetMenuSkinned(t.menu, true);
-    int plainAfterWParam = -1, shapedAfterLParam = -1;
+    int plainAfterWParam = -1, shapedAfterLParam = -1, answers = 0;
     ShowAndLook(t.menu, [&](HWND wnd) {
         auto shaped = [&] {
             TGdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
@@ -496,9 +498,24 @@ TEST(SkinnedMenus, ShownItemTravelsInLParam) {
         // In LParam, where the menus put it: the window is shaped again.
         SendMessageA(app, PopupMenuItemShownMessage, 0, static_cast<LPARAM>(t.open->Command()));
         shapedAfterLParam = shaped();
+        // Asked whether it is shown, the window's adapter writes its
+        // answer into the message's LParam and leaves the result as it
+        // was.
+        for (const auto& a : MenuWndAdapters()) {
+            if (a->WindowHandle != wnd) continue;
+            for (int shown : {0, 1}) {
+                a->Shown = shown;
+                TMessage m{SkinCommandMessage, SkinCommand(scSetUpdating), 7, 5};
+                a->WndProc(m);
+                EXPECT_EQ(m.LParam, shown);
+                EXPECT_EQ(m.Result, 5);
+                ++answers;
+            }
+        }
     });
     EXPECT_EQ(plainAfterWParam, 0);
     EXPECT_EQ(shapedAfterLParam, 1);
+    EXPECT_EQ(answers, 2);
     FreeMenuWndAdapters();
 }
 
@@ -542,29 +559,64 @@ TEST(SkinnedMenus, FreeingSparesTheRunningAdapterAndAStrayDestroyDoesNotRecurse)
 }
 
 TEST(SkinnedMenus, ControlPopupMenuIsSkinnedOnContextMenu) {
-    Manager mg;
-    TestMenu t;
-    auto* form = TCustomForm::Create<TForm>(Application());
-    form->SetBounds(100, 100, 200, 150);
-    auto* button = new TButton(form);
-    button->SetParent(form);
-    button->SetBounds(10, 10, 80, 25);
-    button->SetPopupMenu(t.menu);
-    form->Show();
-    kova::test::PumpMessages();
-    auto adapter = CreateAdapter<TacMainWnd>(button->Handle(), nullptr, mg.m, "BUTTON");
-    EXPECT_FALSE(t.menu->OwnerDraw);
-    bool drawnSkinned = false;
-    LookWhileOpen([&](HWND wnd) { drawnSkinned = FindAdapter(wnd) != nullptr && MenuCacheCount() == 1; },
-                  [&] {
-                      SendMessageA(button->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button->Handle()),
-                                   MAKELPARAM(150, 150));
-                  });
-    EXPECT_TRUE(t.menu->OwnerDraw);
-    EXPECT_TRUE(drawnSkinned);
-    adapter.reset();
-    form->Free();
-    FreeMenuWndAdapters();
+    // A plain adapter (the root's) and a scrolling one (a memo's) both
+    // show the control's own menu skinned.
+    struct Case {
+        const char* what;
+        bool memo;
+    } cases[] = {{"button", false}, {"memo", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Manager mg;
+        TestMenu t;
+        auto* form = TCustomForm::Create<TForm>(Application());
+        form->SetBounds(100, 100, 200, 150);
+        TWinControl* control = nullptr;
+        if (c.memo) {
+            auto* memo = new TMemo(form);
+            memo->SetParent(form);
+            memo->SetBounds(10, 10, 120, 80);
+            memo->SetPopupMenu(t.menu);
+            control = memo;
+        } else {
+            auto* button = new TButton(form);
+            button->SetParent(form);
+            button->SetBounds(10, 10, 80, 25);
+            button->SetPopupMenu(t.menu);
+            control = button;
+        }
+        form->Show();
+        kova::test::PumpMessages();
+        // The memo's adapter paints through the control's record.
+        TsCommonData data(control, true);
+        data.SetSkinManager(mg.m);
+        data.SetSkinSection("EDIT");
+        data.ReadSkinIndexes();
+        std::unique_ptr<TacMainWnd> adapter =
+            c.memo ? std::unique_ptr<TacMainWnd>(CreateAdapter<TacEditWnd>(control->Handle(), &data, mg.m, "EDIT"))
+                   : std::unique_ptr<TacMainWnd>(CreateAdapter<TacMainWnd>(control->Handle(), nullptr, mg.m, "BUTTON"));
+        if (c.memo) {
+            ASSERT_FALSE(adapter->Detached);
+        }
+        EXPECT_FALSE(t.menu->OwnerDraw);
+        bool drawnSkinned = false;
+        LookWhileOpen([&](HWND wnd) { drawnSkinned = FindAdapter(wnd) != nullptr && MenuCacheCount() == 1; },
+                      [&] {
+                          SendMessageA(control->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control->Handle()),
+                                       MAKELPARAM(150, 150));
+                      });
+        EXPECT_TRUE(t.menu->OwnerDraw);
+        EXPECT_TRUE(drawnSkinned);
+        // The mouse on it (a real move): it is the manager's hot control.
+        EXPECT_EQ(DefaultManager, mg.m);
+        const POINT on = control->ClientToScreen(POINT{30, 12});
+        EXPECT_TRUE(kova::test::MouseMove(POINT{on.x + 1, on.y}, control->Handle()));
+        EXPECT_TRUE(kova::test::MouseMove(on, control->Handle()));
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return mg.m->HotControl() == control->Handle(); }, 2000));
+        adapter.reset();
+        form->Free();
+        FreeMenuWndAdapters();
+    }
 }
 
 TEST(SkinnedMenus, SystemMenuShowsSkinnedWithCommandGlyphs) {
