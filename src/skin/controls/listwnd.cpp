@@ -19,6 +19,7 @@
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/portable/propsutils.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/vclutils.h"
 
 namespace kova::skin {
 
@@ -603,6 +604,21 @@ void TacGridWnd::WndProc(TMessage& m) {
         case WM_PAINT:
             if (!ParamsApplied) SetSkinParams();
             break;
+        case WM_PRINT: {
+            // The edit's picture (frame, bars), then the grid's cells
+            // painted into the client's place of the DC: a grid draws its
+            // cells on WM_PAINT.
+            const TLife life = Life();
+            TacEditWnd::WndProc(m);
+            HDC dc = reinterpret_cast<HDC>(m.WParam);
+            if (!life.Alive() || Detached || !dc) return;
+            const RECT ci = GetClientRectInWindow(WindowHandle);
+            const TSavedDC saved(dc);
+            OffsetViewportOrgEx(dc, ci.left, ci.top, nullptr);
+            IntersectClipRect(dc, 0, 0, ci.right - ci.left, ci.bottom - ci.top);
+            CallPrevWndProc(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+            return;
+        }
         default:
             break;
     }
@@ -649,11 +665,16 @@ void TacTreeViewWnd::SetSkinParams() {
     if (!m || CommonData->SkinIndex < 0) return;
     const TsGeneralData* s = SectionAt(m->Model(), CommonData->SkinIndex);
     const bool hot = s && s->States > 1 && CommonData->IsActiveState();
+    // A tree of the program's that keeps its own colour or font (its
+    // record says so) keeps it; a native tree always takes the skin's.
+    const bool own = CommonData->OwnerControl != nullptr;
     const COLORREF bk = SectionColour(m->Model(), CommonData->SkinIndex, hot);
     const COLORREF text = SectionFontColour(m->Model(), CommonData->SkinIndex, hot);
-    if (static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETBKCOLOR, 0, 0)) != bk)
+    if (!(own && CommonData->CustomColor()) &&
+        static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETBKCOLOR, 0, 0)) != bk)
         SendMessageA(WindowHandle, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(bk));
-    if (static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETTEXTCOLOR, 0, 0)) != text)
+    if (!(own && CommonData->CustomFont()) &&
+        static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETTEXTCOLOR, 0, 0)) != text)
         SendMessageA(WindowHandle, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(text));
 }
 
@@ -681,7 +702,12 @@ void TacTreeViewWnd::WndProc(TMessage& m) {
             RECT r{};
             GetClientRect(WindowHandle, &r);
             TsSkinManager* mgr = ActiveManager();
-            const COLORREF c = SectionColour(mgr->Model(), CommonData->SkinIndex, false);
+            COLORREF c = SectionColour(mgr->Model(), CommonData->SkinIndex, false);
+            // A tree that keeps its own colour shows it under its items too.
+            if (CommonData->OwnerControl && CommonData->CustomColor()) {
+                const auto own = static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETBKCOLOR, 0, 0));
+                c = own != CLR_NONE ? own : kova::ColorToRGB(CommonData->OwnerControl->Color());
+            }
             FillRectSolid(dc, r, c);
             m.Result = 0;
             return;

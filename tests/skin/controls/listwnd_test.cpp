@@ -497,6 +497,42 @@ TEST_F(ListAdapterTest, GridColoursFollowTheSkinAndComeBack) {
     PumpMessages();
 }
 
+// A skinned grid printed whole shows its cells (the fixed row in the
+// skin's fixed colour) inside the edit's frame, as on the screen.
+TEST_F(ListAdapterTest, APrintedSkinnedGridShowsItsCells) {
+    TForm* form = TCustomForm::Create<TForm>(Application());
+    form->SetBounds(80, 80, 360, 300);
+    auto* grid = new TStringGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(8, 8, 300, 200);
+    grid->SetRowCount(5);
+    form->Show();
+    PumpMessages();
+    TsCommonData data(grid, true);
+    data.SetSkinManager(manager);
+    data.SetSkinSection("EDIT");
+    data.ReadSkinIndexes();
+    auto a = CreateGridAdapter(grid->Handle(), &data, manager, "EDIT");
+    ASSERT_FALSE(a->Detached);
+    RedrawWindow(grid->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    RECT client{};
+    GetClientRect(grid->Handle(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(grid->Handle(), &origin);
+    RECT window{};
+    GetWindowRect(grid->Handle(), &window);
+    const int dx = origin.x - window.left, dy = origin.y - window.top;
+    const TPrinted p(grid->Handle());
+    // The middle of the first fixed cell, and of a normal one.
+    EXPECT_EQ(p.At(dx + 20, dy + 10), kGlobal);
+    const COLORREF normal = p.At(dx + 100, dy + 40);
+    EXPECT_NE(normal, kGlobal);
+    EXPECT_NE(normal, RGB(255, 255, 255)) << "nothing printed in the client area";
+    a.reset();
+    form->Free();
+    PumpMessages();
+}
+
 // An outside-party tree known only by its published properties.
 class TTextColoursStandIn : public TPersistent {
     KOVA_CLASS_PROPS(TTextColoursStandIn, TPersistent)
@@ -628,6 +664,50 @@ TEST_F(ListAdapterTest, FrameworkTreeWithItsOwnDrawingErasesItself) {
     a.reset();
     form->Free();
     PumpMessages();
+}
+
+// A framework tree whose record keeps its own colour (or font) keeps it
+// under the skin, on its items and on the background below them; without
+// the record's word it takes the skin's.
+TEST_F(ListAdapterTest, AFrameworkTreeKeepingItsOwnColourOrFontKeepsItOnScreen) {
+    constexpr COLORREF kOwnBack = RGB(12, 34, 56);
+    constexpr COLORREF kOwnText = RGB(250, 240, 10);
+    struct Case {
+        const char* what;
+        bool customColor, customFont;
+        COLORREF back, text;
+    };
+    const Case cases[] = {
+        {"the skin's", false, false, kEdit, kEditFont},
+        {"its own colour", true, false, kOwnBack, kEditFont},
+        {"its own font", false, true, kEdit, kOwnText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm* form = NewForm(300, 200);
+        auto* tree = PlaceOn<TTreeView>(form, 200, 120);
+        tree->AddItem(nullptr, "Tables");
+        form->Show();
+        PumpMessages();
+        SendMessageA(tree->Handle(), TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kOwnBack));
+        SendMessageA(tree->Handle(), TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(kOwnText));
+        TsCommonData data(tree, true);
+        data.SetCustomColor(c.customColor);
+        data.SetCustomFont(c.customFont);
+        UseSection(data, "EDIT");
+        auto a = CreateTreeViewAdapter(tree->Handle(), &data, manager, "EDIT");
+        ASSERT_FALSE(a->Detached);
+        RedrawWindow(tree->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tree->Handle(), TVM_GETTEXTCOLOR, 0, 0)), c.text);
+        {
+            // Below the items: the background the tree erases to.
+            TPrinted p(tree->Handle());
+            EXPECT_EQ(p.At(100, 100), c.back);
+        }
+        a.reset();
+        form->Free();
+        PumpMessages();
+    }
 }
 
 // An outside-party tree with a header that its own events may draw.
