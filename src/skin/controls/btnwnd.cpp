@@ -697,8 +697,27 @@ void TacGroupBoxWnd::WndProc(TMessage& m) {
             CommonData->BGChanged = true;
             Paint(reinterpret_cast<HDC>(m.WParam));
             return;
+        case WM_PARENTNOTIFY: {
+            // A control made inside the box: its form hears of it (and
+            // adapts it).
+            const TLife life = Life();
+            TacMainWnd::WndProc(m);
+            if (life.Alive() && LOWORD(m.WParam) == WM_CREATE && CommonData->OwnerControl)
+                NotifyParentFormOfControl(CommonData->OwnerControl);
+            return;
+        }
         case WM_ERASEBKGND:
             if (!InDialog) {
+                // The box's own request (the DC in both parameters): its
+                // picture there; any other erase leaves it to its paint.
+                if (m.WParam && m.WParam == static_cast<WPARAM>(m.LParam)) {
+                    if (CommonData->BGChanged) PrepareCache();
+                    HDC dc = reinterpret_cast<HDC>(m.WParam);
+                    if (CommonData->CacheBmp && CommonData->RepaintsWithParent())
+                        CopyCache(dc);
+                    else
+                        FillRectSolid(dc, RECT{0, 0, WindowSize.cx, WindowSize.cy}, GetWindowColor(WindowHandle));
+                }
                 m.Result = 1;
                 return;
             }

@@ -889,6 +889,24 @@ void TacPanelWnd::WndProc(TMessage& m) {
         case WM_SIZE:
             d.BGChanged = true;
             break;
+        case WM_PARENTNOTIFY:
+            // A control made inside the panel: its form hears of it.
+            TacMainWnd::WndProc(m);
+            if (life.Alive() && LOWORD(m.WParam) == WM_CREATE) NotifyParentFormOfControl(Panel);
+            return;
+        case CM_SHOWINGCHANGED:
+            // Shown now, the panel's controls (made and adapted while it
+            // was hidden) take the skin as it is.
+            if (Panel->Visible()) {
+                NotifyParentFormOfControl(Panel);
+                if (!life.Alive()) return;
+                for (int code : {scSkinApplied, scRefresh}) {
+                    TMessage c{SkinCommandMessage, SkinCommand(code), reinterpret_cast<LPARAM>(d.GetSkinManager()), 0};
+                    PassCommandToChildren(Panel, WindowHandle, c);
+                    if (!life.Alive()) return;
+                }
+            }
+            break;
         default:
             break;
     }

@@ -315,6 +315,44 @@ TEST_F(ButtonAdapterTest, GroupBoxTellsItsCaptionHeightAndPaintsBelowIt) {
     }
 }
 
+// The group box's own erase request (its DC in both parameters) gets the
+// box's picture; any other erase is left to its paint (nothing drawn).
+TEST_F(ButtonAdapterTest, AGroupBoxErasesItselfOnlyOnItsOwnRequest) {
+    HWND wnd = Make("BUTTON", "Group", BS_GROUPBOX, 20, 20, 200, 120);
+    Attach<TacGroupBoxWnd>(wnd);
+    constexpr COLORREF kUntouched = RGB(255, 0, 255);
+    struct Case {
+        const char* what;
+        bool own;
+        bool painted;
+    } cases[] = {{"its own request", true, true}, {"another erase", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bmp = CreateCompatibleBitmap(screen, 200, 120);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        HBRUSH fill = CreateSolidBrush(kUntouched);
+        RECT all{0, 0, 200, 120};
+        FillRect(dc, &all, fill);
+        DeleteObject(fill);
+        EXPECT_EQ(SendMessageA(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), c.own ? reinterpret_cast<LPARAM>(dc) : 0),
+                  1);
+        const COLORREF inside = GetPixel(dc, 100, 60);
+        if (c.painted) {
+            EXPECT_TRUE(Near(inside, kGroup)) << Hex(inside);
+        } else {
+            EXPECT_EQ(inside, kUntouched);
+        }
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    adapter.reset();
+    DestroyWindow(wnd);
+}
+
 TEST_F(ButtonAdapterTest, StaticTextPaintsTheSectionAndItsText) {
     HWND wnd = Make("STATIC", "Label text", SS_LEFT, 20, 200, 160, 24);
     Attach<TacStaticWnd>(wnd);

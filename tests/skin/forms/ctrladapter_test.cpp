@@ -228,6 +228,39 @@ TEST_F(CtrlAdapterTest, AControlPlacedLaterAndARecreatedWindowGetOneAdapter) {
     EXPECT_EQ(forEdit, 1);
 }
 
+// An edit placed later inside an adapted panel, shown or hidden at the
+// time, is adapted by the time a user sees it, and shows the skin.
+TEST_F(CtrlAdapterTest, AnEditPlacedLaterInsideAPanelIsAdaptedWhenItShows) {
+    Manager manager;
+    manager.m->ThirdParty.Lists[8] = "TPanel";
+    manager.m->UpdateThirdPartyLists();
+    struct Case {
+        const char* what;
+        bool hidden;
+    } cases[] = {{"a shown panel", false}, {"a hidden panel shown after", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinnedForm f;
+        auto* panel = new TPanel(f.form);
+        panel->SetBounds(150, 10, 200, 120);
+        panel->SetParent(f.form);
+        kova::test::PumpMessages();
+        ASSERT_NE(FindAdapter(panel->Handle()), nullptr);
+        if (c.hidden) panel->SetVisible(false);
+        kova::test::PumpMessages();
+        auto* later = new TEdit(f.form);
+        later->SetBounds(10, 10, 120, 24);
+        later->SetParent(panel);
+        later->HandleNeeded();
+        kova::test::PumpMessages();
+        if (c.hidden) panel->SetVisible(true);
+        kova::test::PumpMessages();
+        TacEditWnd* a = EditAdapterOf(later);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->Detached);
+    }
+}
+
 // Controls placed while the walk runs (by the veto handler when it is
 // asked, and while an adapter is made that does not take) are adapted
 // inside the walk: every control ends with one item and its adapter, and
