@@ -17,9 +17,29 @@ static_assert(static_cast<int>(blGlyphBottom) == static_cast<int>(glGlyphBottom)
                   static_cast<int>(blGlyphTop) == static_cast<int>(glGlyphTop),
               "the framework's button layouts and the skin's glyph layouts name the same sides");
 
+namespace {
+
+// Told when the handler's button is freed: the handler forgets it.
+class TButtonWatch : public TComponent {
+public:
+    TButtonWatch(TacSpeedButtonHandler& handler, TSpeedButton* button) : TComponent(nullptr), handler_(handler) {
+        button->FreeNotification(this);
+    }
+    void Notification(TComponent* c, TOperation op) override {
+        TComponent::Notification(c, op);
+        if (op == TOperation::opRemove && c == handler_.Button) handler_.Button = nullptr;
+    }
+
+private:
+    TacSpeedButtonHandler& handler_;
+};
+
+}  // namespace
+
 TacSpeedButtonHandler::TacSpeedButtonHandler(TSpeedButton* button, const std::string& section, TsSkinManager* manager,
                                              TsCommonData* skinData)
     : Button(button), Manager(manager), SkinData(skinData) {
+    if (Button) buttonWatch_ = std::make_unique<TButtonWatch>(*this, Button);
     if (!Manager && SkinData) Manager = SkinData->GetSkinManager();
     if (SkinData && SkinData->SkinSection().empty()) {
         SkinData->SetSkinSection(section);
@@ -29,6 +49,8 @@ TacSpeedButtonHandler::TacSpeedButtonHandler(TSpeedButton* button, const std::st
 }
 
 TacSpeedButtonHandler::~TacSpeedButtonHandler() {
+    if (Button && buttonWatch_) Button->RemoveFreeNotification(buttonWatch_.get());
+    buttonWatch_.reset();
     subclass_.Detach();
     Manager = nullptr;
 }

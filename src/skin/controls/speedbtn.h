@@ -5,6 +5,7 @@
 // button its own painting back when the skin goes.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/extctrls.h"
@@ -33,10 +34,15 @@ public:
     TsSkinManager* Manager = nullptr;
     TsCommonData* SkinData = nullptr;
     bool Restored = false;
+    // Serves its button no more: the button went, or it was given its own
+    // painting back. The child adaptation drops such a handler.
+    bool Destroyed() const { return Restored || !Button; }
 
 private:
     void PrepareCache();
     TWindowSubclass subclass_;
+    // Hears the button go.
+    std::unique_ptr<TComponent> buttonWatch_;
 };
 
 }  // namespace kova::skin

@@ -244,7 +244,14 @@ void TacCtrlAdapter::AddGraphicControl(TControl* control) {
     }
     auto* sb = dynamic_cast<TSpeedButton*>(control);
     item->SkinData->SetSkinSection(sb && sb->Flat() ? "SPEEDBUTTON_SMALL" : "SPEEDBUTTON");
-    if (!isNew) return;
+    if (!isNew) {
+        // Met again with a handler that serves it no more: hooked anew.
+        if (item->Handler && item->Dead()) {
+            item->Handler.reset();
+            item->DoHook(control);
+        }
+        return;
+    }
     item->DoHook(control);
     if (!item->Handler)
         for (std::size_t i = 0; i < GraphItems.size(); ++i)
@@ -361,7 +368,14 @@ void TacCtrlAdapter::PurgeDeadItems() {
         const TControl* c = i->SkinData ? i->SkinData->OwnerControl : nullptr;
         return !c || c != i->Control || c->IsDestroying();
     });
-    std::erase_if(GraphItems, [](const std::unique_ptr<TacGraphItem>& g) { return !g; });
+    // A speed button's item whose handler serves it no more (the button
+    // went, or got its own painting back) goes too.
+    std::erase_if(GraphItems, [](const std::unique_ptr<TacGraphItem>& g) { return !g || g->Dead(); });
+}
+
+bool TacGraphItem::Dead() const {
+    const auto* h = dynamic_cast<const TacSpeedButtonHandler*>(Handler.get());
+    return !Handler || (h && h->Destroyed());
 }
 
 void TacCtrlAdapter::FreeAllItems() {

@@ -60,6 +60,8 @@ public:
     std::unique_ptr<TsCommonData> SkinData;
     std::unique_ptr<TObject> Handler;
     void DoHook(TControl* control);
+    // No handler, or one that serves its button no more.
+    bool Dead() const;
 };
 
 class TacCtrlAdapter : public TObject {

@@ -709,6 +709,12 @@ TEST_F(CtrlAdapterTest, PagePanelListViewAndSpeedButtonGetTheAdaptersOfTheirList
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->Button, button);
     EXPECT_EQ(adapter->GraphItems[0]->SkinData->SkinSection(), "SPEEDBUTTON");
+    // The button freed, its handler serves nothing and its item goes at
+    // the next purge.
+    button->Free();
+    EXPECT_EQ(handler->Button, nullptr);
+    adapter->PurgeDeadItems();
+    EXPECT_TRUE(adapter->GraphItems.empty());
     manager.m->SetActive(false);
     kova::test::PumpMessages();
     for (const Case& c : cases) EXPECT_EQ(FindAdapter(c.control->Handle()), nullptr) << c.what;
