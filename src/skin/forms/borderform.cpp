@@ -388,6 +388,13 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
 
 // -------------------------------------------------------------- hit test
 
+int BorderHitCode(TacBorderForm* border, WPARAM code, LPARAM screenPoint) {
+    if (code != kAskBorderHitTest) return static_cast<int>(code);
+    auto* b = dynamic_cast<TacSkinBorderForm*>(border);
+    const int asked = b ? b->HitTest(POINT{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)}) : -1;
+    return asked < 0 ? HTNOWHERE : asked;
+}
+
 int TacSkinBorderForm::TitleButtonAt(POINT at) {
     if (Dialog) {
         // A dialog has its close button and perhaps help (its buttons'
@@ -657,14 +664,19 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
             Updating = false;
             const int code = HitTest(lpScreen);
             if (code == HTCAPTION && Provider && StartBlendOnMoving(*Provider)) return;
-            // The form does what a press on its own frame at that place
-            // does: its own handling of the code (buttons, icon, moving
-            // and sizing).
-            SendMessageA(OwnerHandle, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code < 0 ? HTNOWHERE : code), m.LParam);
+            // The owner does what a press on its own frame at that place
+            // does (buttons, icon, moving and sizing). It is told no code
+            // (-1) but the icon's: it asks this window's hit test, whose
+            // frame (the skin's, taller than its own) is the one under the
+            // mouse.
+            SendMessageA(OwnerHandle, WM_NCLBUTTONDOWN, code == HTSYSMENU ? HTSYSMENU : kAskBorderHitTest, m.LParam);
             return;
         }
         case WM_NCLBUTTONUP:
         case WM_NCRBUTTONUP:
+            if (PointInMargin(lpScreen, true)) return;
+            SendMessageA(OwnerHandle, m.Msg, kAskBorderHitTest, m.LParam);
+            return;
         case WM_NCRBUTTONDOWN: {
             if (PointInMargin(lpScreen, true)) return;
             const int code = HitTest(lpScreen);

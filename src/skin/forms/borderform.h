@@ -112,6 +112,14 @@ void BorderNCPaint(TsSkinProvider& p);
 // border window follows.
 void BorderPositionChanged(TsSkinProvider& p, const WINDOWPOS* wp);
 
+// The code a border window sends with the mouse messages it hands its
+// owner: the owner asks the border window's hit test for the point.
+inline constexpr WPARAM kAskBorderHitTest = static_cast<WPARAM>(-1);
+// The hit code of a mouse message handed on by a border window: its own
+// hit test at the message's screen point when the sender asks for it (a
+// border form of no border window answers HTNOWHERE), else the code given.
+int BorderHitCode(TacBorderForm* border, WPARAM code, LPARAM screenPoint);
+
 // The border window's cursor for a hit code (nullptr: the window's own).
 LPCSTR CursorForHitCode(int code);
 

@@ -984,9 +984,11 @@ void TacDialogWnd::WndProc(TMessage& m) {
             return;
         }
         case WM_NCLBUTTONDOWN:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(BorderForm, m.WParam, m.LParam));
             NcButtonDown(m);
             return;
         case WM_NCLBUTTONUP:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(BorderForm, m.WParam, m.LParam));
             NcButtonUp(m);
             return;
         case WM_LBUTTONUP:
@@ -1023,6 +1025,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             }
             break;
         case WM_NCRBUTTONUP:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(BorderForm, m.WParam, m.LParam));
             if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
                 ShowSystemMenu(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
                 m.Result = 0;

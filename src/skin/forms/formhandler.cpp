@@ -506,9 +506,13 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             NCMouseMove(p, m);
             return true;
         case WM_NCLBUTTONDOWN:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(p.BorderForm, m.WParam, m.LParam));
             NCButtonDown(p, m);
             return true;
         case WM_NCLBUTTONUP:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(p.BorderForm, m.WParam, m.LParam));
+            NCButtonUp(p, m);
+            return true;
         case WM_LBUTTONUP:
             NCButtonUp(p, m);
             return true;
@@ -521,7 +525,11 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         case WM_NCRBUTTONUP: {
             if (!p.HasBorder()) return false;
             const POINT at{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-            m.WParam = static_cast<WPARAM>(FormHitTest(p, at));
+            // From the border window: its hit test knows the skin's frame
+            // under the mouse (the caption reaches above the form's own).
+            m.WParam = static_cast<WPARAM>(p.BorderForm && m.WParam == kAskBorderHitTest
+                                               ? BorderHitCode(p.BorderForm, m.WParam, m.LParam)
+                                               : FormHitTest(p, at));
             if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
                 p.SetHotButton(0, true);
                 ButtonPressed = false;

@@ -528,6 +528,41 @@ struct PaintCounter {
   int nc = 0, client = 0;
 };
 
+// A real right click anywhere on the main form's caption, the skin's in
+// its border window (taller than the form's own, reaching above it), opens
+// the skinned system menu: at the caption's top, middle and foot.
+TEST_F(SkinnedMainForm, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
+  Show();
+  int shown = 0;
+  SetDialogResponder([&](const TDialogRequest& r) {
+    TDialogAnswer a;
+    if (r.kind != TDialogKind::Popup || !r.menu) return a;
+    a.handled = true;
+    ++shown;
+    return a;
+  });
+  const HWND border = BorderWindow(provider_);
+  ASSERT_NE(border, nullptr);
+  RECT b{}, f{};
+  GetWindowRect(border, &b);
+  GetWindowRect(wnd_, &f);
+  const RECT m = provider_->GetExtBorderMargins();
+  const int top = b.top + m.top, caption = provider_->CaptionHeight(true);
+  ASSERT_GT(caption, 12);
+  for (int y : {top + 2, top + caption / 2, top + caption - 2}) {
+    SCOPED_TRACE("y " + std::to_string(y - top) + " below the caption's top, caption " + std::to_string(caption));
+    const POINT at{f.left + (f.right - f.left) / 3, y};
+    const int before = shown;
+    ASSERT_TRUE(MoveCursorTo(at));
+    for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
+      INPUT in = MouseInputAt(at, button);
+      SendInput(1, &in, sizeof in);
+      PumpFor(40);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
+  }
+}
+
 TEST_F(SkinnedMainForm, ItsSystemMenuSwitchesTheSkin) {
   Show();
   std::vector<std::string> offered;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -234,6 +235,43 @@ TEST_F(DialogBorderTest, ADragByTheCaptionMovesTheDialogAndItsBorderWindow) {
     EXPECT_EQ(moved.left, r.left + 40);
     EXPECT_EQ(moved.top, r.top + 24);
     EXPECT_EQ(moved.right - moved.left, r.right - r.left);
+}
+
+// A real right click at the top, middle and foot of an automatically
+// skinned dialog's caption (the skin's, in its border window) opens the
+// dialog's skinned system menu: the border window hands the click on
+// without a code and the dialog asks its hit test.
+TEST_F(DialogBorderTest, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
+    int shown = 0;
+    TScopedDialogResponder responder([&](const TDialogRequest& r) {
+        TDialogAnswer a;
+        if (r.kind != TDialogKind::Popup) return a;
+        EXPECT_NE(dynamic_cast<TacSystemMenu*>(r.menu), nullptr);
+        a.handled = true;
+        ++shown;
+        return a;
+    });
+    TacDialogWnd* d = ShowDialog();
+    ASSERT_NE(d, nullptr);
+    const HWND border = WindowOf(d->BorderForm);
+    ASSERT_NE(border, nullptr);
+    const RECT r = WindowRectOf(border);
+    const RECT m = d->GetExtBorderMargins();
+    const int top = r.top + m.top, caption = d->CaptionHeight(true);
+    ASSERT_GT(caption, 12);
+    for (int y : {top + 2, top + caption / 2, top + caption - 2}) {
+        SCOPED_TRACE("y " + std::to_string(y - top) + " below the caption's top, caption " + std::to_string(caption));
+        const POINT at{(r.left + r.right) / 3, y};
+        EXPECT_EQ(WindowFromPoint(at), border);
+        const int before = shown;
+        ASSERT_TRUE(kova::test::MoveCursorTo(at));
+        for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
+            INPUT in = kova::test::MouseInputAt(at, button);
+            SendInput(1, &in, sizeof in);
+            kova::test::PumpFor(40);
+        }
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
+    }
 }
 
 // The border window's hit codes: the close button, the caption (the icon
