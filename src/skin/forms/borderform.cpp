@@ -281,7 +281,8 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
         }
     } else {
         TsSkinProvider& p = *Provider;
-        if (SkinData->UpdateCount != 0 || p.Animating || SkinData->Updating || !p.DrawNonClientArea) return;
+        if (SkinData->UpdateCount != 0 || p.Animating || p.AnimPending || SkinData->Updating || !p.DrawNonClientArea)
+            return;
         if (p.IsDestroying() || !p.Form || p.Form->IsDestroying()) return;
         if (!IsWindowVisible(OwnerHandle) && (p.FormState == 0 || p.FormState == kStateActivating)) {
             // A hidden form shows no frame; the window comes back with it.

@@ -9,6 +9,7 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/portable/scope.h"
+#include "skin/core/animations.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/skinmanager.h"
@@ -414,6 +415,40 @@ bool Paint(TsSkinProvider& p, TMessage& m) {
     return true;
 }
 
+// The form is about to hide with the hide animation: its whole picture,
+// as it shows now, goes into the cache, and into the border window (the
+// hole filled, over the form) or a snapshot window over the form, which
+// keep showing it once the form is hidden.
+void PrepareHideAnimation(TsSkinProvider& p) {
+    std::unique_ptr<TBitmap> image = p.MakeFormImage();
+    if (!image || image->Width() <= 0 || image->Height() <= 0) return;
+    p.FormState |= kStateHiding;
+    p.SkinData->CacheBmp = std::move(image);
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    const HWND bw = border && border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
+    if (bw) {
+        RECT r{};
+        GetWindowRect(bw, &r);
+        const POINT at{r.left, r.top};
+        UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(), 255, &at);
+        SetWindowRgn(bw, border->MakeRegion(0, 0), FALSE);
+        SetWindowPos(bw, GetWindow(Wnd(p), GW_HWNDPREV) ? GetWindow(Wnd(p), GW_HWNDPREV) : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        return;
+    }
+    if (!p.BorderForm && !p.SnapshotForm) p.SnapshotForm = ShowWindowSnapshotForm(Wnd(p));
+}
+
+// The form has hidden: the picture prepared for it fades out.
+void RunHideAnimation(TsSkinProvider& p) {
+    p.Animating = true;
+    AnimateFormHide(&p);
+    p.Animating = false;
+    p.FormState &= ~kStateHiding;
+    // The cache held the whole picture: the frame is painted anew.
+    p.SkinData->BGChanged = true;
+}
+
 }  // namespace
 
 bool ProviderStillOnForm(HWND wnd, const TsSkinProvider* p) {
@@ -624,8 +659,18 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         case WM_WINDOWPOSCHANGING:
             if (!p.RegionLocked && !p.IsLoading()) SnapPosition(p, m);
+            if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                wp && (wp->flags & SWP_HIDEWINDOW) && FormShowing(p) && !(p.FormState & kStateHiding) &&
+                p.HideAnimationWanted())
+                PrepareHideAnimation(p);
             return false;
         case WM_WINDOWPOSCHANGED:
+            if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                wp && (wp->flags & SWP_HIDEWINDOW) && (p.FormState & kStateHiding)) {
+                p.CallOldWndProc(m);
+                RunHideAnimation(p);
+                return true;
+            }
             if (p.DrawNonClientArea) {
                 TsSkinManager* manager = p.SkinData->GetSkinManager();
                 const TsSkinData& s = manager->Model().SkinData();

@@ -226,6 +226,11 @@ public:
     bool IsPaintSuspended() const { return PaintSuspended; }
     bool ShowsAppIcon() const;
     bool ExtBordersWanted() const;
+    // The manager's show (hide) animation runs for this form when it shows
+    // (hides): on, given a time, allowed for the form, layered windows at
+    // hand and no other animation running.
+    bool ShowAnimationWanted() const;
+    bool HideAnimationWanted() const;
     int TitleIconWidth();
     int TitleIconHeight();
     int FrameWidth(bool checkSkin);
@@ -291,6 +296,14 @@ private:
     // A walk over the form's controls is posted for windows made inside it
     // later (controls shown for the first time).
     bool walkPosted_ = false;
+    // The form's own transparency, held while a show animation keeps the
+    // window invisible until its picture has faded in.
+    bool shownAlphaBlend_ = false;
+    int shownAlphaValue_ = 255;
+    // The window is about to show: it is kept invisible for the show
+    // animation that runs once it shows.
+    void PrepareShowAnimation();
+    void RunShowAnimation();
 };
 
 // The provider of the application's MDI main form, the provider whose MDI

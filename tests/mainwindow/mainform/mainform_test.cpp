@@ -18,6 +18,7 @@
 #include "framework/handles.h"
 #include "framework/hints.h"
 #include "mainwindow/mainformtesting.h"
+#include "skin/core/animations.h"
 #include "skin/core/handlecheck.h"
 #include "skin/core/skinmessage.h"
 #include "skin/forms/borderedforms.h"
@@ -561,6 +562,26 @@ TEST_F(SkinnedMainForm, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
     }
     EXPECT_TRUE(WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
   }
+}
+
+// Minimised to the notification area, the main form takes its frame with
+// it: no caption, title buttons or border stay on the desktop; shown
+// again, the frame comes back round it.
+TEST_F(SkinnedMainForm, MinimisedToTheNotificationAreaItsFrameGoesWithIt) {
+  Show();
+  const auto frameShows = [&] {
+    const HWND border = BorderWindow(provider_);
+    return border && IsWindowVisible(border);
+  };
+  ASSERT_TRUE(frameShows());
+  form_->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_FALSE(IsWindowVisible(wnd_));
+  EXPECT_TRUE(WaitUntil([&] { return !frameShows() && !skin::HideAnimationRunning(); }, 3000)) << "the frame stays on the desktop";
+  PumpFor(200);
+  EXPECT_FALSE(frameShows());
+  form_->Perform(WM_USER + 1, 0, WM_LBUTTONUP);
+  ASSERT_TRUE(IsWindowVisible(wnd_));
+  EXPECT_TRUE(WaitUntil(frameShows, 3000)) << "no frame round the form shown again";
 }
 
 TEST_F(SkinnedMainForm, ItsSystemMenuSwitchesTheSkin) {
