@@ -14,7 +14,6 @@
 #include "skin/core/sysentries.h"
 #include "skin/forms/captionmouse.h"
 #include "skin/forms/dlgwnd.h"
-#include "skin/forms/formanim.h"
 #include "skin/forms/formhandler.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"
@@ -150,12 +149,8 @@ void TacSkinBorderForm::CreateBorderWindow() {
 }
 
 void TacSkinBorderForm::FreeTitleGlows() {
-    if (!Provider) return;
-    for (TsCaptionButton* b : {&Provider->CloseButton, &Provider->MaxButton, &Provider->MinButton,
-                               &Provider->HelpButton})
-        b->GlowAnim.reset();
-    if (TsTitleButtons* users = Provider->TitleButtons())
-        for (int i = 0; i < users->Count(); ++i) users->Items(i)->Glow.reset();
+    if (Provider) Provider->FreeButtonCaches();
+    if (Dialog) Dialog->FreeButtonEffects();
 }
 
 // -------------------------------------------------------------- geometry
@@ -208,6 +203,10 @@ int TacSkinBorderForm::TopOffset() {
     if ((GetWindowLongPtrA(OwnerHandle, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
         offset += SkinTitleHeight(this) - Provider->CaptionHeight(false);
     return offset;
+}
+
+int TacSkinBorderForm::PlacedTopOffset() {
+    return Provider && Provider->UseSysCaption ? ExtMargins().top + ExtendedTitleDiff(this) + 4 : TopOffset();
 }
 
 void TacSkinBorderForm::PaintOwnerCache() {
@@ -324,8 +323,7 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
         return;
     }
     const int x = owner.left - LeftOffset();
-    const int y =
-        owner.top - (Provider && Provider->UseSysCaption ? ExtMargins().top + ExtendedTitleDiff(this) + 4 : TopOffset());
+    const int y = owner.top - PlacedTopOffset();
     const int w = cache->Width(), h = cache->Height();
     if (!after) after = IsIconic(OwnerHandle) || sizeAnimation ? GetWindow(OwnerHandle, GW_HWNDPREV) : OwnerHandle;
     RECT current;
@@ -664,7 +662,7 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
             if (PointInMargin(lpScreen, true)) return;
             Updating = false;
             const int code = HitTest(lpScreen);
-            if (code == HTCAPTION && Provider && StartBlendOnMoving(*Provider)) return;
+            if (code == HTCAPTION && Provider && Provider->StartTranslucentMove()) return;
             // The owner does what a press on its own frame at that place
             // does (buttons, icon, moving and sizing). It is told no code
             // (-1) but the icon's: it asks this window's hit test, whose

@@ -23,12 +23,10 @@ class TsCommonData;
 class TsSkinManager;
 class TacDialogWnd;
 
-// Provider state bits the border window and the animations share.
+// Provider state bits of the border window (the animations' own lie with
+// the core's view of the provider).
 inline constexpr std::uint32_t kStateSizeAnimation = 0x1;
-inline constexpr std::uint32_t kStateTranslucentMove = 0x80;
-inline constexpr std::uint32_t kStateMinimizing = 0x100;
 inline constexpr std::uint32_t kStateHiding = 0x200;
-inline constexpr std::uint32_t kStateRestoring = 0x400;
 inline constexpr std::uint32_t kStateVertStretched = 0x2000;
 inline constexpr std::uint32_t kStateHorzStretched = 0x4000;
 inline constexpr std::uint32_t kStateActivating = 0x8000;
@@ -47,11 +45,8 @@ public:
     TsSkinProvider* Provider = nullptr;
     TacDialogWnd* Dialog = nullptr;
     TsCommonData* SkinData = nullptr;
-    // Where a translucent move put the border window (-1: nowhere yet).
-    POINT MovePos{-1, -1};
     // Set while the region is replaced for a pass-through: updates only move.
     bool ParentRgnChanging = false;
-    bool Updating = false;
     // The region has the one-pixel pass-through hole.
     bool RgnChanged = false;
 
@@ -62,6 +57,7 @@ public:
     // coming size during a size change.
     HRGN MakeRegion(int width, int height) override;
     int TopOffset() override;
+    int PlacedTopOffset() override;
     void PaintOwnerCache() override;
 
     int LeftOffset() override;

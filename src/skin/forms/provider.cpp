@@ -21,6 +21,7 @@
 #include "skin/core/vclutils.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/ctrladapter.h"
+#include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mdiform.h"
 #include "skin/forms/titlebuttons.h"
@@ -666,6 +667,23 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             formProc_.CallPrevious(m);
     }
 }
+
+void TsSkinProvider::StartMinimizing() { StartMinimizingAnimation(*this); }
+
+bool TsSkinProvider::StartRestoring() { return StartRestoringAnimation(*this); }
+
+bool TsSkinProvider::StartTranslucentMove() { return StartBlendOnMoving(*this); }
+
+HWND TsSkinProvider::FadeButtonWindow() {
+    if (BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated()) return BorderForm->AForm->Handle();
+    return Form && Form->HandleAllocated() ? Form->Handle() : nullptr;
+}
+
+HWND TsSkinProvider::FadeOwnerWindow() { return Form && Form->HandleAllocated() ? Form->Handle() : nullptr; }
+
+bool TsSkinProvider::FadeStaysOnTop() { return Form && Form->FormStyle() == fsStayOnTop; }
+
+bool TsSkinProvider::FadeButtonHeld() { return ButtonPressed; }
 
 bool TsSkinProvider::ShowAnimationWanted() const {
     TsSkinManager* manager = Manager();

@@ -274,6 +274,59 @@ TEST_F(DialogBorderTest, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
     }
 }
 
+// The mouse on a dialog's close button lights that button alone: its lit
+// picture fades in, in a small window of the button's size over it, while
+// nothing of the frame is pushed again; the mouse gone, the frame shows the
+// button normal (only the button's pixels pushed) and the lit picture
+// fades out over it. Real mouse moves.
+TEST_F(DialogBorderTest, AHotTitleButtonFadesAlone) {
+    ASSERT_TRUE(manager->AllowGlowing());
+    TacDialogWnd* d = ShowDialog();
+    ASSERT_NE(d, nullptr);
+    const HWND border = WindowOf(d->BorderForm);
+    ASSERT_NE(border, nullptr);
+    const RECT b = d->CloseButton.Rect;
+    ASSERT_GT(b.right - b.left, 4);
+    const RECT r = WindowRectOf(border);
+    const POINT on{r.left + (b.left + b.right) / 2, r.top + (b.top + b.bottom) / 2};
+    ASSERT_TRUE(kova::test::MoveCursorTo(POINT{on.x - 60, on.y + 80}));
+    kova::test::PumpFor(100);
+    FrameRecorder rec;
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 1; }, 3000));
+    const auto fadeFrames = [&] {
+        std::vector<TFrame> out;
+        for (const TFrame& f : rec.frames)
+            if (f.Wnd != border && f.Size.cx == b.right - b.left && f.Size.cy == b.bottom - b.top) out.push_back(f);
+        return out;
+    };
+    ASSERT_TRUE(kova::test::WaitUntil([&] {
+        const auto f = fadeFrames();
+        return !f.empty() && f.back().Alpha == 255;
+    }, 3000)) << "no fade in";
+    const std::vector<TFrame> in = fadeFrames();
+    ASSERT_GE(in.size(), 5u);
+    for (std::size_t i = 1; i < in.size(); ++i) EXPECT_GE(in[i].Alpha, in[i - 1].Alpha) << i;
+    EXPECT_EQ(in.front().Pos.x, r.left + b.left);
+    EXPECT_EQ(in.front().Pos.y, r.top + b.top);
+    EXPECT_TRUE(rec.For(border).empty()) << "the whole frame was pushed again for one button";
+    EXPECT_NE(d->CloseButton.Glow, nullptr);
+
+    rec.frames.clear();
+    ASSERT_TRUE(kova::test::MouseMove(POINT{on.x - 60, on.y + 80}));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 0; }, 3000));
+    ASSERT_TRUE(kova::test::WaitUntil([&] {
+        const auto f = fadeFrames();
+        return !f.empty() && f.back().Alpha < 30;
+    }, 3000)) << "no fade out";
+    const std::vector<TFrame> out = fadeFrames();
+    for (std::size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i].Alpha, out[i - 1].Alpha) << i;
+    const std::vector<TFrame> pushed = rec.For(border);
+    ASSERT_EQ(pushed.size(), 1u) << "the frame shows the button normal again";
+    ASSERT_TRUE(pushed[0].HasDirty);
+    EXPECT_TRUE(EqualRect(&pushed[0].Dirty, &b)) << "more than the button pushed";
+}
+
 // The border window's hit codes: the close button, the caption (the icon
 // is the system menu), the sizing bands of a sizeable dialog, and nothing
 // on the margin.

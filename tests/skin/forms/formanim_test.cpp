@@ -78,7 +78,7 @@ TEST_F(FormAnimTest, TitleButtonFadesInAndOutInTenSteps) {
     TsCaptionButton& close = f.provider->CloseButton;
     ASSERT_GT(close.Rect.right, close.Rect.left);
     close.GlowAnim.reset();
-    AnimateTitleButton(*f.provider, close, 1, 10, true);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 1, 10, true);
     TacSBAnimation* anim = AnimOf(close);
     ASSERT_NE(anim, nullptr);
     ASSERT_NE(anim->AForm, nullptr);
@@ -109,7 +109,7 @@ TEST_F(FormAnimTest, TitleButtonFadesInAndOutInTenSteps) {
     EXPECT_FALSE(anim->Enabled());
     EXPECT_EQ(anim->Steps, -1);
     // Normal: falling from the top.
-    AnimateTitleButton(*f.provider, close, 0, 10, false);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 0, 10, false);
     for (int i = 0; i < 12; ++i) anim->Tick();
     std::vector<int> all = rec.Alphas(glow);
     std::vector<int> falling(all.begin() + 10, all.end());
@@ -125,13 +125,13 @@ TEST_F(FormAnimTest, ShortHoverFadesOutFromWhereItWas) {
     Bordered f;
     TsCaptionButton& close = f.provider->CloseButton;
     close.GlowAnim.reset();
-    AnimateTitleButton(*f.provider, close, 1, 10, true);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 1, 10, true);
     TacSBAnimation* anim = AnimOf(close);
     ASSERT_NE(anim, nullptr);
     const HWND glow = anim->AForm->Handle();
     anim->Tick();
     anim->Tick();  // 25, 50, 75 shown
-    AnimateTitleButton(*f.provider, close, 0, 10, false);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 0, 10, false);
     for (int i = 0; i < 6; ++i) anim->Tick();
     EXPECT_EQ(rec.Alphas(glow), (std::vector<int>{25, 50, 75, 100, 75, 50, 25}));
     EXPECT_EQ(anim->State, -1);
@@ -144,7 +144,7 @@ TEST_F(FormAnimTest, TitleButtonFadePace) {
     TsCaptionButton& close = f.provider->CloseButton;
     close.GlowAnim.reset();
     const auto start = std::chrono::steady_clock::now();
-    AnimateTitleButton(*f.provider, close, 1, 10, true);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 1, 10, true);
     const HWND glow = AnimOf(close)->AForm->Handle();
     WaitUntil([&] { return rec.Alphas(glow).size() >= 10; }, 2000);
     const std::vector<TFrame> frames = rec.For(glow);
