@@ -692,10 +692,16 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
                 DoubleClick(HitTest(lpScreen));
             m.Result = 0;
             return;
-        case WM_WINDOWPOSCHANGED:
-            FreeTitleGlows();
+        case WM_WINDOWPOSCHANGED: {
+            // Moved or sized, the buttons' fades and glows are left where
+            // they were: they go (a picture pushed in place keeps them).
+            RECT now{};
+            GetWindowRect(Wnd(), &now);
+            if (!EqualRect(&now, &placed_)) FreeTitleGlows();
+            placed_ = now;
             inherited();
             return;
+        }
         case WM_SHOWWINDOW:
             // Hidden with its minimising form, it stays: the minimise
             // animation shows in it.

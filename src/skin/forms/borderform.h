@@ -99,6 +99,8 @@ private:
     bool lastHitValid_ = false;
     // The pass-through pixel (border-window coordinates; -1: none).
     POINT holeAt_{-1, -1};
+    // Where the window lay after its last move or size.
+    RECT placed_{};
 };
 
 // The form's frame paint with a border window: the border window is

@@ -12,6 +12,7 @@
 #include "skin/core/animations.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
+#include "skin/core/glow.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
@@ -621,7 +622,9 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         }
         case WM_MOVE:
+            // Glows lie beside the controls where they were: all go.
             p.FreeButtonCaches();
+            ClearGlows();
             return false;
         case WM_QUERYENDSESSION:
             EndSession(p, m);

@@ -452,7 +452,15 @@ void TsSkinProvider::InvalidateNonClient() {
 }
 
 void TsSkinProvider::FreeButtonCaches() {
-    for (TsCaptionButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) b->GlowAnim.reset();
+    // A button's fade and its glow window go together: a glow left behind
+    // would hang beside a button that is no longer lit, or where the form
+    // was before it moved.
+    for (TsCaptionButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton, &MDICloseButton, &MDIRestoreButton,
+                               &MDIMinButton}) {
+        b->GlowAnim.reset();
+        if (b->GlowID >= 0) HideGlow(b->GlowID);
+        b->GlowID = -1;
+    }
     if (!titleButtons_) return;
     for (int i = 0; i < titleButtons_->Count(); ++i) titleButtons_->Items(i)->Glow.reset();
 }
