@@ -596,12 +596,15 @@ RECT FindTaskbarButtonRect(HWND tray, HWND appWindow) {
     // nothing more is asked of the shell's process.
     shell.Process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (!shell.Process) return none;
-    // The records are laid out by the shell's bitness, not ours.
-    BOOL wow64 = FALSE;
-    bool shell32 = sizeof(void*) == 4;
-    if (IsWow64ProcessFn isWow64 = SystemEntries().IsWow64Process; isWow64 && isWow64(shell.Process, &wow64))
-        shell32 = shell32 || wow64;
-    const TShellBitness bits = shell32 ? TShellBitness::Bits32 : TShellBitness::Bits64;
+    // The records are laid out by the shell's bitness, not ours: a 32-bit
+    // build on 64-bit Windows reads a 64-bit shell's. Without the WOW64
+    // query the system is a 32-bit one.
+    BOOL selfWow64 = FALSE, shellWow64 = FALSE;
+    if (IsWow64ProcessFn isWow64 = SystemEntries().IsWow64Process) {
+        if (!isWow64(GetCurrentProcess(), &selfWow64)) selfWow64 = FALSE;
+        if (!isWow64(shell.Process, &shellWow64)) shellWow64 = FALSE;
+    }
+    const TShellBitness bits = ShellBitness(sizeof(void*) == 8, selfWow64 != FALSE, shellWow64 != FALSE);
     shell.Buffer = VirtualAllocEx(shell.Process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (!shell.Buffer) return none;
     for (LRESULT i = 0; i < count; ++i) {
