@@ -29,6 +29,11 @@ public:
     // The border window (nullptr until created) and the window it frames.
     TForm* AForm = nullptr;
     HWND OwnerHandle = nullptr;
+    // Set while the window is brought up to date, and while an animation
+    // drives it: updates asked for meanwhile are dropped.
+    bool Updating = false;
+    // Where a translucent move put the window (-1: nowhere yet).
+    POINT MovePos{-1, -1};
     virtual void CreateBorderWindow() {}
     // A new region for the border window; the caller hands it to
     // SetWindowRgn (nullptr: no region).
@@ -38,6 +43,9 @@ public:
     virtual int TopOffset() { return 0; }
     // How far the border window's left edge lies left of the form's.
     virtual int LeftOffset() { return 0; }
+    // How far the border window's top lies above the form's where it is
+    // placed (a form drawing the system's caption lies lower in it).
+    virtual int PlacedTopOffset() { return TopOffset(); }
     virtual void PaintOwnerCache() {}
     // The border object lets go of its window (an animation takes it over
     // and frees it); nullptr when it has none.
@@ -45,6 +53,11 @@ public:
 };
 
 // Provider state bits.
+// A translucent move, a minimise or a restore animation runs (the
+// animations set them; the border window reads them).
+inline constexpr std::uint32_t kStateTranslucentMove = 0x80;
+inline constexpr std::uint32_t kStateMinimizing = 0x100;
+inline constexpr std::uint32_t kStateRestoring = 0x400;
 inline constexpr std::uint32_t kNonClientPainted = 0x200;
 inline constexpr std::uint32_t kSkinChangeImage = 0x1000;
 inline constexpr std::uint32_t kRepaintLocked = 0x10000;
@@ -63,6 +76,18 @@ public:
     TacBorderForm* BorderForm = nullptr;
     std::unique_ptr<TBitmap> FormImage;
     bool DrawNonClientArea = true;
+    // The form may animate (its show, hide and title buttons), and fade
+    // while it is moved by its caption.
+    bool AllowAnimation = true;
+    bool AllowBlendOnMoving = true;
+    // A show animation or a minimise through the title button runs.
+    bool Animating = false;
+    // The hit code of the title button that is hot or held (0: none).
+    int HotButton = 0;
+    // The caption is drawn in its active look.
+    bool FormActive = false;
+    // The running minimise, restore or translucent-move animation.
+    std::unique_ptr<TObject> AnimTimer;
     std::uint8_t InAnimation = 0;
     std::uint32_t FormState = 0;
     // A snapshot of the form kept for a hide animation (owned).
@@ -83,6 +108,8 @@ public:
     virtual int ClientOffsetY() = 0;
     virtual RECT GetExtBorderMargins() = 0;
     virtual int CaptionHeight(bool checkSkin) = 0;
+    // The title buttons' fades and glow windows go.
+    virtual void FreeButtonCaches() {}
     virtual void StartMinimizing() = 0;
     virtual bool StartRestoring() = 0;
     // The shell's task-bar thumbnail (within maxWidth x maxHeight) and peek

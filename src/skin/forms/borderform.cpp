@@ -14,7 +14,6 @@
 #include "skin/core/sysentries.h"
 #include "skin/forms/captionmouse.h"
 #include "skin/forms/dlgwnd.h"
-#include "skin/forms/formanim.h"
 #include "skin/forms/formhandler.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"
@@ -150,12 +149,8 @@ void TacSkinBorderForm::CreateBorderWindow() {
 }
 
 void TacSkinBorderForm::FreeTitleGlows() {
-    if (!Provider) return;
-    for (TsCaptionButton* b : {&Provider->CloseButton, &Provider->MaxButton, &Provider->MinButton,
-                               &Provider->HelpButton})
-        b->GlowAnim.reset();
-    if (TsTitleButtons* users = Provider->TitleButtons())
-        for (int i = 0; i < users->Count(); ++i) users->Items(i)->Glow.reset();
+    if (Provider) Provider->FreeButtonCaches();
+    if (Dialog) Dialog->FreeButtonEffects();
 }
 
 // -------------------------------------------------------------- geometry
@@ -208,6 +203,10 @@ int TacSkinBorderForm::TopOffset() {
     if ((GetWindowLongPtrA(OwnerHandle, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
         offset += SkinTitleHeight(this) - Provider->CaptionHeight(false);
     return offset;
+}
+
+int TacSkinBorderForm::PlacedTopOffset() {
+    return Provider && Provider->UseSysCaption ? ExtMargins().top + ExtendedTitleDiff(this) + 4 : TopOffset();
 }
 
 void TacSkinBorderForm::PaintOwnerCache() {
@@ -281,7 +280,8 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
         }
     } else {
         TsSkinProvider& p = *Provider;
-        if (SkinData->UpdateCount != 0 || p.Animating || SkinData->Updating || !p.DrawNonClientArea) return;
+        if (SkinData->UpdateCount != 0 || p.Animating || p.AnimPending || SkinData->Updating || !p.DrawNonClientArea)
+            return;
         if (p.IsDestroying() || !p.Form || p.Form->IsDestroying()) return;
         if (!IsWindowVisible(OwnerHandle) && (p.FormState == 0 || p.FormState == kStateActivating)) {
             // A hidden form shows no frame; the window comes back with it.
@@ -323,8 +323,7 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
         return;
     }
     const int x = owner.left - LeftOffset();
-    const int y =
-        owner.top - (Provider && Provider->UseSysCaption ? ExtMargins().top + ExtendedTitleDiff(this) + 4 : TopOffset());
+    const int y = owner.top - PlacedTopOffset();
     const int w = cache->Width(), h = cache->Height();
     if (!after) after = IsIconic(OwnerHandle) || sizeAnimation ? GetWindow(OwnerHandle, GW_HWNDPREV) : OwnerHandle;
     RECT current;
@@ -387,6 +386,13 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
 }
 
 // -------------------------------------------------------------- hit test
+
+int BorderHitCode(TacBorderForm* border, WPARAM code, LPARAM screenPoint) {
+    if (code != kAskBorderHitTest) return static_cast<int>(code);
+    auto* b = dynamic_cast<TacSkinBorderForm*>(border);
+    const int asked = b ? b->HitTest(POINT{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)}) : -1;
+    return asked < 0 ? HTNOWHERE : asked;
+}
 
 int TacSkinBorderForm::TitleButtonAt(POINT at) {
     if (Dialog) {
@@ -656,15 +662,20 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
             if (PointInMargin(lpScreen, true)) return;
             Updating = false;
             const int code = HitTest(lpScreen);
-            if (code == HTCAPTION && Provider && StartBlendOnMoving(*Provider)) return;
-            // The form does what a press on its own frame at that place
-            // does: its own handling of the code (buttons, icon, moving
-            // and sizing).
-            SendMessageA(OwnerHandle, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code < 0 ? HTNOWHERE : code), m.LParam);
+            if (code == HTCAPTION && Provider && Provider->StartTranslucentMove()) return;
+            // The owner does what a press on its own frame at that place
+            // does (buttons, icon, moving and sizing). It is told no code
+            // (-1) but the icon's: it asks this window's hit test, whose
+            // frame (the skin's, taller than its own) is the one under the
+            // mouse.
+            SendMessageA(OwnerHandle, WM_NCLBUTTONDOWN, code == HTSYSMENU ? HTSYSMENU : kAskBorderHitTest, m.LParam);
             return;
         }
         case WM_NCLBUTTONUP:
         case WM_NCRBUTTONUP:
+            if (PointInMargin(lpScreen, true)) return;
+            SendMessageA(OwnerHandle, m.Msg, kAskBorderHitTest, m.LParam);
+            return;
         case WM_NCRBUTTONDOWN: {
             if (PointInMargin(lpScreen, true)) return;
             const int code = HitTest(lpScreen);
@@ -681,10 +692,16 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
                 DoubleClick(HitTest(lpScreen));
             m.Result = 0;
             return;
-        case WM_WINDOWPOSCHANGED:
-            FreeTitleGlows();
+        case WM_WINDOWPOSCHANGED: {
+            // Moved or sized, the buttons' fades and glows are left where
+            // they were: they go (a picture pushed in place keeps them).
+            RECT now{};
+            GetWindowRect(Wnd(), &now);
+            if (!EqualRect(&now, &placed_)) FreeTitleGlows();
+            placed_ = now;
             inherited();
             return;
+        }
         case WM_SHOWWINDOW:
             // Hidden with its minimising form, it stays: the minimise
             // animation shows in it.

@@ -23,12 +23,10 @@ class TsCommonData;
 class TsSkinManager;
 class TacDialogWnd;
 
-// Provider state bits the border window and the animations share.
+// Provider state bits of the border window (the animations' own lie with
+// the core's view of the provider).
 inline constexpr std::uint32_t kStateSizeAnimation = 0x1;
-inline constexpr std::uint32_t kStateTranslucentMove = 0x80;
-inline constexpr std::uint32_t kStateMinimizing = 0x100;
 inline constexpr std::uint32_t kStateHiding = 0x200;
-inline constexpr std::uint32_t kStateRestoring = 0x400;
 inline constexpr std::uint32_t kStateVertStretched = 0x2000;
 inline constexpr std::uint32_t kStateHorzStretched = 0x4000;
 inline constexpr std::uint32_t kStateActivating = 0x8000;
@@ -47,11 +45,8 @@ public:
     TsSkinProvider* Provider = nullptr;
     TacDialogWnd* Dialog = nullptr;
     TsCommonData* SkinData = nullptr;
-    // Where a translucent move put the border window (-1: nowhere yet).
-    POINT MovePos{-1, -1};
     // Set while the region is replaced for a pass-through: updates only move.
     bool ParentRgnChanging = false;
-    bool Updating = false;
     // The region has the one-pixel pass-through hole.
     bool RgnChanged = false;
 
@@ -62,6 +57,7 @@ public:
     // coming size during a size change.
     HRGN MakeRegion(int width, int height) override;
     int TopOffset() override;
+    int PlacedTopOffset() override;
     void PaintOwnerCache() override;
 
     int LeftOffset() override;
@@ -103,6 +99,8 @@ private:
     bool lastHitValid_ = false;
     // The pass-through pixel (border-window coordinates; -1: none).
     POINT holeAt_{-1, -1};
+    // Where the window lay after its last move or size.
+    RECT placed_{};
 };
 
 // The form's frame paint with a border window: the border window is
@@ -111,6 +109,14 @@ void BorderNCPaint(TsSkinProvider& p);
 // The form moved, sized, hid or changed its place in the z-order: its
 // border window follows.
 void BorderPositionChanged(TsSkinProvider& p, const WINDOWPOS* wp);
+
+// The code a border window sends with the mouse messages it hands its
+// owner: the owner asks the border window's hit test for the point.
+inline constexpr WPARAM kAskBorderHitTest = static_cast<WPARAM>(-1);
+// The hit code of a mouse message handed on by a border window: its own
+// hit test at the message's screen point when the sender asks for it (a
+// border form of no border window answers HTNOWHERE), else the code given.
+int BorderHitCode(TacBorderForm* border, WPARAM code, LPARAM screenPoint);
 
 // The border window's cursor for a hit code (nullptr: the window's own).
 LPCSTR CursorForHitCode(int code);

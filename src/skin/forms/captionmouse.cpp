@@ -338,15 +338,23 @@ int FormHitTest(TsSkinProvider& p, POINT screen) {
     const int sysCaption = GetSysCaptionHeight(p.Form);
     const int frame = p.BorderForm ? 0 : b;
     const int menuBar = p.HasMenuBar();
-    if (at.y >= 0 && at.y <= sysCaption + frame) {
+    // The caption and menu bands are the form's own: with a border window
+    // the origin is that window's, whose top margin lies above them.
+    int y = at.y;
+    if (p.BorderForm && !MDIChild(p)) {
+        RECT own{};
+        GetWindowRect(wnd, &own);
+        y = screen.y - own.top;
+    }
+    if (y >= 0 && y <= sysCaption + frame) {
         const int lo = t + sysCaption, hi = t + p.CaptionHeight(false) + menuBar;
-        if (at.y >= std::min(lo, hi) && at.y <= std::max(lo, hi) && menuBar) return HTMENU;
+        if (y >= std::min(lo, hi) && y <= std::max(lo, hi) && menuBar) return HTMENU;
         const RECT icon = p.IconRect();
         if (PtInRect(&icon, at)) return HTSYSMENU;
         return HTCAPTION;
     }
     const int rows = menuBar ? std::max(p.MenuLineCount, 1) : 0;
-    if (menuBar && at.y <= sysCaption + frame + rows * menuBar) return HTMENU;
+    if (menuBar && y <= sysCaption + frame + rows * menuBar) return HTMENU;
     if (InSizeGrip(p, at)) return HTBOTTOMRIGHT;
     return HTCLIENT;
 }

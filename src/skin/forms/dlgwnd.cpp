@@ -149,6 +149,7 @@ TacDialogWnd::TacDialogWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* mana
 }
 
 TacDialogWnd::~TacDialogWnd() {
+    FreeButtonEffects();
     // The window keeps working after the adapter: it gets its system menu
     // style back while it lives.
     SetExtendedBorders(false);
@@ -263,6 +264,8 @@ bool TacDialogWnd::ExtBordersWanted() {
 
 void TacDialogWnd::SetExtendedBorders(bool on) {
     if (on == (BorderForm != nullptr)) return;
+    // The fades lie over the buttons of the window that goes.
+    FreeButtonEffects();
     if (on)
         BorderForm = new TacSkinBorderForm(this);
     else
@@ -338,6 +341,16 @@ void TacDialogWnd::PaintNonClientCache() {
     else
         FillRect32(cache, frame, static_cast<TColor>(kova::ColorToRGB(clBtnFace)));
     PaintCaption(model, w);
+    // The caption band as it lies under the buttons: a button alone is
+    // painted anew over it.
+    if (const int band = std::min<int>((BorderForm ? m.top : BorderWidth()) + CaptionHeight(true), h); band > 0) {
+        GdiFlush();
+        if (!titleBackground_) titleBackground_ = std::make_unique<TBitmap>();
+        titleBackground_->SetSize(w, band);
+        Bitmap32& strip = titleBackground_->Pixels();
+        for (int y = 0; y < band; ++y)
+            for (int x = 0; x < w; ++x) strip.At(x, y) = cache.At(x, y);
+    }
     PaintTitleButtons(model, w);
     GdiFlush();
     // The system's drawing (icon, caption text) leaves alpha 0 behind: the
@@ -423,10 +436,103 @@ void TacDialogWnd::PaintTitleButtons(const TsSkinModel& model, int width) {
         int top = (BorderForm ? m.top : bw) + (captionH - ih) / 2;
         if (big && sd.BIVAlign == 1 && s.Button != &HelpButton) top = m.top + (BorderForm ? sd.BITopMargin : 0);
         s.Button->Rect = RECT{x - iw, top, x, top + ih};
-        const int columns = std::max<int>(1, mask->ColumnCount);
-        const int state = std::clamp(s.Button->State, 0, columns - 1);
-        DrawMaskState(cache, TPoint{x - iw, top}, state, (Active && s.Enabled) ? 1 : 2, *mask, bg);
+        DrawTitleButton(model, *s.Button);
         x -= iw + gap;
+    }
+}
+
+bool TacDialogWnd::ButtonEnabled(const TacDialogTitleButton& b) const {
+    const HWND wnd = WindowHandle;
+    const bool zoomed = IsZoomed(wnd) != 0, iconic = IsIconic(wnd) != 0;
+    const bool canMaximize = HasStyle(WS_MAXIMIZEBOX) && !zoomed && (BorderKind == 1 || BorderKind == 3 || BorderKind == 5);
+    const bool canRestore = HasStyle(WS_MAXIMIZEBOX) && (iconic || zoomed);
+    if (&b == &CloseButton) return (GetClassLongA(wnd, GCL_STYLE) & CS_NOCLOSE) == 0;
+    if (&b == &MaxButton) return zoomed ? canRestore : canMaximize;
+    if (&b == &MinButton) return iconic ? canRestore : true;
+    return true;
+}
+
+void TacDialogWnd::DrawTitleButton(const TsSkinModel& model, const TacDialogTitleButton& b) {
+    const TsMaskData* mask = MaskAt(model, b.ImageIndex);
+    if (!mask || !CommonData->CacheBmp || b.Rect.right <= b.Rect.left) return;
+    Bitmap32& cache = CommonData->CacheBmp->Pixels();
+    TsParentImageInfo bg;
+    bg.Bmp = &cache;
+    bg.Ready = true;
+    const int columns = std::max<int>(1, mask->ColumnCount);
+    const int state = std::clamp(b.State, 0, columns - 1);
+    DrawMaskState(cache, TPoint{b.Rect.left, b.Rect.top}, state, (Active && ButtonEnabled(b)) ? 1 : 2, *mask, bg);
+}
+
+HWND TacDialogWnd::FadeButtonWindow() {
+    if (BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated()) return BorderForm->AForm->Handle();
+    return WindowHandle;
+}
+
+bool TacDialogWnd::ButtonFadesWanted() {
+    TsSkinManager* manager = ActiveManager();
+    return manager && manager->AllowGlowing() && LayeredWindowsAvailable() && IsWindowVisible(WindowHandle);
+}
+
+void TacDialogWnd::FreeButtonEffects() {
+    for (TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) b->Glow.reset();
+}
+
+void TacDialogWnd::ShowCacheRect(const RECT& r) {
+    TBitmap* cache = CommonData->CacheBmp.get();
+    if (!cache || r.right <= r.left || r.bottom <= r.top) return;
+    GdiFlush();
+    if (BorderForm) {
+        // Only the button's pixels go to the border window.
+        const HWND bw = FadeButtonWindow();
+        if (bw == WindowHandle || !IsWindowVisible(bw)) return;
+        RECT at{};
+        GetWindowRect(bw, &at);
+        const POINT pos{at.left, at.top};
+        UpdateLayeredBitmap(bw, cache, 255, &pos, &r);
+        return;
+    }
+    const TWindowDC dc(WindowHandle, TDCArea::Window);
+    CopyBufferToDC(dc.Get(), r.left, r.top, cache->Pixels(), r);
+}
+
+void TacDialogWnd::RepaintTitleButton(int code) {
+    TacDialogTitleButton* b = ButtonOf(code);
+    TsSkinManager* manager = ActiveManager();
+    if (!b || !manager || !IsWindowVisible(WindowHandle)) return;
+    TBitmap* cache = CommonData->CacheBmp.get();
+    const RECT r = b->Rect;
+    const bool placed = r.right > r.left && r.bottom > r.top;
+    if (CommonData->BGChanged || !cache || !titleBackground_ || !placed ||
+        titleBackground_->Width() != cache->Width() || r.bottom > titleBackground_->Height()) {
+        // Nothing kept to paint it alone on: the frame is painted whole.
+        CommonData->BGChanged = true;
+        SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
+        return;
+    }
+    // The caption under the button, then the button in its state.
+    {
+        GdiFlush();
+        Bitmap32& pixels = cache->Pixels();
+        const Bitmap32& strip = titleBackground_->Pixels();
+        for (int y = std::max<int>(r.top, 0); y < r.bottom && y < strip.Height(); ++y)
+            for (int x = std::max<int>(r.left, 0); x < r.right && x < strip.Width(); ++x) pixels.At(x, y) = strip.At(x, y);
+    }
+    DrawTitleButton(manager->Model(), *b);
+    if (!ButtonFadesWanted()) {
+        ShowCacheRect(r);
+        return;
+    }
+    // Lit, the button fades in over the frame, which keeps its picture;
+    // going back, the frame shows it normal and the lit picture fades out
+    // over it.
+    if (b->State == 1) {
+        AnimateTitleButton(*this, b->Glow, b->Rect, 1, 10, true);
+    } else if (b->State == 2) {
+        AnimateTitleButton(*this, b->Glow, b->Rect, 2, 1, true);
+    } else {
+        ShowCacheRect(r);
+        AnimateTitleButton(*this, b->Glow, b->Rect, 0, 10, false);
     }
 }
 
@@ -781,6 +887,7 @@ LRESULT TacDialogWnd::HitTest(POINT screen, LRESULT systemAnswer) {
 
 void TacDialogWnd::SetHotButton(int code, bool repaint) {
     if (code == HotButton) return;
+    const int before = HotButton;
     if (TacDialogTitleButton* old = ButtonOf(HotButton)) old->State = 0;
     HotButton = code;
     if (TacDialogTitleButton* b = ButtonOf(code)) {
@@ -790,23 +897,25 @@ void TacDialogWnd::SetHotButton(int code, bool repaint) {
         TrackMouseEvent(&track);
     }
     pressed_ = false;
-    if (repaint && IsWindowVisible(WindowHandle)) {
-        CommonData->BGChanged = true;
-        SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
-    }
+    if (!repaint || !IsWindowVisible(WindowHandle)) return;
+    // Only the two buttons change: each is painted alone.
+    const TLife life = Life();
+    RepaintTitleButton(before);
+    if (life.Alive()) RepaintTitleButton(code);
 }
 
 void TacDialogWnd::SetPressedButton(int code) {
+    const int before = HotButton;
     if (TacDialogTitleButton* old = ButtonOf(HotButton); old && HotButton != code) old->State = 0;
     HotButton = code;
     if (TacDialogTitleButton* b = ButtonOf(code)) b->State = 2;
     pressed_ = true;
     // A button acts only when released over it, wherever the mouse went.
     SetCapture(WindowHandle);
-    if (IsWindowVisible(WindowHandle)) {
-        CommonData->BGChanged = true;
-        SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
-    }
+    if (!IsWindowVisible(WindowHandle)) return;
+    const TLife life = Life();
+    if (before != code) RepaintTitleButton(before);
+    if (life.Alive()) RepaintTitleButton(code);
 }
 
 void TacDialogWnd::ShowSystemMenu(int x, int y) {
@@ -984,9 +1093,11 @@ void TacDialogWnd::WndProc(TMessage& m) {
             return;
         }
         case WM_NCLBUTTONDOWN:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(BorderForm, m.WParam, m.LParam));
             NcButtonDown(m);
             return;
         case WM_NCLBUTTONUP:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(BorderForm, m.WParam, m.LParam));
             NcButtonUp(m);
             return;
         case WM_LBUTTONUP:
@@ -1023,6 +1134,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             }
             break;
         case WM_NCRBUTTONUP:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(BorderForm, m.WParam, m.LParam));
             if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
                 ShowSystemMenu(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
                 m.Result = 0;
@@ -1118,6 +1230,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
                 return;
             }
             const bool hiding = pos && (pos->flags & SWP_HIDEWINDOW);
+            if (hiding) FreeButtonEffects();
             if (!hiding || !SnapshotForm) {
                 // Hidden, the dialog shows no frame.
                 if (hiding) SetExtendedBorders(false);
@@ -1151,6 +1264,10 @@ void TacDialogWnd::WndProc(TMessage& m) {
                     positionRequested_ = false;
                 }
             }
+            break;
+        case WM_MOVE:
+            // A fade lies over the button where it was.
+            if (!BorderForm) FreeButtonEffects();
             break;
         case WM_CTLCOLORDLG:
             m.Result = reinterpret_cast<LRESULT>(BackgroundBrush());

@@ -19,6 +19,7 @@
 #include "framework/subclass.h"
 #include "skin/controls/scrollwnd.h"
 #include "skin/core/providerbase.h"
+#include "skin/forms/formanim.h"
 #include "skin/forms/sysmenu.h"
 
 namespace kova::skin {
@@ -36,6 +37,8 @@ struct TacDialogTitleButton {
     RECT Rect{};
     bool BigIcon = false;
     int HitCode = 0;
+    // The button's fade toward its state (made by the animations).
+    std::unique_ptr<TObject> Glow;
 };
 
 // The dialog's system menu: shown by the skinned caption in place of the
@@ -65,7 +68,7 @@ private:
     TMenuItem* NewItem(const std::string& caption, WPARAM command);
 };
 
-class TacDialogWnd : public TacDialogWndBase, public TacScrollWnd {
+class TacDialogWnd : public TacDialogWndBase, public TacScrollWnd, public TacFadeOwner {
     KOVA_CLASS(TacDialogWnd, TacScrollWnd)
 public:
     // The record is the dialog's own (section "DIALOG" normally).
@@ -116,6 +119,21 @@ public:
     LRESULT HitTest(POINT screen, LRESULT systemAnswer);
     void SetHotButton(int code, bool repaint);
     void SetPressedButton(int code);
+    // One button (by hit code) painted anew in its state, alone: into the
+    // cache over the caption kept without buttons, then onto the screen,
+    // fading there when the manager's effects allow glowing.
+    void RepaintTitleButton(int code);
+    // The buttons' fades go.
+    void FreeButtonEffects();
+    // A button's state changes fade (the manager allows glowing and
+    // layered windows are at hand).
+    bool ButtonFadesWanted();
+
+    HWND FadeButtonWindow() override;
+    HWND FadeOwnerWindow() override { return WindowHandle; }
+    TsCommonData* FadeSkinData() override { return CommonData; }
+    bool FadeOpaque() override { return BorderForm == nullptr; }
+    bool FadeButtonHeld() override { return pressed_; }
     void ShowSystemMenu(int x, int y);
     // The brush answered to WM_CTLCOLORDLG: one per colour, kept while the
     // colour stays and freed with the adapter.
@@ -149,6 +167,12 @@ private:
     TsCommonData* PrepareRecord(TsSkinManager* manager, const std::string& section);
     void PaintCaption(const TsSkinModel& model, int width);
     void PaintTitleButtons(const TsSkinModel& model, int width);
+    // A shown button's picture in its state into the cache.
+    void DrawTitleButton(const TsSkinModel& model, const TacDialogTitleButton& b);
+    bool ButtonEnabled(const TacDialogTitleButton& b) const;
+    // The cache's rectangle onto the screen (the border window or the
+    // window's frame).
+    void ShowCacheRect(const RECT& r);
     void PaintFrame(HDC dc);
     void EraseBackground(TMessage& m);
     void NcButtonDown(TMessage& m);
@@ -159,6 +183,9 @@ private:
     // hidden, then fades out (OK closes at once).
     void CoverForHiding();
     TGdiObject<HFONT> captionFont_;
+    // The caption band as painted before the title buttons (a button is
+    // painted anew over it).
+    std::unique_ptr<TBitmap> titleBackground_;
     TGdiObject<HBRUSH> brush_;
     TColor brushColour_ = 0;
     // One brush per colour handed to the children, freed with the adapter.

@@ -14,10 +14,9 @@
 #include "skin/core/portable/animframes.h"
 #include "skin/core/portable/taskbarrecords.h"
 #include "skin/core/skinmanager.h"
+#include "skin/core/skinservices.h"
+#include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
-#include "skin/forms/borderform.h"
-#include "skin/forms/formhelpers.h"
-#include "skin/forms/provider.h"
 
 namespace kova::skin {
 
@@ -25,20 +24,13 @@ namespace {
 
 constexpr std::uint32_t kFrameInterval = 12;
 
-TsSkinManager* ManagerOf(TsSkinProvider& p) { return p.SkinData ? p.SkinData->GetSkinManager() : nullptr; }
+TsSkinManager* ManagerOf(TsSkinProviderBase& p) { return p.SkinData ? p.SkinData->GetSkinManager() : nullptr; }
 
 bool Topmost(HWND wnd) { return (GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-HWND BorderWindowOf(TsSkinProvider& p) {
+HWND BorderWindowOf(TsSkinProviderBase& p) {
     TacBorderForm* b = p.BorderForm;
     return b && b->AForm && b->AForm->HandleAllocated() ? b->AForm->Handle() : nullptr;
-}
-
-// The window a title button's picture lies on: the border window with
-// extended borders, else the form.
-HWND ButtonOwner(TsSkinProvider& p) {
-    if (HWND border = BorderWindowOf(p)) return border;
-    return p.Form && p.Form->HandleAllocated() ? p.Form->Handle() : nullptr;
 }
 
 // The small window a fading button shows in: never activated, the mouse
@@ -77,8 +69,8 @@ private:
 
 // ---------------------------------------------------- title-button fades
 
-TacSBAnimation::TacSBAnimation(TsSkinProvider& provider, TsCaptionButton& button)
-    : TacThreadedTimer(nullptr, true), provider_(provider), button_(button) {
+TacSBAnimation::TacSBAnimation(TacFadeOwner& owner, const RECT& rect)
+    : TacThreadedTimer(nullptr, true), owner_(owner), rect_(rect) {
     SetInterval(kFrameInterval);
 }
 
@@ -92,12 +84,13 @@ void TacSBAnimation::FreeWindow() {
 }
 
 void TacSBAnimation::Render() {
-    const RECT& r = button_.Rect;
+    const RECT& r = rect_;
     const int w = r.right - r.left, h = r.bottom - r.top;
     Bmp = std::make_unique<TBitmap>(std::max(w, 1), std::max(h, 1));
-    if (!provider_.SkinData || !provider_.SkinData->CacheBmp) return;
+    TsCommonData* data = owner_.FadeSkinData();
+    if (!data || !data->CacheBmp) return;
     // The button as the painter left it in the cache, in its new state.
-    const Bitmap32& cache = provider_.SkinData->CacheBmp->Pixels();
+    const Bitmap32& cache = data->CacheBmp->Pixels();
     Bitmap32& out = Bmp->Pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -105,21 +98,21 @@ void TacSBAnimation::Render() {
             if (cx < 0 || cy < 0 || cx >= cache.Width() || cy >= cache.Height()) continue;
             out.At(x, y) = cache.At(cx, cy);
         }
-    if (!provider_.BorderForm) MakeOpaque(out);
+    if (owner_.FadeOpaque()) MakeOpaque(out);
 }
 
 void TacSBAnimation::ShowFrame(std::uint8_t alpha) {
-    const HWND owner = ButtonOwner(provider_);
+    const HWND owner = owner_.FadeButtonWindow();
     if (!owner) return;
     if (!Bmp) Render();
     if (!AForm) {
-        AForm = new TacButtonFadeWindow(provider_.Form->FormStyle() == fsStayOnTop);
+        AForm = new TacButtonFadeWindow(owner_.FadeStaysOnTop());
         AForm->AfterConstruction();
         AForm->HandleNeeded();
     }
     RECT origin;
     GetWindowRect(owner, &origin);
-    const POINT at{origin.left + button_.Rect.left, origin.top + button_.Rect.top};
+    const POINT at{origin.left + rect_.left, origin.top + rect_.top};
     HWND after = Topmost(owner) ? HWND_TOPMOST : GetWindow(owner, GW_HWNDPREV);
     if (!after || after == AForm->Handle()) after = HWND_TOP;
     SetWindowPos(AForm->Handle(), after, at.x, at.y, Bmp->Width(), Bmp->Height(),
@@ -129,7 +122,7 @@ void TacSBAnimation::ShowFrame(std::uint8_t alpha) {
 }
 
 bool TacSBAnimation::CursorOverButton() const {
-    const HWND owner = ButtonOwner(provider_);
+    const HWND owner = owner_.FadeButtonWindow();
     if (!owner) return false;
     POINT pt;
     GetCursorPos(&pt);
@@ -137,7 +130,7 @@ bool TacSBAnimation::CursorOverButton() const {
     GetWindowRect(owner, &origin);
     pt.x -= origin.left;
     pt.y -= origin.top;
-    return PtInRect(&button_.Rect, pt) != FALSE;
+    return PtInRect(&rect_, pt) != FALSE;
 }
 
 void TacSBAnimation::SetState(int newState, bool fadeIn) {
@@ -190,11 +183,10 @@ void TacSBAnimation::DoTimer() {
         }
         // A held button keeps its look until it is released (the press
         // holds the mouse capture and ends itself).
-        if (State == 2 || ButtonPressed) return;
+        if (State == 2 || owner_.FadeButtonHeld()) return;
         if (!CursorOverButton()) {
             SetEnabled(false);
-            if (HWND form = provider_.Form && provider_.Form->HandleAllocated() ? provider_.Form->Handle() : nullptr)
-                PostMessageA(form, WM_MOUSELEAVE, 0, 0);
+            if (const HWND wnd = owner_.FadeOwnerWindow()) PostMessageA(wnd, WM_MOUSELEAVE, 0, 0);
         }
         return;
     }
@@ -209,20 +201,15 @@ void TacSBAnimation::DoTimer() {
     Bmp.reset();
 }
 
-bool TitleButtonFadesWanted(TsSkinProvider& p) {
-    TsSkinManager* manager = ManagerOf(p);
-    return manager && p.AllowAnimation && LayeredWindowsAvailable() && p.Form && !p.Form->Parent() &&
-           (manager->Model().AnimEffects.Buttons.Events & (beMouseEnter | beMouseLeave));
-}
-
-void AnimateTitleButton(TsSkinProvider& p, TsCaptionButton& button, int newState, int steps, bool fadeIn) {
-    auto* anim = dynamic_cast<TacSBAnimation*>(button.GlowAnim.get());
+void AnimateTitleButton(TacFadeOwner& owner, std::unique_ptr<TObject>& slot, const RECT& rect, int newState, int steps,
+                        bool fadeIn) {
+    auto* anim = dynamic_cast<TacSBAnimation*>(slot.get());
     if (!anim) {
         // Nothing shows that could fade out.
         if (newState == 0) return;
-        auto made = std::make_unique<TacSBAnimation>(p, button);
+        auto made = std::make_unique<TacSBAnimation>(owner, rect);
         anim = made.get();
-        button.GlowAnim = std::move(made);
+        slot = std::move(made);
         anim->Steps = steps;
         anim->SetState(newState, true);
         return;
@@ -232,7 +219,7 @@ void AnimateTitleButton(TsSkinProvider& p, TsCaptionButton& button, int newState
 
 // ----------------------------------------------------- translucent move
 
-TacMoveTimer::TacMoveTimer(TsSkinProvider& provider) : TacThreadedTimer(nullptr, true), provider_(provider) {
+TacMoveTimer::TacMoveTimer(TsSkinProviderBase& provider) : TacThreadedTimer(nullptr, true), provider_(provider) {
     SetInterval(kFrameInterval);
 }
 
@@ -244,18 +231,18 @@ void TacMoveTimer::DoTimer() {
     if (CurrentAlpha > BlendValue) CurrentAlpha = ClampAlpha(std::max<int>(CurrentAlpha - AlphaStep, BlendValue));
 }
 
-bool BlendOnMovingWanted(TsSkinProvider& p) {
+bool BlendOnMovingWanted(TsSkinProviderBase& p) {
     TsSkinManager* manager = ManagerOf(p);
     if (!manager || !p.BorderForm || !p.Form || !p.Form->HandleAllocated()) return false;
     const HWND wnd = p.Form->Handle();
     const TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
     if (!blend.Active || IsZoomed(wnd) || IsIconic(wnd)) return false;
-    return !IsDwmCompositionEnabled() || (blend.BlendValue < 255 && p.AllowBlendOnMoving);
+    return !DwmCompositionEnabled() || (blend.BlendValue < 255 && p.AllowBlendOnMoving);
 }
 
 namespace {
 
-std::unique_ptr<TBitmap> WholeFormImage(TsSkinProvider& p) {
+std::unique_ptr<TBitmap> WholeFormImage(TsSkinProviderBase& p) {
     if (!p.SkinData->CacheBmp) return nullptr;
     return p.MakeFormImage();
 }
@@ -270,8 +257,8 @@ void DropLayered(HWND wnd) {
     SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
 }
 
-void EndBlendOnMoving(TsSkinProvider& p, TacMoveTimer& timer) {
-    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+void EndBlendOnMoving(TsSkinProviderBase& p, TacMoveTimer& timer) {
+    TacBorderForm* border = p.BorderForm;
     const HWND wnd = p.Form->Handle();
     const HWND bw = BorderWindowOf(p);
     timer.SetEnabled(false);
@@ -279,8 +266,7 @@ void EndBlendOnMoving(TsSkinProvider& p, TacMoveTimer& timer) {
     if (bw) {
         RECT r;
         GetWindowRect(bw, &r);
-        const int top = p.UseSysCaption ? border->ExtMargins().top + ExtendedTitleDiff(border) + 4 : border->TopOffset();
-        SetWindowPos(wnd, nullptr, r.left + border->LeftOffset(), r.top + top, 0, 0,
+        SetWindowPos(wnd, nullptr, r.left + border->LeftOffset(), r.top + border->PlacedTopOffset(), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
     }
     p.FormState &= ~kStateTranslucentMove;
@@ -293,9 +279,9 @@ void EndBlendOnMoving(TsSkinProvider& p, TacMoveTimer& timer) {
 
 }  // namespace
 
-bool StartBlendOnMoving(TsSkinProvider& p) {
+bool StartBlendOnMoving(TsSkinProviderBase& p) {
     if ((p.FormState & kStateTranslucentMove) || !BlendOnMovingWanted(p)) return false;
-    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    TacBorderForm* border = p.BorderForm;
     const HWND bw = BorderWindowOf(p);
     if (!bw) return false;
     TsSkinManager* manager = ManagerOf(p);
@@ -312,7 +298,11 @@ bool StartBlendOnMoving(TsSkinProvider& p) {
     border->UpdateBorderWindow(false, 255);
     p.FormState |= kStateTranslucentMove;
     p.PaintNonClientCache();
-    if (p.SkinData->CacheBmp) CompleteWithClient(p, p.SkinData->CacheBmp->Pixels());
+    // The cache holds the form's whole picture, its client area too.
+    if (std::unique_ptr<TBitmap> whole = WholeFormImage(p);
+        whole && p.SkinData->CacheBmp && whole->Width() == p.SkinData->CacheBmp->Width() &&
+        whole->Height() == p.SkinData->CacheBmp->Height())
+        CopyPixels(whole->Pixels(), p.SkinData->CacheBmp->Pixels());
     border->Updating = true;
     SetWindowRgn(bw, nullptr, FALSE);
     UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(), 255, nullptr);
@@ -335,14 +325,14 @@ bool StartBlendOnMoving(TsSkinProvider& p) {
 
 // -------------------------------------------------- minimise and restore
 
-TacMinTimer::TacMinTimer(TsSkinProvider& provider) : TacThreadedTimer(nullptr, true), provider_(provider) {
+TacMinTimer::TacMinTimer(TsSkinProviderBase& provider) : TacThreadedTimer(nullptr, true), provider_(provider) {
     SetInterval(15);
 }
 
 TacMinTimer::~TacMinTimer() { SetEnabled(false); }
 
 void TacMinTimer::Init() {
-    TsSkinProvider& p = provider_;
+    TsSkinProviderBase& p = provider_;
     TsSkinManager* manager = ManagerOf(p);
     const int time = manager ? manager->Model().AnimEffects.Minimizing.Time : 200;
     SetInterval(15);
@@ -380,13 +370,13 @@ void TacMinTimer::DoTimer() {
 }
 
 void TacMinTimer::Frame() {
-    TsSkinProvider& p = provider_;
+    TsSkinProviderBase& p = provider_;
     if (p.FormState & kStateRestoring)
         Restoring = true;
     else if (p.FormState & kStateMinimizing)
         Restoring = false;
     if (!AnimWnd || !IsWindow(AnimWnd) || !p.Form || !p.Form->HandleAllocated()) return;
-    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    TacBorderForm* border = p.BorderForm;
     if (border) border->Updating = true;
     const HWND form = p.Form->Handle();
     if (!Restoring) {
@@ -456,69 +446,70 @@ void TacMinTimer::Frame() {
                          SWP_NOSENDCHANGING);
 }
 
-void TsSkinProvider::StartMinimizing() {
-    TsSkinManager* manager = ManagerOf(*this);
-    if (!manager || !manager->Model().AnimEffects.Minimizing.Active || !Form || !Form->HandleAllocated()) return;
-    if (auto* border = static_cast<TacSkinBorderForm*>(BorderForm)) border->FreeTitleGlows();
-    if (FormState & kStateMinimizing) return;
+void StartMinimizingAnimation(TsSkinProviderBase& p) {
+    TsSkinManager* manager = ManagerOf(p);
+    TCustomForm* form = p.Form;
+    if (!manager || !manager->Model().AnimEffects.Minimizing.Active || !form || !form->HandleAllocated()) return;
+    p.FreeButtonCaches();
+    if (p.FormState & kStateMinimizing) return;
     // The minimise animation shows the extended borders' window.
-    if (!BorderForm) return;
-    FormState |= kStateMinimizing;
-    InAnimation = 1;
-    auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer.get());
+    TacBorderForm* border = p.BorderForm;
+    if (!border) return;
+    p.FormState |= kStateMinimizing;
+    p.InAnimation = 1;
+    auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get());
     if (!timer) {
-        AnimTimer.reset();
-        auto made = std::make_unique<TacMinTimer>(*this);
+        p.AnimTimer.reset();
+        auto made = std::make_unique<TacMinTimer>(p);
         timer = made.get();
-        AnimTimer = std::move(made);
+        p.AnimTimer = std::move(made);
     }
-    FormState &= ~kStateRestoring;
+    p.FormState &= ~kStateRestoring;
     if (timer->CurrentAlpha < timer->MaxAlpha && timer->Initialised) {
         timer->SetEnabled(true);
         return;
     }
-    auto* border = static_cast<TacSkinBorderForm*>(BorderForm);
     border->UpdateBorderWindow(false, 255);
-    PaintNonClientCache();
-    timer->FormImage = WholeFormImage(*this);
+    p.PaintNonClientCache();
+    timer->FormImage = WholeFormImage(p);
     timer->Init();
     border->Updating = true;
-    if (const HWND bw = BorderWindowOf(*this)) {
+    if (const HWND bw = BorderWindowOf(p)) {
         SetWindowPos(bw, HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
         SetWindowRgn(bw, nullptr, FALSE);
     }
-    MakeInvisible(Form->Handle());
+    MakeInvisible(form->Handle());
     timer->SetEnabled(true);
 }
 
-bool TsSkinProvider::StartRestoring() {
-    auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer.get());
-    TsSkinManager* manager = ManagerOf(*this);
-    if (!timer || !manager || !manager->Model().AnimEffects.Minimizing.Active || (FormState & kStateRestoring))
+bool StartRestoringAnimation(TsSkinProviderBase& p) {
+    auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get());
+    TsSkinManager* manager = ManagerOf(p);
+    if (!timer || !manager || !manager->Model().AnimEffects.Minimizing.Active || (p.FormState & kStateRestoring))
         return false;
-    auto* border = static_cast<TacSkinBorderForm*>(BorderForm);
-    if (!border || !Form || !Form->HandleAllocated()) return false;
-    FormState &= ~kStateMinimizing;
-    FormState |= kStateRestoring;
-    InAnimation = 1;
+    TacBorderForm* border = p.BorderForm;
+    if (!border || !p.Form || !p.Form->HandleAllocated()) return false;
+    p.FormState &= ~kStateMinimizing;
+    p.FormState |= kStateRestoring;
+    p.InAnimation = 1;
     border->Updating = true;
     if (!border->AForm) {
         border->CreateBorderWindow();
-        if (const HWND bw = BorderWindowOf(*this); bw && SkinData->CacheBmp) {
+        if (const HWND bw = BorderWindowOf(p); bw && p.SkinData->CacheBmp) {
             const POINT at{timer->TargetRect.left, timer->TargetRect.top};
-            UpdateLayeredBitmap(bw, SkinData->CacheBmp.get(), 0, &at);
+            UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(), 0, &at);
         }
     }
-    timer->AnimWnd = BorderWindowOf(*this);
+    timer->AnimWnd = BorderWindowOf(p);
     if (timer->AnimWnd)
         SetWindowPos(timer->AnimWnd, HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-    MakeInvisible(Form->Handle());
-    FormActive = true;
-    SkinData->BGChanged = true;
-    PaintNonClientCache();
-    if (!timer->FormImage) timer->FormImage = WholeFormImage(*this);
+    MakeInvisible(p.Form->Handle());
+    p.FormActive = true;
+    p.SkinData->BGChanged = true;
+    p.PaintNonClientCache();
+    if (!timer->FormImage) timer->FormImage = WholeFormImage(p);
     timer->SetEnabled(true);
     return true;
 }
@@ -535,7 +526,7 @@ int TaskbarEdge(const RECT& t) {
 
 RECT GetMinimizeTarget(HWND tray, const RECT& start, HWND appWindow) {
     if (!tray) return RECT{0, 0, 0, 0};
-    if (!IsDwmCompositionEnabled()) {
+    if (!DwmCompositionEnabled()) {
         const RECT button = FindTaskbarButtonRect(tray, appWindow);
         if (button.right > button.left) return button;
     }
@@ -605,12 +596,15 @@ RECT FindTaskbarButtonRect(HWND tray, HWND appWindow) {
     // nothing more is asked of the shell's process.
     shell.Process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (!shell.Process) return none;
-    // The records are laid out by the shell's bitness, not ours.
-    BOOL wow64 = FALSE;
-    bool shell32 = sizeof(void*) == 4;
-    if (IsWow64ProcessFn isWow64 = SystemEntries().IsWow64Process; isWow64 && isWow64(shell.Process, &wow64))
-        shell32 = shell32 || wow64;
-    const TShellBitness bits = shell32 ? TShellBitness::Bits32 : TShellBitness::Bits64;
+    // The records are laid out by the shell's bitness, not ours: a 32-bit
+    // build on 64-bit Windows reads a 64-bit shell's. Without the WOW64
+    // query the system is a 32-bit one.
+    BOOL selfWow64 = FALSE, shellWow64 = FALSE;
+    if (IsWow64ProcessFn isWow64 = SystemEntries().IsWow64Process) {
+        if (!isWow64(GetCurrentProcess(), &selfWow64)) selfWow64 = FALSE;
+        if (!isWow64(shell.Process, &shellWow64)) shellWow64 = FALSE;
+    }
+    const TShellBitness bits = ShellBitness(sizeof(void*) == 8, selfWow64 != FALSE, shellWow64 != FALSE);
     shell.Buffer = VirtualAllocEx(shell.Process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (!shell.Buffer) return none;
     for (LRESULT i = 0; i < count; ++i) {

@@ -1,10 +1,16 @@
-// The animations of a skinned form's own: a title button fading in and
-// out in a small layered window over the caption, the translucent move of
-// a form dragged by its caption (with extended borders the border window
-// carries the whole form while it moves), and where a minimised form
-// shrinks to (its task-bar button, or the task bar's inner edge). Every
-// frame goes through the animations' output (skin/core/skinservices.h),
-// driven by window timers on the GUI thread.
+// The animations of a skinned window's own: a title button fading in and
+// out in a small layered window over the caption (a form's or a system
+// dialog's), the translucent move of a form dragged by its caption (with
+// extended borders the border window carries the whole form while it
+// moves), and the minimise and restore of a form toward and from its
+// task-bar button (or the task bar's inner edge). Every frame goes through
+// the animations' output (skin/core/skinservices.h), driven by window
+// timers on the GUI thread.
+//
+// The animations sit under the rest of form skinning: they see a form
+// through what the core sees of its provider and its border window
+// (skin/core/providerbase.h), and a title button's window through
+// TacFadeOwner, which the form's provider and the dialog adapter give.
 #pragma once
 
 #include <windows.h>
@@ -15,12 +21,12 @@
 
 #include "framework/forms.h"
 #include "framework/graphics.h"
+#include "skin/core/providerbase.h"
 #include "skin/core/thdtimer.h"
 
 namespace kova::skin {
 
-class TsSkinProvider;
-struct TsCaptionButton;
+class TsCommonData;
 
 // ------------------------------------------------------------- the maths
 
@@ -45,11 +51,34 @@ constexpr std::uint8_t MoveAlphaStep(int blendValue, int time) {
 
 // --------------------------------------------------- title-button fades
 
-// One title button fading toward its new state.
+// The window whose title button fades: a skinned form or system dialog.
+class TacFadeOwner {
+public:
+    virtual ~TacFadeOwner() = default;
+    // The window the buttons' rectangles are measured in and their
+    // pictures lie on: the border window with extended borders, else the
+    // window itself.
+    virtual HWND FadeButtonWindow() = 0;
+    // The window told (WM_MOUSELEAVE) when the mouse has left a lit button.
+    virtual HWND FadeOwnerWindow() = 0;
+    // The record whose cache holds the buttons as they are now painted.
+    virtual TsCommonData* FadeSkinData() = 0;
+    // The cache belongs to a window without per-pixel alpha: the fade's
+    // picture is made opaque.
+    virtual bool FadeOpaque() = 0;
+    virtual bool FadeStaysOnTop() { return false; }
+    // A title button is held down: a lit button keeps its look until the
+    // release decides.
+    virtual bool FadeButtonHeld() { return false; }
+};
+
+// One title button fading toward its new state in a small layered window
+// over it, its picture taken from the owner's cache at the button's
+// rectangle (which lives with the button).
 class TacSBAnimation : public TacThreadedTimer {
     KOVA_CLASS(TacSBAnimation, TacThreadedTimer)
 public:
-    TacSBAnimation(TsSkinProvider& provider, TsCaptionButton& button);
+    TacSBAnimation(TacFadeOwner& owner, const RECT& rect);
     ~TacSBAnimation() override;
     // Toward 0 (normal, fading out), 1 (hot) or 2 (pressed).
     void SetState(int newState, bool fadeIn);
@@ -72,22 +101,22 @@ private:
     void ShowFrame(std::uint8_t alpha);
     void FreeWindow();
     bool CursorOverButton() const;
-    TsSkinProvider& provider_;
-    TsCaptionButton& button_;
+    TacFadeOwner& owner_;
+    const RECT& rect_;
 };
 
 // The title-button painter's call: hot fades in over 10 steps, pressed in
-// one, normal fades out from where the fade reached.
-void AnimateTitleButton(TsSkinProvider& provider, TsCaptionButton& button, int newState, int steps, bool fadeIn);
-// Fades of title buttons are wanted for this provider.
-bool TitleButtonFadesWanted(TsSkinProvider& provider);
+// one, normal fades out from where the fade reached. `slot` holds the
+// button's animation (made here when none runs).
+void AnimateTitleButton(TacFadeOwner& owner, std::unique_ptr<TObject>& slot, const RECT& rect, int newState, int steps,
+                        bool fadeIn);
 
 // ------------------------------------------------------ translucent move
 
 class TacMoveTimer : public TacThreadedTimer {
     KOVA_CLASS(TacMoveTimer, TacThreadedTimer)
 public:
-    explicit TacMoveTimer(TsSkinProvider& provider);
+    explicit TacMoveTimer(TsSkinProviderBase& provider);
     std::uint8_t BlendValue = 255;
     std::uint8_t CurrentAlpha = 255;
     std::uint8_t AlphaStep = 1;
@@ -96,15 +125,15 @@ protected:
     void DoTimer() override;
 
 private:
-    TsSkinProvider& provider_;
+    TsSkinProviderBase& provider_;
 };
 
 // A left press on the caption of a form with extended borders while the
 // manager's BlendOnMoving is active: the border window carries the form's
 // whole picture, fades to the blend value and runs the move; the form
 // follows where it was dropped. True when the move ran.
-bool StartBlendOnMoving(TsSkinProvider& provider);
-bool BlendOnMovingWanted(TsSkinProvider& provider);
+bool StartBlendOnMoving(TsSkinProviderBase& provider);
+bool BlendOnMovingWanted(TsSkinProviderBase& provider);
 
 // ------------------------------------------------- minimise and restore
 
@@ -114,7 +143,7 @@ bool BlendOnMovingWanted(TsSkinProvider& provider);
 class TacMinTimer : public TacThreadedTimer {
     KOVA_CLASS(TacMinTimer, TacThreadedTimer)
 public:
-    explicit TacMinTimer(TsSkinProvider& provider);
+    explicit TacMinTimer(TsSkinProviderBase& provider);
     ~TacMinTimer() override;
     // Start and target rectangles, centre and half-size steps, alpha.
     void Init();
@@ -137,9 +166,14 @@ protected:
 
 private:
     void Frame();
-    TsSkinProvider& provider_;
+    TsSkinProviderBase& provider_;
     bool busy_ = false;
 };
+
+// The provider's minimise and restore animations (the provider's
+// StartMinimizing and StartRestoring).
+void StartMinimizingAnimation(TsSkinProviderBase& provider);
+bool StartRestoringAnimation(TsSkinProviderBase& provider);
 
 // ------------------------------------------------------ minimise target
 

@@ -9,8 +9,10 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/portable/scope.h"
+#include "skin/core/animations.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
+#include "skin/core/glow.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
@@ -414,6 +416,40 @@ bool Paint(TsSkinProvider& p, TMessage& m) {
     return true;
 }
 
+// The form is about to hide with the hide animation: its whole picture,
+// as it shows now, goes into the cache, and into the border window (the
+// hole filled, over the form) or a snapshot window over the form, which
+// keep showing it once the form is hidden.
+void PrepareHideAnimation(TsSkinProvider& p) {
+    std::unique_ptr<TBitmap> image = p.MakeFormImage();
+    if (!image || image->Width() <= 0 || image->Height() <= 0) return;
+    p.FormState |= kStateHiding;
+    p.SkinData->CacheBmp = std::move(image);
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    const HWND bw = border && border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
+    if (bw) {
+        RECT r{};
+        GetWindowRect(bw, &r);
+        const POINT at{r.left, r.top};
+        UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(), 255, &at);
+        SetWindowRgn(bw, border->MakeRegion(0, 0), FALSE);
+        SetWindowPos(bw, GetWindow(Wnd(p), GW_HWNDPREV) ? GetWindow(Wnd(p), GW_HWNDPREV) : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        return;
+    }
+    if (!p.BorderForm && !p.SnapshotForm) p.SnapshotForm = ShowWindowSnapshotForm(Wnd(p));
+}
+
+// The form has hidden: the picture prepared for it fades out.
+void RunHideAnimation(TsSkinProvider& p) {
+    p.Animating = true;
+    AnimateFormHide(&p);
+    p.Animating = false;
+    p.FormState &= ~kStateHiding;
+    // The cache held the whole picture: the frame is painted anew.
+    p.SkinData->BGChanged = true;
+}
+
 }  // namespace
 
 bool ProviderStillOnForm(HWND wnd, const TsSkinProvider* p) {
@@ -506,9 +542,13 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             NCMouseMove(p, m);
             return true;
         case WM_NCLBUTTONDOWN:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(p.BorderForm, m.WParam, m.LParam));
             NCButtonDown(p, m);
             return true;
         case WM_NCLBUTTONUP:
+            m.WParam = static_cast<WPARAM>(BorderHitCode(p.BorderForm, m.WParam, m.LParam));
+            NCButtonUp(p, m);
+            return true;
         case WM_LBUTTONUP:
             NCButtonUp(p, m);
             return true;
@@ -521,7 +561,11 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         case WM_NCRBUTTONUP: {
             if (!p.HasBorder()) return false;
             const POINT at{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-            m.WParam = static_cast<WPARAM>(FormHitTest(p, at));
+            // From the border window: its hit test knows the skin's frame
+            // under the mouse (the caption reaches above the form's own).
+            m.WParam = static_cast<WPARAM>(p.BorderForm && m.WParam == kAskBorderHitTest
+                                               ? BorderHitCode(p.BorderForm, m.WParam, m.LParam)
+                                               : FormHitTest(p, at));
             if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
                 p.SetHotButton(0, true);
                 ButtonPressed = false;
@@ -578,7 +622,9 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         }
         case WM_MOVE:
+            // Glows lie beside the controls where they were: all go.
             p.FreeButtonCaches();
+            ClearGlows();
             return false;
         case WM_QUERYENDSESSION:
             EndSession(p, m);
@@ -616,8 +662,18 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         case WM_WINDOWPOSCHANGING:
             if (!p.RegionLocked && !p.IsLoading()) SnapPosition(p, m);
+            if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                wp && (wp->flags & SWP_HIDEWINDOW) && FormShowing(p) && !(p.FormState & kStateHiding) &&
+                p.HideAnimationWanted())
+                PrepareHideAnimation(p);
             return false;
         case WM_WINDOWPOSCHANGED:
+            if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                wp && (wp->flags & SWP_HIDEWINDOW) && (p.FormState & kStateHiding)) {
+                p.CallOldWndProc(m);
+                RunHideAnimation(p);
+                return true;
+            }
             if (p.DrawNonClientArea) {
                 TsSkinManager* manager = p.SkinData->GetSkinManager();
                 const TsSkinData& s = manager->Model().SkinData();

@@ -7,6 +7,7 @@
 
 #include "framework/handles.h"
 #include "framework/portable/formtext.h"
+#include "skin/core/animations.h"
 #include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/paint/portable/surface.h"
@@ -20,6 +21,7 @@
 #include "skin/core/vclutils.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/ctrladapter.h"
+#include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mdiform.h"
 #include "skin/forms/titlebuttons.h"
@@ -450,7 +452,15 @@ void TsSkinProvider::InvalidateNonClient() {
 }
 
 void TsSkinProvider::FreeButtonCaches() {
-    for (TsCaptionButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) b->GlowAnim.reset();
+    // A button's fade and its glow window go together: a glow left behind
+    // would hang beside a button that is no longer lit, or where the form
+    // was before it moved.
+    for (TsCaptionButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton, &MDICloseButton, &MDIRestoreButton,
+                               &MDIMinButton}) {
+        b->GlowAnim.reset();
+        if (b->GlowID >= 0) HideGlow(b->GlowID);
+        b->GlowID = -1;
+    }
     if (!titleButtons_) return;
     for (int i = 0; i < titleButtons_->Count(); ++i) titleButtons_->Items(i)->Glow.reset();
 }
@@ -640,12 +650,16 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             if (m.WParam && m.LParam == 0 && Adapter && DrawNonClientArea && Skinned() && Form->HandleAllocated() &&
                 !IsWindowVisible(Form->Handle()))
                 static_cast<TacCtrlAdapter*>(Adapter.get())->AdaptChildren(nullptr);
+            if (m.WParam && m.LParam == 0 && Form->HandleAllocated() && !IsWindowVisible(Form->Handle()) &&
+                ShowAnimationWanted())
+                PrepareShowAnimation();
             formProc_.CallPrevious(m);
             return;
         case CM_SHOWINGCHANGED:
             // The border window comes with the showing form.
             if (Form->Showing() && DrawNonClientArea && Skinned()) UpdateBorderForm(ExtBordersWanted());
             formProc_.CallPrevious(m);
+            if (AnimPending) RunShowAnimation();
             if (!Form->Showing()) return;
             AnnounceToSkinEditor();
             // A child shown maximised puts its icon and buttons into the
@@ -660,6 +674,71 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             }
             formProc_.CallPrevious(m);
     }
+}
+
+void TsSkinProvider::StartMinimizing() { StartMinimizingAnimation(*this); }
+
+bool TsSkinProvider::StartRestoring() { return StartRestoringAnimation(*this); }
+
+bool TsSkinProvider::StartTranslucentMove() { return StartBlendOnMoving(*this); }
+
+HWND TsSkinProvider::FadeButtonWindow() {
+    if (BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated()) return BorderForm->AForm->Handle();
+    return Form && Form->HandleAllocated() ? Form->Handle() : nullptr;
+}
+
+HWND TsSkinProvider::FadeOwnerWindow() { return Form && Form->HandleAllocated() ? Form->Handle() : nullptr; }
+
+bool TsSkinProvider::FadeStaysOnTop() { return Form && Form->FormStyle() == fsStayOnTop; }
+
+bool TsSkinProvider::FadeButtonHeld() { return ButtonPressed; }
+
+bool TsSkinProvider::ShowAnimationWanted() const {
+    TsSkinManager* manager = Manager();
+    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying()) return false;
+    if (Form->Parent() && Form->FormStyle() != fsMDIChild) return false;
+    if (Form->HandleAllocated() && Form->Handle() == PreviewWindow) return false;
+    const TacFormAnimation& show = manager->Model().AnimEffects.FormShow;
+    return show.Active && show.Time > 0 && LayeredWindowsAvailable() && FormAnimating == 0 && !Animating &&
+           !(FormState & (kStateMinimizing | kStateRestoring));
+}
+
+bool TsSkinProvider::HideAnimationWanted() const {
+    TsSkinManager* manager = Manager();
+    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying()) return false;
+    if (Form->Parent() || Form->FormStyle() == fsMDIChild || !Form->HandleAllocated() || IsIconic(Form->Handle()))
+        return false;
+    const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
+    return hide.Active && hide.Time > 0 && LayeredWindowsAvailable() && FormAnimating == 0 && !Animating &&
+           !HideAnimationRunning() && SkinData->CacheBmp && !(FormState & (kStateMinimizing | kStateRestoring));
+}
+
+void TsSkinProvider::PrepareShowAnimation() {
+    AnimPending = true;
+    // Shown, the window stays invisible (layered, at no alpha) until its
+    // picture has faded in over it; its own transparency comes back then.
+    shownAlphaBlend_ = Form->AlphaBlend();
+    shownAlphaValue_ = Form->AlphaBlendValue();
+    Form->SetAlphaBlendValue(0);
+    Form->SetAlphaBlend(true);
+}
+
+void TsSkinProvider::RunShowAnimation() {
+    AnimPending = false;
+    const int alpha = shownAlphaBlend_ ? shownAlphaValue_ : 255;
+    TsSkinManager* manager = Manager();
+    if (manager && FormShowing() && Skinned()) {
+        const TacFormAnimation& show = manager->Model().AnimEffects.FormShow;
+        SkinData->BGChanged = true;
+        // The picture the animation fades in is the form as it will show:
+        // its controls are adapted and laid out, its frame painted.
+        if (Adapter) static_cast<TacCtrlAdapter*>(Adapter.get())->AdaptChildren(nullptr);
+        AnimateFormShow(this, show.Time, static_cast<std::uint8_t>(std::clamp(alpha, 0, 255)), show.Mode);
+    }
+    if (!Form || !Form->HandleAllocated()) return;
+    Form->SetAlphaBlendValue(shownAlphaValue_);
+    Form->SetAlphaBlend(shownAlphaBlend_);
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TsSkinProvider::AnnounceToSkinEditor() {

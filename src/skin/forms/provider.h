@@ -24,6 +24,7 @@
 #include "framework/stdctrls.h"
 #include "framework/subclass.h"
 #include "skin/core/providerbase.h"
+#include "skin/forms/formanim.h"
 #include "skin/forms/sysmenu.h"
 #include "skin/forms/titleitems.h"
 
@@ -75,7 +76,7 @@ inline constexpr int kPreviewAnnouncements = 101;
 inline constexpr UINT kKeepRegionQuery = 0xBC4D;
 inline constexpr WPARAM kKeepRegionAnswer = 0x41A2;
 
-class TsSkinProvider : public TsSkinProviderBase {
+class TsSkinProvider : public TsSkinProviderBase, public TacFadeOwner {
     KOVA_CLASS_PROPS(TsSkinProvider, TsSkinProviderBase)
 public:
     // The owner is the form to skin (EAbort otherwise). A form that already
@@ -89,10 +90,8 @@ public:
 
     // ------------------------------------------------------ published
     TacAddedTitle* AddedTitle() const { return addedTitle_.get(); }
-    bool AllowAnimation = true;
     bool AllowExtBorders() const { return allowExtBorders_; }
     void SetAllowExtBorders(bool value);
-    bool AllowBlendOnMoving = true;
     TAlignment CaptionAlignment() const { return captionAlignment_; }
     void SetCaptionAlignment(TAlignment value);
     bool GetDrawNonClientArea() const { return DrawNonClientArea; }
@@ -122,7 +121,6 @@ public:
     // The transparent corner rectangles of the window region.
     std::vector<RECT> RegionRects;
     bool RegionChanged = true;
-    int HotButton = 0;
     // The caption background behind the title buttons.
     std::unique_ptr<TBitmap> ButtonsBg;
     bool SysMenuHidden = false;
@@ -139,15 +137,12 @@ public:
     int LastHeight = 0;
     int TitleIndex = -1;
     int CaptionIndex = -1;
-    // The running minimise, restore or translucent-move animation.
-    std::unique_ptr<TObject> AnimTimer;
     bool DeferredInit = false;
     bool Inactive = false;
     bool DwmAtCreate = false;
     bool MDILock = false;
     bool PaintSuspended = false;
     std::uint8_t ShowState = 0;
-    bool Animating = false;
     bool AnimPending = false;
     // The window adapter of the form's own window (its scroll bars).
     std::unique_ptr<TObject> FormWndAdapter;
@@ -157,7 +152,6 @@ public:
     bool FullRepaint = true;
     // The MDI client's adapter of an MDI main form.
     std::unique_ptr<TObject> MDIForm;
-    bool FormActive = false;
     std::unique_ptr<TBitmap> WorkBmp;
     int MenuLineCount = -1;
     // Owned by the provider (a component it owns).
@@ -206,7 +200,10 @@ public:
     void RemoveAdapter();
     void BroadcastToAdapter(TMessage& m);
     void InvalidateNonClient();
-    void FreeButtonCaches();
+    void FreeButtonCaches() override;
+    // The translucent move of a press on the caption (formanim.cpp's);
+    // true when the move ran.
+    bool StartTranslucentMove();
     int GetTitleIndex();
     // The section name of the caption ("FORMTITLE" without TitleSkin).
     std::string TitleSectionName() const;
@@ -226,6 +223,11 @@ public:
     bool IsPaintSuspended() const { return PaintSuspended; }
     bool ShowsAppIcon() const;
     bool ExtBordersWanted() const;
+    // The manager's show (hide) animation runs for this form when it shows
+    // (hides): on, given a time, allowed for the form, layered windows at
+    // hand and no other animation running.
+    bool ShowAnimationWanted() const;
+    bool HideAnimationWanted() const;
     int TitleIconWidth();
     int TitleIconHeight();
     int FrameWidth(bool checkSkin);
@@ -259,6 +261,14 @@ public:
     // The form's previous window procedure.
     void CallOldWndProc(TMessage& m) { formProc_.CallPrevious(m); }
 
+    // --------------------------------------- the title buttons' fades
+    HWND FadeButtonWindow() override;
+    HWND FadeOwnerWindow() override;
+    TsCommonData* FadeSkinData() override { return SkinData.get(); }
+    bool FadeOpaque() override { return BorderForm == nullptr; }
+    bool FadeStaysOnTop() override;
+    bool FadeButtonHeld() override;
+
 protected:
     void Notification(TComponent* component, TOperation operation) override;
     // Every message of the form passes here first.
@@ -291,6 +301,14 @@ private:
     // A walk over the form's controls is posted for windows made inside it
     // later (controls shown for the first time).
     bool walkPosted_ = false;
+    // The form's own transparency, held while a show animation keeps the
+    // window invisible until its picture has faded in.
+    bool shownAlphaBlend_ = false;
+    int shownAlphaValue_ = 255;
+    // The window is about to show: it is kept invisible for the show
+    // animation that runs once it shows.
+    void PrepareShowAnimation();
+    void RunShowAnimation();
 };
 
 // The provider of the application's MDI main form, the provider whose MDI

@@ -176,6 +176,12 @@ void HideButtonGlow(TsCaptionButton& b) {
 
 }  // namespace
 
+bool TitleButtonFadesWanted(TsSkinProvider& p) {
+    TsSkinManager* manager = p.SkinData ? p.SkinData->GetSkinManager() : nullptr;
+    return manager && p.AllowAnimation && LayeredWindowsAvailable() && p.Form && !p.Form->Parent() &&
+           (manager->Model().AnimEffects.Buttons.Events & (beMouseEnter | beMouseLeave));
+}
+
 TsCaptionButton* CaptionButtonOf(TsSkinProvider& p, int hitCode) {
     switch (hitCode) {
         case HTMINBUTTON: return &p.MinButton;
@@ -489,11 +495,11 @@ void RepaintTitleButton(TsSkinProvider& p, int hitCode) {
     // The system buttons fade toward their new state.
     if (!user && TitleButtonFadesWanted(p)) {
         if (rec->State == 1)
-            AnimateTitleButton(p, *rec, 1, 10, true);
+            AnimateTitleButton(p, rec->GlowAnim, rec->Rect, 1, 10, true);
         else if (rec->State == 2)
-            AnimateTitleButton(p, *rec, 2, 1, true);
+            AnimateTitleButton(p, rec->GlowAnim, rec->Rect, 2, 1, true);
         else
-            AnimateTitleButton(p, *rec, 0, 10, false);
+            AnimateTitleButton(p, rec->GlowAnim, rec->Rect, 0, 10, false);
     }
 
     // The glow of a hot system button.

@@ -51,6 +51,8 @@ void PaintMDIButtons(TsSkinProvider& p);
 // Repaints one button (by hit code) after its State changed: into the
 // cache over the kept strip, then onto the window; shows or hides its glow.
 void RepaintTitleButton(TsSkinProvider& p, int hitCode);
+// The system buttons fade toward their new states on this form.
+bool TitleButtonFadesWanted(TsSkinProvider& p);
 // What a user title button's OnMouseDown and OnMouseUp are called with.
 void CallTitleButtonMouse(TsTitleButton& button, bool down, POINT screenPoint);
 

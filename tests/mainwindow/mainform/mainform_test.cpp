@@ -18,6 +18,7 @@
 #include "framework/handles.h"
 #include "framework/hints.h"
 #include "mainwindow/mainformtesting.h"
+#include "skin/core/animations.h"
 #include "skin/core/handlecheck.h"
 #include "skin/core/skinmessage.h"
 #include "skin/forms/borderedforms.h"
@@ -527,6 +528,61 @@ struct PaintCounter {
   HWND wnd_;
   int nc = 0, client = 0;
 };
+
+// A real right click anywhere on the main form's caption, the skin's in
+// its border window (taller than the form's own, reaching above it), opens
+// the skinned system menu: at the caption's top, middle and foot.
+TEST_F(SkinnedMainForm, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
+  Show();
+  int shown = 0;
+  SetDialogResponder([&](const TDialogRequest& r) {
+    TDialogAnswer a;
+    if (r.kind != TDialogKind::Popup || !r.menu) return a;
+    a.handled = true;
+    ++shown;
+    return a;
+  });
+  const HWND border = BorderWindow(provider_);
+  ASSERT_NE(border, nullptr);
+  RECT b{}, f{};
+  GetWindowRect(border, &b);
+  GetWindowRect(wnd_, &f);
+  const RECT m = provider_->GetExtBorderMargins();
+  const int top = b.top + m.top, caption = provider_->CaptionHeight(true);
+  ASSERT_GT(caption, 12);
+  for (int y : {top + 2, top + caption / 2, top + caption - 2}) {
+    SCOPED_TRACE("y " + std::to_string(y - top) + " below the caption's top, caption " + std::to_string(caption));
+    const POINT at{f.left + (f.right - f.left) / 3, y};
+    const int before = shown;
+    ASSERT_TRUE(MoveCursorTo(at));
+    for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
+      INPUT in = MouseInputAt(at, button);
+      SendInput(1, &in, sizeof in);
+      PumpFor(40);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
+  }
+}
+
+// Minimised to the notification area, the main form takes its frame with
+// it: no caption, title buttons or border stay on the desktop; shown
+// again, the frame comes back round it.
+TEST_F(SkinnedMainForm, MinimisedToTheNotificationAreaItsFrameGoesWithIt) {
+  Show();
+  const auto frameShows = [&] {
+    const HWND border = BorderWindow(provider_);
+    return border && IsWindowVisible(border);
+  };
+  ASSERT_TRUE(frameShows());
+  form_->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_FALSE(IsWindowVisible(wnd_));
+  EXPECT_TRUE(WaitUntil([&] { return !frameShows() && !skin::HideAnimationRunning(); }, 3000)) << "the frame stays on the desktop";
+  PumpFor(200);
+  EXPECT_FALSE(frameShows());
+  form_->Perform(WM_USER + 1, 0, WM_LBUTTONUP);
+  ASSERT_TRUE(IsWindowVisible(wnd_));
+  EXPECT_TRUE(WaitUntil(frameShows, 3000)) << "no frame round the form shown again";
+}
 
 TEST_F(SkinnedMainForm, ItsSystemMenuSwitchesTheSkin) {
   Show();

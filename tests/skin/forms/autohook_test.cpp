@@ -136,6 +136,10 @@ bool ActiveTitle(COLORREF c) { return ActiveTitle(GetRValue(c), GetGValue(c), Ge
 class AutoSkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The mouse rests where no box shows: one left over a box's title
+        // button would light it (and fade it) under a test that looks at
+        // the box alone.
+        ASSERT_TRUE(kova::test::MoveCursorTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2}));
         InstallAutoSkinning();
         manager = new TsSkinManager(nullptr);
         AddInternalSkins(manager->Model().InternalSkins);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/win32_testing.h"
+#include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/extctrls.h"
@@ -24,6 +25,7 @@
 #include "skin/core/skinmanager.h"
 #include "skin/core/pictureformats.h"
 #include "skin/core/skinsetup.h"
+#include "skin/forms/formhandler.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"
 #include "../core/handlecheck.h"
@@ -360,6 +362,89 @@ TEST_F(BorderFormTest, HitTestTableAndItsEvent) {
     EXPECT_EQ(b->HitTest(POINT{r.left + W / 2, r.top + H / 2}), 1234);
     f.provider->OnExtHitTest = [](TMessage& msg) { msg.Result = 0; };
     EXPECT_EQ(b->HitTest(POINT{r.left + W / 3, r.top + m.top + 12}), HTCAPTION);
+}
+
+// A right click anywhere on the caption opens the system menu, through the
+// border window that lies over the caption (its top margin above it): at
+// the caption's top and at its foot alike. Real clicks, as the user gives
+// them.
+TEST_F(BorderFormTest, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
+    int shown = 0;
+    TScopedDialogResponder responder([&](const TDialogRequest& r) {
+        TDialogAnswer a;
+        if (r.kind != TDialogKind::Popup) return a;
+        a.handled = true;
+        ++shown;
+        return a;
+    });
+    Bordered f;
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    const RECT form = WindowRectOf(f.Wnd());
+    // The caption the form's own frame holds, which the border window covers.
+    const int caption = GetSysCaptionHeight(f.form);
+    ASSERT_GT(caption, 12);
+    const auto rightClick = [](POINT at) {
+        ASSERT_TRUE(kova::test::MoveCursorTo(at));
+        for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
+            INPUT in = kova::test::MouseInputAt(at, button);
+            SendInput(1, &in, sizeof in);
+            PumpFor(40);
+        }
+    };
+    for (int y : {form.top + 3, form.top + caption / 2, form.top + caption - 3}) {
+        SCOPED_TRACE("y " + std::to_string(y - form.top) + " below the form's top, caption " + std::to_string(caption));
+        const POINT at{form.left + (form.right - form.left) / 3, y};
+        EXPECT_EQ(WindowFromPoint(at), f.BorderWnd()) << "the border window lies over the caption";
+        EXPECT_EQ(FormHitTest(*f.provider, at), HTCAPTION);
+        const int before = shown;
+        rightClick(at);
+        EXPECT_TRUE(WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
+    }
+}
+
+// The caption the user sees is the skin's, in the border window: taller
+// than the form's own and reaching above the form's window. A real right
+// click at its top, middle and foot opens the system menu, and a left
+// press there starts the form's own move: the border window hands the
+// messages on without a code and the form asks its hit test.
+TEST_F(BorderFormTest, TheSkinsWholeCaptionOpensTheSystemMenuAndMovesTheForm) {
+    int shown = 0;
+    TScopedDialogResponder responder([&](const TDialogRequest& r) {
+        TDialogAnswer a;
+        if (r.kind != TDialogKind::Popup) return a;
+        a.handled = true;
+        ++shown;
+        return a;
+    });
+    Bordered f;
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    const RECT border = WindowRectOf(f.BorderWnd()), form = WindowRectOf(f.Wnd());
+    const RECT m = f.provider->GetExtBorderMargins();
+    const int top = border.top + m.top, caption = f.provider->CaptionHeight(true);
+    ASSERT_GT(caption, 12);
+    // The skin's caption reaches lower than the form's own one does.
+    ASSERT_GT(top + caption - 2, form.top + GetSysCaptionHeight(f.form));
+    const int x = form.left + (form.right - form.left) / 3;
+    // Its top four rows are the sizing band of a sizeable form.
+    for (int y : {top + 6, top + caption / 2, top + caption - 2}) {
+        SCOPED_TRACE("y " + std::to_string(y - top) + " below the caption's top, caption " + std::to_string(caption));
+        const POINT at{x, y};
+        EXPECT_EQ(WindowFromPoint(at), f.BorderWnd());
+        const int before = shown;
+        ASSERT_TRUE(kova::test::MoveCursorTo(at));
+        for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
+            INPUT in = kova::test::MouseInputAt(at, button);
+            SendInput(1, &in, sizeof in);
+            PumpFor(40);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
+    }
+    // A drag from the caption's top moves the form, its border window with it.
+    ASSERT_TRUE(kova::test::MouseDrag(POINT{x, top + 6}, 30, 20));
+    const RECT moved = WindowRectOf(f.Wnd());
+    EXPECT_EQ(moved.left, form.left + 30);
+    EXPECT_EQ(moved.top, form.top + 20);
+    EXPECT_EQ(WindowRectOf(f.BorderWnd()).top, border.top + 20);
 }
 
 // Shown and hidden, moved, repainted and switched between skins many

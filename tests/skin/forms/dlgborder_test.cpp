@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -234,6 +235,96 @@ TEST_F(DialogBorderTest, ADragByTheCaptionMovesTheDialogAndItsBorderWindow) {
     EXPECT_EQ(moved.left, r.left + 40);
     EXPECT_EQ(moved.top, r.top + 24);
     EXPECT_EQ(moved.right - moved.left, r.right - r.left);
+}
+
+// A real right click at the top, middle and foot of an automatically
+// skinned dialog's caption (the skin's, in its border window) opens the
+// dialog's skinned system menu: the border window hands the click on
+// without a code and the dialog asks its hit test.
+TEST_F(DialogBorderTest, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
+    int shown = 0;
+    TScopedDialogResponder responder([&](const TDialogRequest& r) {
+        TDialogAnswer a;
+        if (r.kind != TDialogKind::Popup) return a;
+        EXPECT_NE(dynamic_cast<TacSystemMenu*>(r.menu), nullptr);
+        a.handled = true;
+        ++shown;
+        return a;
+    });
+    TacDialogWnd* d = ShowDialog();
+    ASSERT_NE(d, nullptr);
+    const HWND border = WindowOf(d->BorderForm);
+    ASSERT_NE(border, nullptr);
+    const RECT r = WindowRectOf(border);
+    const RECT m = d->GetExtBorderMargins();
+    const int top = r.top + m.top, caption = d->CaptionHeight(true);
+    ASSERT_GT(caption, 12);
+    for (int y : {top + 2, top + caption / 2, top + caption - 2}) {
+        SCOPED_TRACE("y " + std::to_string(y - top) + " below the caption's top, caption " + std::to_string(caption));
+        const POINT at{(r.left + r.right) / 3, y};
+        EXPECT_EQ(WindowFromPoint(at), border);
+        const int before = shown;
+        ASSERT_TRUE(kova::test::MoveCursorTo(at));
+        for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
+            INPUT in = kova::test::MouseInputAt(at, button);
+            SendInput(1, &in, sizeof in);
+            kova::test::PumpFor(40);
+        }
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
+    }
+}
+
+// The mouse on a dialog's close button lights that button alone: its lit
+// picture fades in, in a small window of the button's size over it, while
+// nothing of the frame is pushed again; the mouse gone, the frame shows the
+// button normal (only the button's pixels pushed) and the lit picture
+// fades out over it. Real mouse moves.
+TEST_F(DialogBorderTest, AHotTitleButtonFadesAlone) {
+    ASSERT_TRUE(manager->AllowGlowing());
+    TacDialogWnd* d = ShowDialog();
+    ASSERT_NE(d, nullptr);
+    const HWND border = WindowOf(d->BorderForm);
+    ASSERT_NE(border, nullptr);
+    const RECT b = d->CloseButton.Rect;
+    ASSERT_GT(b.right - b.left, 4);
+    const RECT r = WindowRectOf(border);
+    const POINT on{r.left + (b.left + b.right) / 2, r.top + (b.top + b.bottom) / 2};
+    ASSERT_TRUE(kova::test::MoveCursorTo(POINT{on.x - 60, on.y + 80}));
+    kova::test::PumpFor(100);
+    FrameRecorder rec;
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 1; }, 3000));
+    const auto fadeFrames = [&] {
+        std::vector<TFrame> out;
+        for (const TFrame& f : rec.frames)
+            if (f.Wnd != border && f.Size.cx == b.right - b.left && f.Size.cy == b.bottom - b.top) out.push_back(f);
+        return out;
+    };
+    ASSERT_TRUE(kova::test::WaitUntil([&] {
+        const auto f = fadeFrames();
+        return !f.empty() && f.back().Alpha == 255;
+    }, 3000)) << "no fade in";
+    const std::vector<TFrame> in = fadeFrames();
+    ASSERT_GE(in.size(), 5u);
+    for (std::size_t i = 1; i < in.size(); ++i) EXPECT_GE(in[i].Alpha, in[i - 1].Alpha) << i;
+    EXPECT_EQ(in.front().Pos.x, r.left + b.left);
+    EXPECT_EQ(in.front().Pos.y, r.top + b.top);
+    EXPECT_TRUE(rec.For(border).empty()) << "the whole frame was pushed again for one button";
+    EXPECT_NE(d->CloseButton.Glow, nullptr);
+
+    rec.frames.clear();
+    ASSERT_TRUE(kova::test::MouseMove(POINT{on.x - 60, on.y + 80}));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 0; }, 3000));
+    ASSERT_TRUE(kova::test::WaitUntil([&] {
+        const auto f = fadeFrames();
+        return !f.empty() && f.back().Alpha < 30;
+    }, 3000)) << "no fade out";
+    const std::vector<TFrame> out = fadeFrames();
+    for (std::size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i].Alpha, out[i - 1].Alpha) << i;
+    const std::vector<TFrame> pushed = rec.For(border);
+    ASSERT_EQ(pushed.size(), 1u) << "the frame shows the button normal again";
+    ASSERT_TRUE(pushed[0].HasDirty);
+    EXPECT_TRUE(EqualRect(&pushed[0].Dirty, &b)) << "more than the button pushed";
 }
 
 // The border window's hit codes: the close button, the caption (the icon

@@ -78,7 +78,7 @@ TEST_F(FormAnimTest, TitleButtonFadesInAndOutInTenSteps) {
     TsCaptionButton& close = f.provider->CloseButton;
     ASSERT_GT(close.Rect.right, close.Rect.left);
     close.GlowAnim.reset();
-    AnimateTitleButton(*f.provider, close, 1, 10, true);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 1, 10, true);
     TacSBAnimation* anim = AnimOf(close);
     ASSERT_NE(anim, nullptr);
     ASSERT_NE(anim->AForm, nullptr);
@@ -109,7 +109,7 @@ TEST_F(FormAnimTest, TitleButtonFadesInAndOutInTenSteps) {
     EXPECT_FALSE(anim->Enabled());
     EXPECT_EQ(anim->Steps, -1);
     // Normal: falling from the top.
-    AnimateTitleButton(*f.provider, close, 0, 10, false);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 0, 10, false);
     for (int i = 0; i < 12; ++i) anim->Tick();
     std::vector<int> all = rec.Alphas(glow);
     std::vector<int> falling(all.begin() + 10, all.end());
@@ -125,13 +125,13 @@ TEST_F(FormAnimTest, ShortHoverFadesOutFromWhereItWas) {
     Bordered f;
     TsCaptionButton& close = f.provider->CloseButton;
     close.GlowAnim.reset();
-    AnimateTitleButton(*f.provider, close, 1, 10, true);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 1, 10, true);
     TacSBAnimation* anim = AnimOf(close);
     ASSERT_NE(anim, nullptr);
     const HWND glow = anim->AForm->Handle();
     anim->Tick();
     anim->Tick();  // 25, 50, 75 shown
-    AnimateTitleButton(*f.provider, close, 0, 10, false);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 0, 10, false);
     for (int i = 0; i < 6; ++i) anim->Tick();
     EXPECT_EQ(rec.Alphas(glow), (std::vector<int>{25, 50, 75, 100, 75, 50, 25}));
     EXPECT_EQ(anim->State, -1);
@@ -144,7 +144,7 @@ TEST_F(FormAnimTest, TitleButtonFadePace) {
     TsCaptionButton& close = f.provider->CloseButton;
     close.GlowAnim.reset();
     const auto start = std::chrono::steady_clock::now();
-    AnimateTitleButton(*f.provider, close, 1, 10, true);
+    AnimateTitleButton(*f.provider, close.GlowAnim, close.Rect, 1, 10, true);
     const HWND glow = AnimOf(close)->AForm->Handle();
     WaitUntil([&] { return rec.Alphas(glow).size() >= 10; }, 2000);
     const std::vector<TFrame> frames = rec.For(glow);
@@ -260,6 +260,78 @@ TEST_F(FormAnimTest, ShowAnimationFadesInThroughTheBorderWindow) {
     ASSERT_NE(GetWindowRgn(border, region.Get()), ERROR);
     EXPECT_FALSE(PtInRegion(region.Get(), ox + 5, oy + 5)) << "the hole is back";
     EXPECT_TRUE(PtInRegion(region.Get(), 2, 2));
+}
+
+// With the manager's show and hide times set, a form shown and hidden the
+// way the program does it (Show, Hide) fades its whole picture in and out
+// through its border window: the frames handed to that window rise to full
+// alpha and fall to nothing; meanwhile the form's own window shows nothing
+// (layered at no alpha), and after the show it is opaque again and its
+// border window shaped round it.
+TEST_F(FormAnimTest, AFormShownAndHiddenFadesInAndOutWhenTheTimesAreSet) {
+    TacAnimEffects& effects = manager.m->Model().AnimEffects;
+    effects.FormShow.Time = 120;
+    effects.FormShow.Mode = TacAnimType::atFading;
+    effects.FormHide.Time = 48;
+    effects.FormHide.Mode = TacAnimType::atFading;
+    FrameRecorder rec;
+    TForm* form = TCustomForm::Create<TForm>(Application());
+    form->SetBorderStyle(bsSizeable);
+    form->SetBounds(200, 160, 360, 240);
+    form->SetCaption("Animated");
+    form->HandleNeeded();
+    auto* provider = new TsSkinProvider(form);
+    const HWND wnd = form->Handle();
+    // Seen at the show's first frame: the form is there but invisible.
+    LONG_PTR styleDuringShow = -1;
+    const auto record = AnimationOutput().UpdateLayeredWindow;
+    AnimationOutput().UpdateLayeredWindow = [&](HWND w, HDC screen, POINT* dest, SIZE* size, HDC source, POINT* sp,
+                                                COLORREF key, BLENDFUNCTION* blend, DWORD flags, const RECT* dirty) {
+        if (styleDuringShow == -1 && w != wnd && IsWindowVisible(wnd)) styleDuringShow = GetWindowLongPtrA(wnd, GWL_EXSTYLE);
+        return record(w, screen, dest, size, source, sp, key, blend, flags, dirty);
+    };
+    form->Show();
+    kova::test::PumpMessages();
+    AnimationOutput().UpdateLayeredWindow = record;
+    auto* border = static_cast<TacSkinBorderForm*>(provider->BorderForm);
+    ASSERT_NE(border, nullptr);
+    const HWND bw = border->AForm->Handle();
+    std::vector<TFrame> shown = rec.For(bw);
+    ASSERT_GE(shown.size(), 10u) << "the show fades in over several frames";
+    EXPECT_EQ(shown.front().Alpha, 0);
+    std::size_t top = 0;
+    while (top < shown.size() && shown[top].Alpha < 255) ++top;
+    ASSERT_LT(top, shown.size()) << "the picture reaches full alpha";
+    for (std::size_t i = 1; i <= top; ++i) EXPECT_GE(shown[i].Alpha, shown[i - 1].Alpha) << i;
+    const RECT br = WindowRectOf(bw);
+    EXPECT_EQ(shown[top].Size.cx, br.right - br.left);
+    // The form's client is in the faded picture: it is the whole form.
+    const int ox = provider->ClientOffsetX(), oy = provider->ClientOffsetY();
+    EXPECT_EQ(shown[top].Pixels.At(ox + 5, oy + 5) >> 24, 255u);
+    ASSERT_NE(styleDuringShow, -1);
+    EXPECT_NE(styleDuringShow & WS_EX_LAYERED, 0) << "the form showed itself before its picture had faded in";
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "the form stays layered";
+    TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(bw, region.Get()), ERROR);
+    EXPECT_FALSE(PtInRegion(region.Get(), ox + 5, oy + 5)) << "the border window's hole is back";
+
+    rec.frames.clear();
+    form->Hide();
+    ASSERT_TRUE(WaitUntil([] { return !HideAnimationRunning(); }, 5000));
+    const std::vector<TFrame> hidden = rec.For(bw);
+    ASSERT_GE(hidden.size(), 2u) << "the hide fades out";
+    EXPECT_EQ(hidden.back().Alpha, 0);
+    for (std::size_t i = 1; i < hidden.size(); ++i) EXPECT_LE(hidden[i].Alpha, hidden[i - 1].Alpha) << i;
+    EXPECT_EQ(hidden.front().Pixels.At(ox + 5, oy + 5) >> 24, 255u) << "the client fades out with the frame";
+    EXPECT_FALSE(IsWindow(bw));
+    // Shown again it fades in again, with a border window of its own.
+    rec.frames.clear();
+    form->Show();
+    kova::test::PumpMessages();
+    ASSERT_NE(provider->BorderForm, nullptr);
+    EXPECT_GE(rec.For(provider->BorderForm->AForm->Handle()).size(), 10u);
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+    form->Free();
 }
 
 // The hide animation takes the border window over: it fades the form's

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <cstdint>
 #include <string>
@@ -730,6 +731,37 @@ TEST_F(FramePaintTest, AHotButtonGlowsWhenTheSkinGivesItAGlow) {
     RepaintTitleButton(p, HTCLOSE);
     EXPECT_EQ(p.CloseButton.GlowID, -1);
     EXPECT_FALSE(IsWindow(glow));
+}
+
+// A move takes a hot button's glow away: left where it was, it would hang
+// on the desktop beside the place the form left. Moved through the window
+// itself (as a caption drag moves it) and through the form's bounds, the
+// glow window is gone and the button holds no glow.
+TEST_F(FramePaintTest, AMoveTakesTheGlowAway) {
+    GlowSkin skin;
+    manager.m->SetSkinDirectory(skin.Path());
+    manager.m->SetSkinName("Glowing");
+    Skinned f;
+    f.Paint(true);
+    TsSkinProvider& p = *f.provider;
+    const std::function<void()> moves[] = {
+        [&] { SetWindowPos(f.Wnd(), nullptr, 180, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
+        [&] { f.form->SetBounds(150, 120, f.form->Width(), f.form->Height()); },
+    };
+    int i = 0;
+    for (const auto& move : moves) {
+        SCOPED_TRACE(i++);
+        p.CloseButton.State = 1;
+        RepaintTitleButton(p, HTCLOSE);
+        ASSERT_GE(p.CloseButton.GlowID, 0);
+        const HWND glow = GlowWindowOf(p.CloseButton.GlowID);
+        ASSERT_TRUE(glow && IsWindowVisible(glow));
+        move();
+        kova::test::PumpMessages();
+        EXPECT_FALSE(IsWindow(glow) && IsWindowVisible(glow)) << "the glow stays where the form was";
+        EXPECT_EQ(p.CloseButton.GlowID, -1);
+        p.CloseButton.State = 0;
+    }
 }
 
 }  // namespace kova::skin::test

@@ -1,6 +1,7 @@
 # The skin engine's includes run one way: form skinning (skin/forms) may
 # use control skinning (skin/controls) and the core, control skinning the
-# core, and the core neither of them. Inside the core a unit includes only
+# core, and the core neither of them. Form skinning's own units lie in the
+# layers listed below. Inside the core a unit includes only
 # units below it in the list below (its own header aside), so no two units
 # need each other; the window-free folders (portable, model, paint) include
 # none of the Win32 units. A new unit takes its place in the list.
@@ -22,6 +23,28 @@ set(core_layers
   # to every form (top)
   providerbase formimages animations skinnedforms managerforms)
 
+# Form skinning in three layers. The bottom units include no other unit of
+# form skinning (the animations see a form through the core's view of its
+# provider); the middle units may include one another and the bottom (they
+# still need one another, to be parted); the top ones anything below.
+set(forms_bottom formanim frameadapter)
+set(forms_middle
+  autohook borderform captionmouse ctrladapter dlgwnd formhandler formhelpers framepaint mdiform menuline mnuwnd
+  provider skinmenus sysmenu titlebuttons titleitems)
+set(forms_top sysmenuitems)
+
+function(forms_rank unit out)
+  if(unit IN_LIST forms_bottom)
+    set(${out} 0 PARENT_SCOPE)
+  elseif(unit IN_LIST forms_middle)
+    set(${out} 1 PARENT_SCOPE)
+  elseif(unit IN_LIST forms_top)
+    set(${out} 2 PARENT_SCOPE)
+  else()
+    set(${out} -1 PARENT_SCOPE)
+  endif()
+endfunction()
+
 set(window_free_folders portable model paint)
 set(faults "")
 file(GLOB_RECURSE files RELATIVE ${SKIN_DIR} ${SKIN_DIR}/*.h ${SKIN_DIR}/*.cpp)
@@ -42,13 +65,28 @@ foreach(file IN LISTS files)
       continue()
     endif()
   endif()
+  set(forms_unit_rank -1)
+  if(area STREQUAL "forms")
+    forms_rank("${unit}" forms_unit_rank)
+    if(forms_unit_rank EQUAL -1)
+      string(APPEND faults "${file}: its unit is not in the layers of form skinning (tests/skin/layers/check_includes.cmake)\n")
+      continue()
+    endif()
+  endif()
   file(STRINGS ${SKIN_DIR}/${file} includes REGEX "^#include \"skin/")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"skin/([^\"]+)\\.h\".*" "\\1" target "${line}")
     string(REGEX MATCH "^[^/]+" target_area "${target}")
     string(REGEX REPLACE "^([^/]+)/(.*)$" "\\2" target_unit "${target}")
     string(REGEX MATCH "^[^/]+" target_first "${target_unit}")
-    if(area STREQUAL "core" AND NOT target_area STREQUAL "core")
+    if(area STREQUAL "forms" AND target_area STREQUAL "forms" AND NOT target_unit STREQUAL unit)
+      forms_rank("${target_unit}" target_rank)
+      if(target_rank EQUAL -1)
+        string(APPEND faults "${file}: includes skin/${target}.h, which is no unit of form skinning\n")
+      elseif(target_rank GREATER forms_unit_rank OR (target_rank EQUAL forms_unit_rank AND NOT forms_unit_rank EQUAL 1))
+        string(APPEND faults "${file}: includes skin/${target}.h, a unit of form skinning above or beside its own\n")
+      endif()
+    elseif(area STREQUAL "core" AND NOT target_area STREQUAL "core")
       string(APPEND faults "${file}: the core includes skin/${target}.h\n")
     elseif(area STREQUAL "controls" AND target_area STREQUAL "forms")
       string(APPEND faults "${file}: control skinning includes skin/${target}.h\n")

@@ -33,6 +33,11 @@ bool TTaskbarButton::StandsForAWindow() const {
     return !(Style & kNoWindowStyles) && !(State & kHiddenState) && Data != 0;
 }
 
+TShellBitness ShellBitness(bool callerIs64Bit, bool callerUnderWow64, bool shellUnderWow64) {
+    const bool windows64 = callerIs64Bit || callerUnderWow64;
+    return windows64 && !shellUnderWow64 ? TShellBitness::Bits64 : TShellBitness::Bits32;
+}
+
 bool TaskbarButtonCountBelievable(std::int64_t count) { return count >= 1 && count <= kMaxTaskbarButtons; }
 
 std::optional<TTaskbarButton> DecodeTaskbarButton(std::span<const std::uint8_t> bytes, TShellBitness bits) {

@@ -16,6 +16,12 @@ namespace kova::skin {
 
 enum class TShellBitness : std::uint8_t { Bits32, Bits64 };
 
+// The shell's own bitness, from what a process can ask: its own width,
+// whether it runs under WOW64 (a 32-bit process on 64-bit Windows), and
+// whether the shell does. On 64-bit Windows the shell is 64-bit unless it
+// runs under WOW64 itself, whatever the caller's width.
+TShellBitness ShellBitness(bool callerIs64Bit, bool callerUnderWow64, bool shellUnderWow64);
+
 // The size of one tool-bar button record (iBitmap, idCommand, fsState,
 // fsStyle, reserved padding, dwData, iString) and of the pointer-sized
 // window handle that the button's data points to.

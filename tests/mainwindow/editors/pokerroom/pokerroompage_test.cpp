@@ -9,8 +9,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/pokerroom/pokerroompage.h"
 #include "mainwindow/mainformtesting.h"
+#include "skin/core/skinservices.h"
 #include "simclient_protocol.h"
 #include "tables/files/pokerrooms_file.h"
 #include "tables/logic/tablequeue.h"
@@ -253,6 +256,106 @@ TEST_F(PokerRoomPage, TheCaptureToolChecksItsWindowAndF11WorksOnlyWhileItIsShown
     Messages.clear();
     Click(capture->CaptureWindowBtn);
     EXPECT_EQ(Messages, (std::vector<std::string>{"Selected Window not exist!"}));
+}
+
+// The skinned capture tool grows to the picture F11 takes, and its frame
+// grows with it: the border window lies round the whole grown window (no
+// border bar left across its middle, no part of it without a frame), its
+// picture pushed at the new size with the frame's bottom at the window's
+// new bottom.
+TEST_F(PokerRoomPage, TheCaptureToolsFrameGrowsWithItAfterF11) {
+    SkinLikeTheProgram();
+    // The whole pictures pushed to layered windows (Xvfb shows no alpha).
+    struct TPicture {
+        SIZE Size{};
+        std::vector<std::uint32_t> Pixels;
+        std::uint32_t At(int x, int y) const {
+            return x >= 0 && y >= 0 && x < Size.cx && y < Size.cy ? Pixels[static_cast<std::size_t>(y * Size.cx + x)] : 0;
+        }
+    };
+    std::map<HWND, TPicture> pushed;
+    skin::AnimationOutput().UpdateLayeredWindow = [&](HWND wnd, HDC screenDC, POINT* dest, SIZE* size, HDC src,
+                                                      POINT* srcPt, COLORREF key, BLENDFUNCTION* blend, DWORD flags,
+                                                      const RECT* dirty) -> BOOL {
+        if (src && size && !dirty && size->cx > 0 && size->cy > 0) {
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+            bi.bmiHeader.biWidth = size->cx;
+            bi.bmiHeader.biHeight = -size->cy;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, dib);
+            const POINT from = srcPt ? *srcPt : POINT{0, 0};
+            BitBlt(dc, 0, 0, size->cx, size->cy, src, from.x, from.y, SRCCOPY);
+            GdiFlush();
+            TPicture& p = pushed[wnd];
+            p.Size = *size;
+            const auto* px = static_cast<const std::uint32_t*>(bits);
+            p.Pixels.assign(px, px + static_cast<std::size_t>(size->cx) * static_cast<std::size_t>(size->cy));
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            DeleteObject(dib);
+        }
+        return skin::SystemUpdateLayered(wnd, screenDC, dest, size, src, srcPt, key, blend, flags, dirty);
+    };
+    struct TRestore {
+        ~TRestore() { skin::AnimationOutput() = skin::AnimationCalls{}; }
+    } restore;
+    Open();
+    NameAnswers = {{"Mine"}};
+    Click("CustomCreateNewBtn");
+    Click("WindowCaptureBtn");
+    TWindowCapture* capture = mainwindow::WindowCapture;
+    ASSERT_NE(capture, nullptr);
+    const HWND tool = capture->Handle();
+    const auto borderWindow = [&]() -> HWND {
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (char name[64]{}; GetWindow(w, GW_OWNER) == tool && IsWindowVisible(w) &&
+                                 GetClassNameA(w, name, sizeof name) > 0 && std::string(name) == "TacBorderWindow")
+                return w;
+        return nullptr;
+    };
+    // The border window encloses the tool with no more than its shadow
+    // margin beside it, and its last picture has its size.
+    const auto frameFits = [&] {
+        const HWND border = borderWindow();
+        if (!border) return false;
+        RECT b{}, f{};
+        GetWindowRect(border, &b);
+        GetWindowRect(tool, &f);
+        const auto it = pushed.find(border);
+        return b.left <= f.left && b.top <= f.top && b.right >= f.right && b.bottom >= f.bottom &&
+               b.bottom - f.bottom < 40 && it != pushed.end() && it->second.Size.cx == b.right - b.left &&
+               it->second.Size.cy == b.bottom - b.top;
+    };
+    ASSERT_TRUE(WaitUntil(frameFits, 3000)) << "the skinned tool shows no border window";
+    RECT before{};
+    GetWindowRect(tool, &before);
+
+    HWND own = CreateWindowExA(0, "STATIC", "Own", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 1200, 300, 416, 338, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(own, nullptr);
+    capture->SelectedWindow = own;
+    PressCaptureHotKey();
+    PumpFor(200);
+    RECT after{};
+    GetWindowRect(tool, &after);
+    ASSERT_GT(after.bottom - after.top, before.bottom - before.top + 100) << "the tool did not grow";
+    EXPECT_TRUE(WaitUntil(frameFits, 3000)) << "the frame keeps the tool's old size";
+    const HWND border = borderWindow();
+    ASSERT_NE(border, nullptr);
+    RECT b{};
+    GetWindowRect(border, &b);
+    const TPicture& picture = pushed[border];
+    ASSERT_EQ(picture.Size.cy, b.bottom - b.top);
+    // The frame's bottom row at the tool's new bottom is opaque (painted),
+    // across the middle of the window.
+    const int y = after.bottom - 1 - b.top, x = (after.left + after.right) / 2 - b.left;
+    EXPECT_EQ(picture.At(x, y) >> 24, 0xFFu) << "no frame at the grown window's bottom";
+    DestroyWindow(own);
 }
 
 // ---- export and import --------------------------------------------------------------------------------

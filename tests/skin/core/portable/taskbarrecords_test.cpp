@@ -34,6 +34,26 @@ Bytes ButtonRecord(TShellBitness bits, std::uint8_t state, std::uint8_t style, s
     return b;
 }
 
+// The shell's bitness is its own, never the caller's: a 32-bit build on
+// 64-bit Windows (under WOW64) reads a 64-bit shell's records, and a shell
+// running under WOW64 is a 32-bit one whoever asks.
+TEST(TaskbarRecords, TheShellsBitnessIsItsOwn) {
+    struct TCase {
+        bool callerIs64Bit, callerUnderWow64, shellUnderWow64;
+        TShellBitness expected;
+    };
+    const TCase cases[] = {
+        {true, false, false, TShellBitness::Bits64},   // 64-bit build, 64-bit shell
+        {true, false, true, TShellBitness::Bits32},    // 64-bit build, 32-bit shell on 64-bit Windows
+        {false, true, false, TShellBitness::Bits64},   // 32-bit build on 64-bit Windows, 64-bit shell
+        {false, true, true, TShellBitness::Bits32},    // both 32-bit on 64-bit Windows
+        {false, false, false, TShellBitness::Bits32},  // 32-bit Windows
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ShellBitness(c.callerIs64Bit, c.callerUnderWow64, c.shellUnderWow64), c.expected)
+            << c.callerIs64Bit << c.callerUnderWow64 << c.shellUnderWow64;
+}
+
 TEST(TaskbarRecords, SizesFollowTheShellsBitness) {
     EXPECT_EQ(TaskbarButtonRecordSize(TShellBitness::Bits32), 20u);
     EXPECT_EQ(TaskbarButtonRecordSize(TShellBitness::Bits64), 32u);
