@@ -289,6 +289,19 @@ inline std::string MouseFailure(const char* what, POINT at, const TMouseWatch* w
            at.x, at.y, now.x, now.y, static_cast<void*>(WindowFromPoint(at)), static_cast<void*>(gui.hwndCapture),
            static_cast<void*>(gui.hwndActive), static_cast<void*>(GetForegroundWindow()));
   std::string out = line;
+  // Whose window lies there: its class, and its top-level window's.
+  const HWND under = WindowFromPoint(at);
+  if (under) {
+    char cls[64] = {}, rootCls[64] = {};
+    GetClassNameA(under, cls, sizeof cls);
+    const HWND root = GetAncestor(under, GA_ROOT);
+    GetClassNameA(root, rootCls, sizeof rootCls);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(under, &pid);
+    snprintf(line, sizeof line, "; under the point a %s in the top-level %p, a %s, of %s", cls,
+             static_cast<void*>(root), rootCls, pid == GetCurrentProcessId() ? "this process" : "another process");
+    out += line;
+  }
   if (watch) out += "; taken:" + watch->Describe(mark);
   return out;
 }

@@ -28,10 +28,7 @@ void MainFormTesting::SetUp() {
 }
 
 void MainFormTesting::TearDown() {
-    // The tool forms belong to the application (the program makes them at
-    // start); those a test opened go with the test.
-    if (mainwindow::TGrabberForm) mainwindow::TGrabberForm->Free();
-    if (mainwindow::WindowCapture) mainwindow::WindowCapture->Free();
+    FreeToolForms();
     if (form_) form_->Free();
     form_ = nullptr;
     Client.Quit();
@@ -40,6 +37,10 @@ void MainFormTesting::TearDown() {
     SetDialogResponder(nullptr);
     TKOVAForm1::OnCloseSaveStep = nullptr;
     Application()->OnMinimize = nullptr;
+    // The application's window outlives the test: a form brought back from
+    // the notification area shows it, and the next test starts, as the
+    // program does, with it hidden.
+    ShowWindow(Application()->Handle(), SW_HIDE);
     tables::ResetEngine();
     if (autoSkinning_) {
         // The manager went with the form, and its hook with what it made:
@@ -50,6 +51,18 @@ void MainFormTesting::TearDown() {
         autoSkinning_ = false;
     }
     folder_.reset();
+}
+
+void MainFormTesting::FreeToolForms() {
+    // The tool forms belong to the application (the program makes them at
+    // start and keeps them); those a test opened go with the test, or the
+    // next test would be shown one made for a form and a skin long gone.
+    if (mainwindow::TGrabberForm) mainwindow::TGrabberForm->Free();
+    if (mainwindow::WindowCapture) mainwindow::WindowCapture->Free();
+    if (mainwindow::TOISettings) mainwindow::TOISettings->Free();
+    if (mainwindow::AdvAutoReg) mainwindow::AdvAutoReg->Free();
+    mainwindow::TOISettings = nullptr;
+    mainwindow::AdvAutoReg = nullptr;
 }
 
 void MainFormTesting::SkinLikeTheProgram() {
@@ -96,8 +109,7 @@ void MainFormTesting::CloseForm() {
 
 TKOVAForm1* MainFormTesting::Restart() {
     CloseForm();
-    if (mainwindow::TGrabberForm) mainwindow::TGrabberForm->Free();
-    if (mainwindow::WindowCapture) mainwindow::WindowCapture->Free();
+    FreeToolForms();
     tables::ResetEngine();
     return Open();
 }

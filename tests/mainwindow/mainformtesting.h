@@ -142,6 +142,8 @@ protected:
     mainwindow::TKOVAForm1* form_ = nullptr;
 
 private:
+    // Frees the application's tool forms a test opened.
+    static void FreeToolForms();
     TDialogAnswer Answer(const TDialogRequest& r);
     HWND MakeWindow(const std::string& className, const std::string& title, const RECT& bounds, DWORD style,
                     DWORD exStyle);

@@ -37,14 +37,6 @@ protected:
             return a;
         };
     }
-    void TearDown() override {
-        // The program makes these at start and keeps them; a test's go with it.
-        if (mainwindow::TOISettings) mainwindow::TOISettings->Free();
-        if (mainwindow::AdvAutoReg) mainwindow::AdvAutoReg->Free();
-        mainwindow::TOISettings = nullptr;
-        mainwindow::AdvAutoReg = nullptr;
-        MainFormTesting::TearDown();
-    }
     void OpenWithConfig() {
         WriteFile(Path("PlaceConfig.cnfg"),
                   PlaceConfigFile({TestConfigData{"Main", {TestGroupData{"G", "Demo Table", "*", {{0, 0, 100, 100}}}}}}, 0));
