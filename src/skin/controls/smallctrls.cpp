@@ -71,12 +71,9 @@ SIZE WindowSizeOf(HWND wnd) {
 // under it; null when there is nothing to paint.
 PixelBuffer32* CacheOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& skin) {
     const SIZE s = WindowSizeOf(wnd);
-    if (!d.CacheBmp) d.CacheBmp = std::make_unique<TBitmap>();
-    if (d.CacheBmp->Width() != s.cx || d.CacheBmp->Height() != s.cy) d.CacheBmp->SetSize(s.cx, s.cy);
-    if (s.cx <= 0 || s.cy <= 0) return nullptr;
-    PixelBuffer32& px = d.CacheBmp->Pixels();
-    FillFromParent(px, wnd, skin);
-    return &px;
+    PixelBuffer32* px = d.SizedCache(s.cx, s.cy);
+    if (px) FillFromParent(*px, wnd, skin);
+    return px;
 }
 
 // The same with the record's section painted over the whole of it in the
@@ -85,12 +82,7 @@ PixelBuffer32* CacheOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& ski
 // the section filled with it.
 PixelBuffer32* SectionOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& skin, int state) {
     PixelBuffer32* px = CacheOverParent(d, wnd, skin);
-    if (!px) return nullptr;
-    TsParentImageInfo under;
-    under.Bmp = px;
-    under.Ready = true;
-    PaintControlSkin(*px, skin, d.SkinIndex, under, state, TRect{0, 0, px->Width(), px->Height()}, TPoint{0, 0}, false,
-                     d.HUEOffset, d.Saturation, d.TextureIndex, d.HotTextureIndex, SectionFillColour(d));
+    if (px) PaintSectionOver(d, *px, state);
     return px;
 }
 
@@ -228,11 +220,7 @@ void TacSpinWnd::Prepare() {
         PixelBuffer32 half(r.Right - r.Left, r.Bottom - r.Top);
         for (int y = 0; y < half.Height(); ++y)
             for (int x = 0; x < half.Width(); ++x) half.At(x, y) = px.At(r.Left + x, r.Top + y);
-        TsParentImageInfo bg;
-        bg.Bmp = &half;
-        bg.Ready = true;
-        PaintControlSkin(half, skin, d.SkinIndex, bg, states[i], TRect{0, 0, half.Width(), half.Height()}, TPoint{0, 0},
-                         false, d.HUEOffset, d.Saturation, d.TextureIndex, d.HotTextureIndex);
+        PaintSectionOver(d, half, states[i]);
         if (const TsMaskData* glyph = MaskOf(skin, arrows[i], "GLYPHMASK"))
             DrawOver(half,
                      TPoint{(half.Width() - ImageWidthOfMask(*glyph)) / 2, (half.Height() - ImageHeightOfMask(*glyph)) / 2},

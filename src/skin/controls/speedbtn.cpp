@@ -62,15 +62,16 @@ int TacSpeedButtonHandler::StateIndex() const {
 
 void TacSpeedButtonHandler::PrepareCache() {
     TsCommonData& d = *SkinData;
-    d.EnsureCacheBmp();
     const int w = Button->Width(), h = Button->Height();
-    if (d.CacheBmp->Width() != w || d.CacheBmp->Height() != h) d.CacheBmp->SetSize(w, h);
-    if (w <= 0 || h <= 0) return;
+    PixelBuffer32* cache = d.SizedCache(w, h);
+    if (!cache) return;
+    PixelBuffer32& px = *cache;
     const TsSkinModel& skin = d.GetSkinManager()->Model();
     TsParentImageInfo bg;
     d.ParentImageInfo(bg);
     const int state = StateIndex();
-    PixelBuffer32& px = d.CacheBmp->Pixels();
+    // Over the parent's picture itself: the button's frame lies on what
+    // shows under the button, not on its own face.
     PaintControlSkin(d, bg, state, TRect{0, 0, w, h}, TPoint{0, 0}, px);
     // Glyph and caption placed together by the button's layout numbers.
     TBitmap* glyph = Button->Glyph();

@@ -324,6 +324,13 @@ void TsCommonData::EnsureCacheBmp() {
     if (CacheBmp->Width() != w || CacheBmp->Height() != h) CacheBmp->SetSize(w, h);
 }
 
+PixelBuffer32* TsCommonData::SizedCache(int w, int h) {
+    if (!CacheBmp) CacheBmp = std::make_unique<TBitmap>();
+    if (CacheBmp->Width() != w || CacheBmp->Height() != h) CacheBmp->SetSize(std::max(w, 0), std::max(h, 0));
+    if (w <= 0 || h <= 0) return nullptr;
+    return &CacheBmp->Pixels();
+}
+
 std::int32_t TsCommonData::MaxBorderWidth() const {
     TsSkinManager* m = GetSkinManager();
     if (BorderIndex < 0 || !m || !m->Model().MaskIndexValid(BorderIndex)) return 0;
@@ -623,6 +630,13 @@ void PaintControlSkin(TsCommonData& data, const TsParentImageInfo& bg, int state
     if (!m || !data.Section()) return;
     PaintControlSkin(dest, m->Model(), data.SkinIndex, bg, state, r, offset, cornersFromBackground, data.HUEOffset,
                      data.Saturation, data.TextureIndex, data.HotTextureIndex, SectionFillColour(data));
+}
+
+void PaintSectionOver(TsCommonData& data, PixelBuffer32& px, int state) {
+    TsParentImageInfo under;
+    under.Bmp = &px;
+    under.Ready = true;
+    PaintControlSkin(data, under, state, TRect{0, 0, px.Width(), px.Height()}, TPoint{0, 0}, px);
 }
 
 namespace {

@@ -111,6 +111,9 @@ public:
     bool HasComplexBackground() const;
     void UpdateOpaqueFlags();
     void EnsureCacheBmp();
+    // The cache sized to w x h (made when missing); null when that size is
+    // empty, else its pixels, ready to be painted.
+    PixelBuffer32* SizedCache(int w, int h);
     std::int32_t MaxBorderWidth() const;
     void UpdateGlow(bool reshow, HWND wnd);
     void FillBackgroundInfo(TsBackgroundInfo& info, std::int32_t state, HWND wnd);
@@ -181,6 +184,10 @@ void PaintSkinDataItem(TsCommonData& data, const TsParentImageInfo& bg, int stat
 // an unskinned record or one without a manager.
 void PaintControlSkin(TsCommonData& data, const TsParentImageInfo& bg, int state, TRect r, TPoint offset,
                       PixelBuffer32& dest, bool cornersFromBackground = false);
+// The control's look (as PaintControlSkin) painted over the whole of px
+// over what px already holds, so that a partly transparent section mixes
+// with the picture put there first (what the parent shows).
+void PaintSectionOver(TsCommonData& data, PixelBuffer32& px, int state);
 // The record's cached picture copied into dc (from src's top-left to
 // dest), around the parent's windowless children, which sit at
 // their bounds moved by (dx, dy). With paintBorder the record's border is

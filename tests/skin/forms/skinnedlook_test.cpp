@@ -251,6 +251,57 @@ TEST_F(SkinnedLookTest, ALabelOnASkinnedPanelIsPainted) {
     }
 }
 
+// A panel's label comes back through the panel's own paint, not only when
+// the whole form is redrawn: when the label's caption grows at run time
+// (the label asks its panel to repaint its place) and when a stale picture
+// over it is uncovered (the system asks the panel to repaint that part).
+TEST_F(SkinnedLookTest, APanelRepaintsItsLabelOnItsOwnPaint) {
+    enum class Cause { CaptionGrows, Uncovered };
+    for (const Cause cause : {Cause::CaptionGrows, Cause::Uncovered}) {
+        for (const char* skin : {kLinen, kSlate}) {
+            SCOPED_TRACE(skin);
+            SCOPED_TRACE(cause == Cause::CaptionGrows ? "caption grows" : "uncovered");
+            manager_->SetSkinName(skin);
+            auto* label = Get<TLabel>("PanelLabel");
+            label->SetCaption("Stack:");
+            Settle();
+            HWND panel = Wnd("Panel1");
+            const RECT client = ClientInWindow(panel);
+            const COLORREF back = TOnScreen(panel).At(client.left + 120, client.top + 26);
+            // The right part of the label's place: empty under "Stack:",
+            // inked under the longer caption.
+            const RECT tail{client.left + 44, client.top + 20, client.left + 66, client.top + 34};
+            const COLORREF stale = RGB(255, 0, 255);
+            if (cause == Cause::CaptionGrows) {
+                label->SetCaption("Stack: 8888");
+            } else {
+                label->SetCaption("Stack: 8888");
+                Settle();
+                // The label's place on the screen overwritten, then handed
+                // back to the panel alone, without an erase request.
+                RECT onScreen{};
+                GetWindowRect(panel, &onScreen);
+                HDC screen = GetDC(nullptr);
+                HBRUSH brush = CreateSolidBrush(stale);
+                const RECT place{onScreen.left + client.left + 6, onScreen.top + client.top + 20,
+                                 onScreen.left + client.left + 66, onScreen.top + client.top + 34};
+                FillRect(screen, &place, brush);
+                DeleteObject(brush);
+                ReleaseDC(nullptr, screen);
+                RECT inClient{6, 20, 66, 34};
+                InvalidateRect(panel, &inClient, FALSE);
+            }
+            PumpFor(80);
+            const TOnScreen shot(panel);
+            for (int y = tail.top; y < tail.bottom; ++y)
+                for (int x = client.left + 6; x < tail.right; ++x)
+                    ASSERT_NE(Hex(shot.At(x, y)), Hex(stale)) << x << "," << y;
+            const COLORREF ink = shot.Ink(tail, back);
+            EXPECT_GE(Contrast(ink, back), 4.5) << Hex(ink) << " on " << Hex(back);
+        }
+    }
+}
+
 // The selected item of a list box (drawn by the system), of a check list
 // box and the selected cell of a grid (drawn by the framework) show the
 // skin's selection colour, also after the user picks another item.
