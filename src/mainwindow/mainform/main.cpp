@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "framework/dialogs.h"
+#include "mainwindow/app/sessionprobe.h"
 #include "mainwindow/app/starttrace.h"
 #include "mainwindow/dialogs/picking.h"
 #include "mainwindow/dialogs/smalldialogs.h"
@@ -398,6 +399,10 @@ void ConnectEngineSeams(TKOVAForm1* form) {
     t::EngineServices.WheelUpStep = [form](int32_t table) { form->MouseWheelUP(table); };
     t::EngineServices.WheelDownStep = [form](int32_t table) { form->MouseWheelDown(table); };
     t::EngineServices.MakeCalculator = [](t::TPokerTable& table) { return MakeTableCalculator(table); };
+    if (TSessionProbe* probe = form->Probe())
+        t::EngineServices.FileWritten = [probe](const std::string& file, std::span<const uint8_t> bytes) {
+            probe->FileSaved(file, bytes);
+        };
 }
 
 void TKOVAForm1::Log(const std::string& line) {
@@ -434,6 +439,7 @@ void TKOVAForm1::FormCreate() {
     UserIniState = t::TUserIniState::NotFound;
 
     LogMemo->SetMaxLines(1000);
+    probe_ = TSessionProbe::Open();
     ConnectEngineSeams(this);
     StartMark("FormCreate done");
 }
@@ -868,7 +874,13 @@ void TKOVAForm1::StopConfig() {
 void TKOVAForm1::Timer1Timer() {
     // The lobby and table adapters read the pages' controls on every tick.
     if (!t::ScanPaused && !t::ScanBusy) ApplyEngineOptions();
-    t::RunScan();
+    if (!probe_) {
+        t::RunScan();
+        return;
+    }
+    const uint32_t start = GetTickCount();
+    const bool ran = t::RunScan();
+    probe_->AfterTick(ran, start, Timer1->Interval(), sSkinManager1 ? sSkinManager1->SkinName() : std::string());
 }
 
 void TKOVAForm1::PageControl1Change() {

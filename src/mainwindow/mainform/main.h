@@ -30,6 +30,8 @@
 
 namespace kova::mainwindow {
 
+class TSessionProbe;
+
 inline constexpr char MainFormCaption[] = "KOVA  v3.26c";
 inline constexpr char ApplicationTitle[] = "KOVA v3.26c";
 // The version the About window shows; the captions above carry it too.
@@ -205,6 +207,8 @@ public:
     static std::function<void(const std::string& fileName)> OnCloseSaveStep;
 
     void Log(const std::string& line);
+    // The session probe, when an observer asked for one (KOVA_SESSIONPROBE).
+    TSessionProbe* Probe() const { return probe_; }
 
 protected:
     // Hands the program's internal skins to the skin manager before it
@@ -247,6 +251,8 @@ private:
     double firstShowTime_ = 0;
     TColor stateColour_ = clWindowText;
     tables::TStartupSettings startupShown_;
+    // What an observer of the session reads (null in a normal run).
+    TSessionProbe* probe_ = nullptr;
 };
 
 // Frees every table and lobby adapter (and the queued actions naming them).
