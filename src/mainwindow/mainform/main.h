@@ -41,6 +41,14 @@ static_assert(std::string_view(MainFormCaption).ends_with(ProgramVersion) &&
 inline constexpr char NoConfigFoundMessage[] = "Any config was not found. Go to AutoPlace page and Create New Config.";
 inline constexpr char CreateConfigFirstMessage[] = "Please Create New Config first!";
 inline constexpr UINT TrayIconMessage = WM_USER + 1;
+// Told once after the reasons when a save the user asked for could not be
+// written; the save is tried again until it goes through.
+inline constexpr char SaveKeptMessage[] =
+    "Your changes are kept and will be saved as soon as the files can be written again.";
+// Logged when such a save went through at last.
+inline constexpr char SavedAtLastLog[] = "The changes that could not be saved earlier are saved now.";
+// How often a save that could not be written is tried again.
+inline constexpr unsigned SaveRetryMs = 3000;
 inline constexpr char TrayTip[] = "Kovadesk";
 
 class TKOVAForm1 : public TForm {
@@ -132,6 +140,12 @@ public:
     TPokerRoomPage& Rooms() { return *rooms_; }
     TAutoRegControls& AutoReg() { return *autoReg_; }
     void SavePokerRooms();
+    // The saves the user asked for that could not be written yet (what
+    // SaveConfigs and SavePokerRooms write); tried again every
+    // SaveRetryMs and at the close, the user told once.
+    enum : unsigned { SaveOfConfigs = 1, SaveOfRooms = 2 };
+    unsigned PendingSaves() const { return pendingSaves_; }
+    void RetryPendingSaves();
     // The hotkey rows, the settings the engine reads and WM_HOTKEY.
     TCommonSettingsPage& Settings() { return *settings_; }
     // Writes "PlaceConfig.cnfg" and the settings files, as the editors save.
@@ -253,6 +267,11 @@ private:
     tables::TStartupSettings startupShown_;
     // What an observer of the session reads (null in a normal run).
     TSessionProbe* probe_ = nullptr;
+    // Writes what `what` names; on failure the user is told (once while
+    // saves wait) and the save waits for the retry timer.
+    bool SaveData(unsigned what);
+    unsigned pendingSaves_ = 0;
+    TTimer* saveRetry_ = nullptr;  // made by the first save that fails
 };
 
 // Frees every table and lobby adapter (and the queued actions naming them).

@@ -1048,6 +1048,62 @@ TEST_F(MainForm, CloseWithoutUserIniOrAfterABadOneWritesNothing) {
   }
 }
 
+// The data files held by another program (a backup or sync tool, or a
+// folder made read-only): a save of the config editors tells the user once,
+// for all its files, keeps the change, and goes through by itself as soon
+// as the files can be written again; a later failure is told again, and the
+// close tells what it could not write.
+TEST_F(MainForm, ASaveThatCannotBeWrittenTellsOnceKeepsTheChangeAndGoesThroughLater) {
+  WriteData({TestConfig()});
+  WriteUserIni();
+  WriteText(Path("startup.ini"), "[Common]\nScanningPeriod=200\n");
+  Open();
+  ShowPage("AutoPlaceSheet");
+  const uint8_t before = SavedConfigs()[0].Groups[0].AutoSort;
+  std::vector<HANDLE> locks;
+  const auto lock = [&] {
+    for (const char* file : {"PlaceConfig.cnfg", "user.ini", "startup.ini"})
+      locks.push_back(CreateFileA(Path(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    for (HANDLE h : locks) ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  };
+  const auto unlock = [&] {
+    for (HANDLE h : locks) CloseHandle(h);
+    locks.clear();
+  };
+  lock();
+  Messages.clear();
+  Tick(Find<TCheckBox>("CheckBox2"), !before);  // "Auto Sort"
+  Click("AutoPlaceSaveConfig");
+  ASSERT_EQ(Messages.size(), 1u) << "told once for the three files";
+  for (const char* file : {"PlaceConfig.cnfg", "user.ini", "startup.ini", mainwindow::SaveKeptMessage})
+    EXPECT_NE(Messages[0].find(file), std::string::npos) << Messages[0];
+  EXPECT_EQ(form_->PendingSaves(), TKOVAForm1::SaveOfConfigs);
+  // Saved again, and tried again by the program, while the files are held:
+  // nothing more to tell, and nothing written.
+  Click("AutoPlaceSaveConfig");
+  form_->RetryPendingSaves();
+  EXPECT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(SavedConfigs()[0].Groups[0].AutoSort, before);
+
+  unlock();
+  ASSERT_TRUE(WaitUntil([&] { return form_->PendingSaves() == 0; }, 3 * static_cast<int>(mainwindow::SaveRetryMs)))
+      << "the save did not go through once the files could be written";
+  EXPECT_EQ(SavedConfigs()[0].Groups[0].AutoSort, before ? 0 : 1);
+  EXPECT_NE(form_->LogMemo->Lines()->Text().find(mainwindow::SavedAtLastLog), std::string::npos);
+  EXPECT_EQ(Messages.size(), 1u);
+
+  // A new failure is a new story: told again; the close, which cannot wait,
+  // tells what it could not write.
+  lock();
+  Click("AutoPlaceSaveConfig");
+  EXPECT_EQ(Messages.size(), 2u);
+  form_->Close();
+  ASSERT_EQ(Messages.size(), 3u);
+  EXPECT_NE(Messages[2].find("PlaceConfig.cnfg"), std::string::npos) << Messages[2];
+  EXPECT_EQ(Messages[2].find("PokerRooms.kov"), std::string::npos) << "that one was written: " << Messages[2];
+  unlock();
+}
+
 TEST_F(MainForm, CloseFreesAllTables) {
   WriteData({TestConfig()});
   Open();
