@@ -24,6 +24,7 @@
 #include "pushfold/forms/calcform.h"
 #include "skin/controls/spanel.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/skinservices.h"
 #include "skin/core/model/internalskins.h"
 #include "tables/engine/autoplace.h"
 #include "tables/files/calcfiles.h"
@@ -407,6 +408,8 @@ TKOVAForm1::~TKOVAForm1() {
         DeleteAllTour();
         pf::CloseAllCalculators();
         ConnectEngineSeams(nullptr);
+        skin::AnimationOutput().Sleep = nullptr;
+        skin::AnimationOutput().Late = nullptr;
         Application()->OnMinimize = nullptr;
     }
 }
@@ -464,6 +467,8 @@ void TKOVAForm1::FormCreate() {
     LogMemo->SetMaxLines(1000);
     probe_ = TSessionProbe::Open();
     ConnectEngineSeams(this);
+    skin::AnimationOutput().Sleep = [this](DWORD ms) { AnimationWait(ms); };
+    skin::AnimationOutput().Late = [this] { AnimationWait(0); };
     StartMark("FormCreate done");
 }
 
@@ -905,7 +910,19 @@ void TKOVAForm1::StopConfig() {
     });
 }
 
+void TKOVAForm1::AnimationWait(DWORD ms) {
+    const DWORD start = GetTickCount();
+    if (!tickInWait_ && Timer1 && Timer1->Enabled() && start - lastTick_ >= Timer1->Interval()) {
+        tickInWait_ = true;
+        Timer1Timer();
+        tickInWait_ = false;
+    }
+    const DWORD spent = GetTickCount() - start;
+    if (spent < ms) Sleep(ms - spent);
+}
+
 void TKOVAForm1::Timer1Timer() {
+    lastTick_ = GetTickCount();
     // The lobby and table adapters read the pages' controls on every tick.
     if (!t::ScanPaused && !t::ScanBusy) ApplyEngineOptions();
     if (!probe_) {

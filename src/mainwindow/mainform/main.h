@@ -267,6 +267,12 @@ private:
     tables::TStartupSettings startupShown_;
     // What an observer of the session reads (null in a normal run).
     TSessionProbe* probe_ = nullptr;
+    // The skinning's fades wait between frames on this thread (a skin
+    // change, a dialog or hint fading in): a scan that falls due meanwhile
+    // runs in the wait, so the tables stay watched.
+    void AnimationWait(DWORD ms);
+    uint32_t lastTick_ = 0;     // the scan timer's last tick
+    bool tickInWait_ = false;   // a scan runs from a fade's wait
     // Writes what `what` names; on failure the user is told (once while
     // saves wait) and the save waits for the retry timer.
     bool SaveData(unsigned what);

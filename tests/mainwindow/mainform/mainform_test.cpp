@@ -622,6 +622,38 @@ TEST_F(SkinnedMainForm, ItsSystemMenuSwitchesTheSkin) {
   EXPECT_EQ(paints.client, 1) << "client paints";
 }
 
+// The skinning's fades run on the GUI thread (a skin change fading in, a
+// dialog or hint fading in): the scan keeps its period meanwhile, run from
+// the fade's waits between its frames. A skin change with a long fade here
+// (a second and a half) sees scans all through it.
+TEST_F(SkinnedMainForm, TheScanKeepsItsPeriodWhileASkinChangeFades) {
+  Show();
+  form_->StartConfig();
+  ASSERT_EQ(Status(), "Running");
+  form_->Timer1->SetInterval(100);
+  std::vector<DWORD> scans;
+  t::EngineServices.ActivateTurnTableStep = [&] {
+    scans.push_back(GetTickCount());
+    t::ActivateTurnTable();
+  };
+  ASSERT_TRUE(WaitUntil([&] { return scans.size() >= 3; }, 3000));
+  skin::TsSkinManager* manager = form_->sSkinManager1;
+  manager->Model().AnimEffects.SkinChanging.Active = true;
+  manager->Model().AnimEffects.SkinChanging.Time = 1500;
+  scans.clear();
+  const DWORD start = GetTickCount();
+  manager->SetSkinName("Slate (internal)");
+  const DWORD end = GetTickCount();
+  t::EngineServices.ActivateTurnTableStep = nullptr;
+  ASSERT_EQ(manager->SkinName(), "Slate (internal)");
+  ASSERT_GE(end - start, 1000u) << "the fade ran";
+  ASSERT_FALSE(scans.empty()) << "no scan during the change";
+  DWORD longest = scans.front() - start;
+  for (std::size_t i = 1; i < scans.size(); ++i) longest = std::max(longest, scans[i] - scans[i - 1]);
+  longest = std::max(longest, end - scans.back());
+  EXPECT_LT(longest, 200u) << scans.size() << " scans in " << end - start << " ms";
+}
+
 // Skin switches and repaints leave the handle counts where they were; the
 // skin going gives the form its system look back, and the next skin
 // skins it again.
