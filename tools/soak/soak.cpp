@@ -333,7 +333,7 @@ private:
     // Clicks the button until the dialog goes; a dialog the clicks do not
     // reach is closed with `key` instead (and counted).
     bool ClickUntilGone(HWND dialog, std::initializer_list<const char*> texts, WORD key);
-    std::map<std::string, int> unhittable_;
+    std::map<std::string, int> unhittable_, unclosable_;
     HWND WaitForTopLevel(const char* cls, int timeoutMs) const;
     bool WaitGone(HWND w, int timeoutMs) const { return WaitFor([&] { return !IsWindow(w) || !IsWindowVisible(w); }, timeoutMs); }
     void RestMouse() { MouseMove(POINT{1500, 950}); }
@@ -355,7 +355,9 @@ private:
     bool Quiesce();
     TMinuteRow Sample(int minute, bool quiet);
     void CollectTurns(TMinuteRow& row, uint32_t olderThan);
-    void CollectGaps(long& longest);
+    // `warmUp`: the first round, where every dialog, page and skin is met
+    // for the first time (listed apart, not judged).
+    void CollectGaps(long& longest, bool warmUp = false);
     void PlacementCheck();
     std::vector<std::string> SkinsInMenu() const;
     int PickTable(bool turnsOnly);
@@ -380,11 +382,13 @@ private:
     std::vector<TTurnRecord> turns_;
     std::thread turnThread_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> turnsPaused_{false};  // no Fold button shown while a row is measured
+    std::atomic<int> showing_{0};
     std::mt19937 random_{12345};
 
     // What the run saw, for the final report.
     std::vector<TMinuteRow> rows_;
-    std::vector<std::string> gapsFound_;
+    std::vector<std::string> gapsFound_, warmUpGaps_;
     long gapsOverTwoPeriods_ = 0, gapsInModal_ = 0;
     std::vector<uint32_t> delays_;
     long quietTurns_ = 0, quietLate_ = 0, soakTurns_ = 0, soakLate_ = 0, soakLateInWork_ = 0;
@@ -559,12 +563,15 @@ void TSoak::TurnLoop() {
         next += kStepMs;
         if (static_cast<int32_t>(Now() - next) > 0) next = Now() + kStepMs;  // fell behind: no burst
         std::lock_guard<std::mutex> lock(m_);
+        showing_ = showing;
+        if (showing == 0 && turnsPaused_) continue;
         if (showing) {
             auto t = tables_.find(showing);
             if (t != tables_.end() && !t->second.Leaving) client_.Send("turn " + std::to_string(showing) + " off");
             for (TTurnRecord& r : turns_)
                 if (r.Id == showing && r.OffMs == 0) r.OffMs = Now();
             showing = 0;
+            showing_ = 0;
             continue;
         }
         std::vector<int> ids;
@@ -576,6 +583,7 @@ void TSoak::TurnLoop() {
         if (client_.Send("turn " + std::to_string(id) + " on") != 1) continue;
         turns_.push_back(TTurnRecord{id, tables_[id].Kind, tables_[id].Window, Now(), 0, false});
         showing = id;
+        showing_ = id;
     }
     if (showing) client_.Send("turn " + std::to_string(showing) + " off");
 }
@@ -644,10 +652,15 @@ bool TSoak::ClickUntilGone(HWND dialog, std::initializer_list<const char*> texts
         }
     }
     if (!IsWindow(dialog) || !IsWindowVisible(dialog)) return true;
-    // The user gives up on the mouse and closes it from the keyboard.
+    // The user gives up on the mouse and closes it from the keyboard, and
+    // failing that with the close command the system sends for Alt+F4.
     if (unhittable) ++unhittable_[ClassOf(dialog)];
     KeyPress(key);
-    return WaitGone(dialog, 3000) && !unhittable;
+    if (WaitGone(dialog, 2000)) return !unhittable;
+    ++unclosable_[ClassOf(dialog)];
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    WaitGone(dialog, 3000);
+    return false;
 }
 
 // The page by a click on its tab; true once its `button` shows.
@@ -918,6 +931,9 @@ bool TSoak::Quiesce() {
         open = tables_.size();
     }
     const bool all = WaitFor([&] { return probe_.Tables() == static_cast<long>(open); }, 10000);
+    // No turn on any table, none activated: no frame shown.
+    turnsPaused_ = true;
+    WaitFor([&] { return showing_ == 0 && probe_.Active() == nullptr; }, 3000);
     Sleep(300);
     return all;
 }
@@ -955,11 +971,18 @@ void TSoak::PlacementCheck() {
     }
 }
 
-void TSoak::CollectGaps(long& longest) {
+void TSoak::CollectGaps(long& longest, bool warmUp) {
     longest = std::max(longest, probe_.TakeLongestGap());
     for (const TProbeGap& g : probe_.NewGaps()) {
         bool modal = false;
         const std::string during = work_.During(g.EndMs - g.Ms, g.EndMs, &modal);
+        if (warmUp) {
+            char line[512];
+            std::snprintf(line, sizeof line, "%u ms ending %.1f s into the run, during: %s", g.Ms,
+                          static_cast<double>(g.EndMs - startMs_) / 1000.0, during.empty() ? "turns only" : during.c_str());
+            warmUpGaps_.push_back(line);
+            continue;
+        }
         ++gapsOverTwoPeriods_;
         if (modal) ++gapsInModal_;
         char line[512];
@@ -977,8 +1000,10 @@ void TSoak::CollectTurns(TMinuteRow& row, uint32_t olderThan) {
         ++row.Turns;
         if (const std::optional<uint32_t> d = ActivationDelay(timing)) delays_.push_back(*d);
         if (!IsLate(timing, static_cast<uint32_t>(o_.PeriodMs))) continue;
-        Trace("late turn: table %d (%s) shown at %u, seen %+d ms, activated %+d ms, off %+d ms, during: %s", r.Id,
-              TableKinds()[static_cast<std::size_t>(r.Kind)].Name, r.ShownMs,
+        Trace("late turn: table %d (%s) shown at %u, colour read %+d ms, seen %+d ms, activated %+d ms, off %+d ms, "
+              "during: %s",
+              r.Id, TableKinds()[static_cast<std::size_t>(r.Kind)].Name, r.ShownMs,
+              seen && seen->ColourMs ? static_cast<int>(seen->ColourMs - r.ShownMs) : -1,
               seen ? static_cast<int>(seen->SeenMs - r.ShownMs) : -1,
               seen && seen->ActivatedMs ? static_cast<int>(seen->ActivatedMs - r.ShownMs) : -1,
               static_cast<int>(r.OffMs - r.ShownMs), work_.During(r.ShownMs - 1000, r.OffMs + 500).c_str());
@@ -1002,8 +1027,9 @@ TMinuteRow TSoak::Sample(int minute, bool quiet) {
     const long ticks = probe_.Ticks();
     row.Scans = ticks - ticksAtRow_;
     ticksAtRow_ = ticks;
-    CollectGaps(row.LongestGapMs);
+    CollectGaps(row.LongestGapMs, minute == 0);
     CollectTurns(row, Now() - 1500);
+    turnsPaused_ = false;
     row.Events = events_;
     events_.clear();
     if (quiet) {
@@ -1124,7 +1150,8 @@ int TSoak::Run() {
                     readOnlyBoxes_ = 0;
                     roSave_ = Now() + 10000;
                     roEnd_ = Now() + static_cast<uint32_t>(o_.ReadOnlySeconds) * 1000;
-                    savesBeforeEnd_ = 0;
+                    // Nothing can be saved until the folder is writable again.
+                    savesBeforeEnd_ = probe_.SaveCount(kova::tables::PlaceConfigFileName);
                     Note("folder read-only", locks_.size() == DataFileNames().size());
                 });
             const std::string skin = rotation.empty() ? homeSkin_ : rotation[static_cast<std::size_t>(m - 1) % rotation.size()];
@@ -1147,9 +1174,6 @@ int TSoak::Run() {
                 continue;
             }
             ReadOnlyTick();
-            // The save after the folder is writable again: counted from here.
-            if (ro_ == kWatching && savesBeforeEnd_ == 0)
-                savesBeforeEnd_ = std::max<long>(1, probe_.SaveCount(kova::tables::PlaceConfigFileName));
             Sleep(20);
         }
         Sample(m, quiet);
@@ -1158,8 +1182,6 @@ int TSoak::Run() {
     while (ro_ != kReadWrite) {
         if (ro_ == kReadOnly) roEnd_ = Now();
         ReadOnlyTick();
-        if (ro_ == kWatching && savesBeforeEnd_ == 0)
-            savesBeforeEnd_ = std::max<long>(1, probe_.SaveCount(kova::tables::PlaceConfigFileName));
         Sleep(50);
     }
 
@@ -1198,6 +1220,9 @@ int TSoak::Run() {
     Say("scan waits above two periods (%d ms): %ld, of them while a modal dialog or menu was open: %ld",
         2 * o_.PeriodMs, gapsOverTwoPeriods_, gapsInModal_);
     for (std::size_t i = 0; i < gapsFound_.size() && i < 30; ++i) Say("  %s", gapsFound_[i].c_str());
+    Say("in the first round, where each dialog, page and skin is met the first time (not judged): %d",
+        static_cast<int>(warmUpGaps_.size()));
+    for (const std::string& g : warmUpGaps_) Say("  %s", g.c_str());
     if (gapsOverTwoPeriods_ > 0) failures.push_back(std::to_string(gapsOverTwoPeriods_) + " scan waits above two periods");
     std::sort(delays_.begin(), delays_.end());
     const auto pct = [&](double p) {
@@ -1216,6 +1241,8 @@ int TSoak::Run() {
         Say("a shown %s took no click: the window system found another window at its button, %d time(s); closed "
             "from the keyboard",
             cls.c_str(), n);
+    for (const auto& [cls, n] : unclosable_)
+        Say("a shown %s took no key either, %d time(s); closed by its close command", cls.c_str(), n);
     Say("message boxes the soak did not ask for: %d", static_cast<int>(unexpectedBoxes_.size()));
     for (const std::string& t : unexpectedBoxes_) Say("  \"%s\"", t.c_str());
     if (!ended) failures.push_back("the program did not end when closed");

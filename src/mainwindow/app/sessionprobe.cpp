@@ -111,6 +111,8 @@ void TSessionProbe::NoteTurns(uint32_t nowMs) {
             r.Window = wnd;
             r.SeenMs = nowMs;
             r.ActivatedMs = 0;
+            const double since = (t::EngineNow() - table->TurnStart) * 86400000.0;
+            r.ColourMs = table->TurnStart > 0 && since >= 0 && since < 3.6e6 ? nowMs - static_cast<uint32_t>(since) : 0;
             MemoryBarrier();
             InterlockedIncrement(&b.TurnWrites);
         }

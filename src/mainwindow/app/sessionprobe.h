@@ -25,12 +25,16 @@ namespace kova::mainwindow {
 inline constexpr char SessionProbeVariable[] = "KOVA_SESSIONPROBE";
 
 // A turn as the scan met it: the table's window, the end of the scan that
-// first saw its Fold-button colour, and the end of the scan that made it
-// the activated table (0 until one did).
+// made it the table's turn, the end of the scan that made it the activated
+// table (0 until one did), and when the scan first saw its colour (the turn
+// may wait a moment after that: a colour that comes back right after a
+// turn is no turn yet).
 struct TProbeTurn {
     uint64_t Window;
     uint32_t SeenMs;
     uint32_t ActivatedMs;
+    uint32_t ColourMs;
+    uint32_t Reserved;
 };
 
 // A wait of more than two scan periods between the starts of two scans.
