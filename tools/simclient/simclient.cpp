@@ -161,12 +161,13 @@ std::vector<uint32_t> PaintedPixels(HWND window) {
   return Pixels(dc.Get(), POINT{0, 0}, rc.right, rc.bottom);
 }
 
-// What a window painted may reach the screen only when its thread next
-// waits (Wine keeps a window's pixels in a surface of the process's own and
-// hands them to the display then). A command that changes what a table
-// shows is answered once the screen shows the change (the pixels that
-// differ from `before`), so that whoever reads the screen after the answer
-// (the engine's turn test) sees it. Only the change is waited for: the
+// What a window painted reaches the display only when its thread next
+// waits: Wine keeps a window's pixels in a surface of the process's own and
+// hands them to the display when the thread goes idle, and other programs
+// (the engine's turn test) read the display. A command that changes what a
+// table shows is answered once the change (the pixels that differ from
+// `before`) shows on the screen after such a wait, so that whoever reads
+// the screen after the answer sees it. Only the change is waited for: the
 // program's own windows over a table (its information panel) hide other
 // parts of it for good. Bounded, as a covered table never shows all of it.
 void ShowPainted(HWND window, const std::vector<uint32_t>& before) {
@@ -176,7 +177,8 @@ void ShowPainted(HWND window, const std::vector<uint32_t>& before) {
   ClientToScreen(window, &origin);
   const DWORD start = GetTickCount();
   for (;;) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    // A wait that blocks: the thread idles, and its surfaces go to the display.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     const std::vector<uint32_t> painted = PaintedPixels(window);
     std::vector<uint32_t> shown;
     {
@@ -187,7 +189,6 @@ void ShowPainted(HWND window, const std::vector<uint32_t>& before) {
     for (size_t i = 0; done && i < painted.size(); ++i)
       if ((i >= before.size() || before[i] != painted[i]) && shown[i] != painted[i]) done = false;
     if (done || GetTickCount() - start > 500) return;
-    Sleep(5);
   }
 }
 

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -189,10 +190,11 @@ public:
         return gaps;
     }
     // The program's record of a turn on `window` seen within [from, to].
+    // (The first such record: a later one is a later turn.)
     std::optional<TProbeTurn> TurnOn(HWND window, uint32_t from, uint32_t to) const {
         const LONG n = b_->TurnWrites;
         const LONG oldest = std::max<LONG>(0, n - static_cast<LONG>(TSessionProbeBlock::kTurns));
-        for (LONG i = n - 1; i >= oldest; --i) {
+        for (LONG i = oldest; i < n; ++i) {
             const TProbeTurn r = b_->Turns[static_cast<uint32_t>(i) % TSessionProbeBlock::kTurns];
             if (r.Window != reinterpret_cast<uintptr_t>(window)) continue;
             if (static_cast<int32_t>(r.SeenMs - from) >= 0 && static_cast<int32_t>(to - r.SeenMs) >= 0) return r;
@@ -268,7 +270,26 @@ struct TTurnRecord {
     uint32_t ShownMs = 0;
     uint32_t OffMs = 0;  // 0 while it shows
     bool Void = false;   // its table went during the turn
+    // When another program reading the display first saw the colour
+    // (0: not within the step): the client's picture reaches the display
+    // in its own time under Wine.
+    uint32_t VisibleMs = 0;
 };
+
+// The colour of the Fold button's point of a table, as any program reading
+// the display sees it.
+bool FoldShows(HWND table, int group) {
+    RECT c{};
+    if (!GetClientRect(table, &c)) return false;
+    const bool rush = group == 1;
+    const POINT at{rush ? c.right * 560 / 800 : c.right * 575 / 1000, rush ? c.bottom * 540 / 600 : c.bottom * 880 / 1000};
+    HDC dc = GetDC(table);
+    if (!dc) return false;
+    const COLORREF p = GetPixel(dc, at.x, at.y);
+    ReleaseDC(table, dc);
+    return p != CLR_INVALID && std::abs(GetRValue(p) - 200) <= 8 && std::abs(GetGValue(p) - 24) <= 8 &&
+           std::abs(GetBValue(p) - 24) <= 8;
+}
 
 class TClient {
 public:
@@ -555,14 +576,14 @@ void TSoak::StopTurns() {
 void TSoak::TurnLoop() {
     constexpr uint32_t kStepMs = 250;
     uint32_t next = Now() + kStepMs;
-    std::size_t cursor = 0;
+    int last = 0;
     int showing = 0;
     while (!stop_) {
         const auto wait = static_cast<int32_t>(next - Now());
         if (wait > 0) Sleep(static_cast<DWORD>(wait));
         next += kStepMs;
         if (static_cast<int32_t>(Now() - next) > 0) next = Now() + kStepMs;  // fell behind: no burst
-        std::lock_guard<std::mutex> lock(m_);
+        std::unique_lock<std::mutex> lock(m_);
         showing_ = showing;
         if (showing == 0 && turnsPaused_) continue;
         if (showing) {
@@ -579,11 +600,28 @@ void TSoak::TurnLoop() {
             if (!t.Leaving && TableKinds()[static_cast<std::size_t>(t.Kind)].Turns && Now() - t.OpenedMs > 2000)
                 ids.push_back(id);
         if (ids.empty()) continue;
-        const int id = ids[cursor++ % ids.size()];
+        // Round the tables in the order of their numbers: each has its turn
+        // once a round, whatever opened or closed meanwhile.
+        const auto after = std::upper_bound(ids.begin(), ids.end(), last);
+        const int id = after == ids.end() ? ids.front() : *after;
+        last = id;
         if (client_.Send("turn " + std::to_string(id) + " on") != 1) continue;
         turns_.push_back(TTurnRecord{id, tables_[id].Kind, tables_[id].Window, Now(), 0, false});
         showing = id;
         showing_ = id;
+        // How soon the colour is there for every other program too.
+        const HWND w = tables_[id].Window;
+        const int group = TableKinds()[static_cast<std::size_t>(tables_[id].Kind)].Group;
+        const uint32_t shown = turns_.back().ShownMs;
+        lock.unlock();
+        uint32_t visible = 0;
+        while (!visible && Now() - shown < kStepMs - 10) {
+            if (FoldShows(w, group)) visible = Now();
+            else Sleep(5);
+        }
+        lock.lock();
+        for (TTurnRecord& r : turns_)
+            if (r.Id == id && r.ShownMs == shown) r.VisibleMs = visible;
     }
     if (showing) client_.Send("turn " + std::to_string(showing) + " off");
 }
@@ -653,14 +691,14 @@ bool TSoak::ClickUntilGone(HWND dialog, std::initializer_list<const char*> texts
     }
     if (!IsWindow(dialog) || !IsWindowVisible(dialog)) return true;
     // The user gives up on the mouse and closes it from the keyboard, and
-    // failing that with the close command the system sends for Alt+F4.
+    // failing that with the close command the system sends for Alt+F4:
+    // opened and closed all the same (the findings are counted apart).
     if (unhittable) ++unhittable_[ClassOf(dialog)];
     KeyPress(key);
-    if (WaitGone(dialog, 2000)) return !unhittable;
+    if (WaitGone(dialog, 2000)) return true;
     ++unclosable_[ClassOf(dialog)];
     PostMessageA(dialog, WM_CLOSE, 0, 0);
-    WaitGone(dialog, 3000);
-    return false;
+    return WaitGone(dialog, 3000);
 }
 
 // The page by a click on its tab; true once its `button` shows.
@@ -705,11 +743,13 @@ bool TSoak::SwitchSkin(const std::string& name) {
     const auto at = std::find(skins_.begin(), skins_.end(), name);
     if (at == skins_.end()) return false;
     const int index = static_cast<int>(at - skins_.begin());
-    TWorkLog::TScope scope(work_, "skin switch to " + name, true);
     for (int attempt = 0; attempt < 3; ++attempt) {
         HWND main = MainForm();
         if (!main) return false;
         const RECT r = RectOf(main);
+        // The menu is modal while it is open; the change after the choice is not.
+        std::optional<TWorkLog::TScope> menuOpen;
+        menuOpen.emplace(work_, "system menu", true);
         // The caption's right click opens the skinned system menu.
         MouseClick(POINT{r.left + 200, r.top + 12}, true);
         const bool menu = WaitFor([&] { return FindTopLevel(kova_.Id(), "#32768") != nullptr; }, 3000);
@@ -726,6 +766,8 @@ bool TSoak::SwitchSkin(const std::string& name) {
         Sleep(300);
         for (int i = 0; i < index; ++i) KeyPress(VK_DOWN);
         KeyPress(VK_RETURN);
+        menuOpen.reset();
+        TWorkLog::TScope change(work_, "skin switch to " + name, false);
         const bool done = WaitFor([&] { return probe_.Skin() == name; }, 5000);
         Trace("skin %s: the program shows \"%s\"", name.c_str(), probe_.Skin().c_str());
         WaitFor([&] { return FindTopLevel(kova_.Id(), "#32768") == nullptr; }, 2000);
@@ -908,7 +950,7 @@ void TSoak::ReadOnlyEnd() {
 
 // The user changes the first group's "Auto Sort" and saves the config.
 bool TSoak::SaveConfigEdit() {
-    TWorkLog::TScope scope(work_, "config saved", true);
+    TWorkLog::TScope scope(work_, "config saved", false);
     if (!ShowPage(1, "Save Config")) return false;
     HWND main = MainForm();
     if (!ClickButton(main, "Auto Sort")) return false;
@@ -995,14 +1037,15 @@ void TSoak::CollectGaps(long& longest, bool warmUp) {
 void TSoak::CollectTurns(TMinuteRow& row, uint32_t olderThan) {
     for (const TTurnRecord& r : FinishedTurns(olderThan)) {
         if (r.Void) continue;
-        const std::optional<TProbeTurn> seen = probe_.TurnOn(r.Window, r.ShownMs - 500, r.OffMs + 2000);
+        const std::optional<TProbeTurn> seen = probe_.TurnOn(r.Window, r.ShownMs - 500, r.OffMs + 1500);
         TTurnTiming timing{r.ShownMs, seen ? seen->ActivatedMs : 0};
         ++row.Turns;
         if (const std::optional<uint32_t> d = ActivationDelay(timing)) delays_.push_back(*d);
         if (!IsLate(timing, static_cast<uint32_t>(o_.PeriodMs))) continue;
-        Trace("late turn: table %d (%s) shown at %u, colour read %+d ms, seen %+d ms, activated %+d ms, off %+d ms, "
-              "during: %s",
+        Trace("late turn: table %d (%s) shown at %u, on the display %+d ms, colour read %+d ms, seen %+d ms, "
+              "activated %+d ms, off %+d ms, during: %s",
               r.Id, TableKinds()[static_cast<std::size_t>(r.Kind)].Name, r.ShownMs,
+              r.VisibleMs ? static_cast<int>(r.VisibleMs - r.ShownMs) : -1,
               seen && seen->ColourMs ? static_cast<int>(seen->ColourMs - r.ShownMs) : -1,
               seen ? static_cast<int>(seen->SeenMs - r.ShownMs) : -1,
               seen && seen->ActivatedMs ? static_cast<int>(seen->ActivatedMs - r.ShownMs) : -1,
@@ -1054,7 +1097,10 @@ void TSoak::ReadOnlyTick() {
             WaitFor([&] { return FindTopLevel(kova_.Id(), "#32770") != nullptr; }, 3000);
         }
         std::vector<std::string> texts;
-        readOnlyBoxes_ += CloseBoxes(&texts);
+        {
+            TWorkLog::TScope box(work_, "the save's message box", true);
+            readOnlyBoxes_ += CloseBoxes(&texts);
+        }
         for (const std::string& t : texts) faults_.push_back("read-only folder, the user was told: " + t);
         if (static_cast<int32_t>(Now() - roEnd_) >= 0) {
             ReadOnlyEnd();
@@ -1223,7 +1269,11 @@ int TSoak::Run() {
     Say("in the first round, where each dialog, page and skin is met the first time (not judged): %d",
         static_cast<int>(warmUpGaps_.size()));
     for (const std::string& g : warmUpGaps_) Say("  %s", g.c_str());
-    if (gapsOverTwoPeriods_ > 0) failures.push_back(std::to_string(gapsOverTwoPeriods_) + " scan waits above two periods");
+    // Allowed only while a modal dialog or menu is open (the scan runs in
+    // its loop; the wait is its opening or closing).
+    if (gapsOverTwoPeriods_ > gapsInModal_)
+        failures.push_back(std::to_string(gapsOverTwoPeriods_ - gapsInModal_) +
+                           " scan waits above two periods with no modal dialog or menu open");
     std::sort(delays_.begin(), delays_.end());
     const auto pct = [&](double p) {
         return delays_.empty() ? 0u : delays_[std::min(delays_.size() - 1, static_cast<std::size_t>(p * static_cast<double>(delays_.size())))];
