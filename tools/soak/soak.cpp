@@ -15,8 +15,10 @@
 // the end: each count's slope per hour, the long waits and what the soak
 // was doing then, and whether every data file is byte for byte what the
 // program last said it saved. With --check the exit code says whether a
-// count grew at every row, a data file was lost or damaged, or the scan
-// waited more than two periods.
+// count grew at every row, a data file was lost or damaged, the scan
+// waited more than two periods with no modal dialog or menu open, a save
+// made while the folder could not be written was not told once or not
+// kept, or a step of the session never succeeded.
 //
 //   soak.exe [--minutes N] [--quiet-minutes N] [--check] [--period MS]
 //            [--read-only-first M] [--read-only-every M] [--read-only-seconds S]
@@ -43,7 +45,6 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -340,7 +341,7 @@ private:
     // set-up
     bool Prepare();
     bool StartProgram();
-    bool OpenTable(int kind, bool wait);
+    bool OpenTable(int kind);
     bool OpenAllTables(int spacingMs);
     // turns
     void StartTurns();
@@ -531,7 +532,7 @@ bool TSoak::StartProgram() {
     return true;
 }
 
-bool TSoak::OpenTable(int kind, bool wait) {
+bool TSoak::OpenTable(int kind) {
     const TTableKind& k = TableKinds()[static_cast<std::size_t>(kind)];
     std::lock_guard<std::mutex> lock(m_);
     const int id = nextId_++;
@@ -544,14 +545,13 @@ bool TSoak::OpenTable(int kind, bool wait) {
     HWND w = reinterpret_cast<HWND>(client_.Send(command));
     if (!w) return false;
     tables_[id] = TTable{id, kind, w, Now(), false};
-    (void)wait;
     return true;
 }
 
 bool TSoak::OpenAllTables(int spacingMs) {
     for (std::size_t kind = 0; kind < TableKinds().size(); ++kind) {
         for (int i = 0; i < TableKinds()[kind].Count; ++i) {
-            if (!OpenTable(static_cast<int>(kind), false)) return false;
+            if (!OpenTable(static_cast<int>(kind))) return false;
             Sleep(static_cast<DWORD>(spacingMs));
         }
     }
@@ -814,10 +814,6 @@ bool TSoak::Hint() {
     if (!ShowPage(1, "...")) return false;
     HWND button = FindDescendant(MainForm(), nullptr, "...");
     if (!button) return false;
-    const std::set<HWND> before = [&] {
-        std::vector<HWND> v = TopLevelWindows(kova_.Id());
-        return std::set<HWND>(v.begin(), v.end());
-    }();
     const POINT at = Centre(RectOf(button));
     MouseMove(POINT{at.x + 2, at.y + 1});
     MouseMove(at);
@@ -829,7 +825,6 @@ bool TSoak::Hint() {
     }, 5000);
     RestMouse();
     if (hint) WaitGone(hint, 5000);
-    (void)before;
     return hint != nullptr;
 }
 
@@ -873,7 +868,7 @@ bool TSoak::Churn() {
         std::lock_guard<std::mutex> lock(m_);
         tables_.erase(id);
     }
-    return OpenTable(kind, false) && closed;
+    return OpenTable(kind) && closed;
 }
 
 // The client destroys a table inside the program's move of it.
@@ -894,7 +889,7 @@ bool TSoak::Doom() {
         std::lock_guard<std::mutex> lock(m_);
         tables_.erase(id);
     }
-    return OpenTable(kind, false) && ok;
+    return OpenTable(kind) && ok;
 }
 
 // The client dies in the middle of a turn the program activated, and is
