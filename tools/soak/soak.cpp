@@ -751,7 +751,7 @@ bool TSoak::SwitchSkin(const std::string& name) {
         std::optional<TWorkLog::TScope> menuOpen;
         menuOpen.emplace(work_, "system menu", true);
         // The caption's right click opens the skinned system menu.
-        MouseClick(POINT{r.left + 200, r.top + 12}, true);
+        MouseClick(POINT{r.left + 200, r.top + 4}, true);
         const bool menu = WaitFor([&] { return FindTopLevel(kova_.Id(), "#32768") != nullptr; }, 3000);
         Trace("skin %s: system menu %s", name.c_str(), menu ? "open" : "NOT open");
         if (!menu) continue;
