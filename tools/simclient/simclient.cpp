@@ -12,6 +12,9 @@
 //   title N "T"          change a table's title
 //   turn N on|off        show or hide the Fold button of table N
 //   close N              close table N
+//   doom N               move table N off its place, then destroy it inside
+//                        the next move or resize that another program makes
+//                        of it (a table closed while being placed)
 //   sleep MS             (scripts) wait before the next line
 //   loop                 (scripts) start the script again
 //   quit                 close every table and end
@@ -67,6 +70,7 @@ struct Table {
   int id = 0;
   HWND window = nullptr;
   bool turn = false;
+  bool doomed = false;  // destroyed inside the next move or resize by another program
 };
 
 std::map<int, Table> g_tables;
@@ -149,31 +153,42 @@ std::vector<uint32_t> Pixels(HDC dc, POINT origin, int width, int height) {
   return pixels;
 }
 
-// What a window painted may reach the screen only when its thread next
-// waits (Wine keeps a window's pixels in a surface of the process's own and
-// hands them to the display then). A command that changes what a table
-// shows is answered once the screen shows it, so that whoever reads the
-// screen after the answer (the engine's turn test) sees the change; bounded,
-// as a covered table never shows all of it.
-void ShowPainted(HWND window) {
+// The client area's pixels as the window paints them.
+std::vector<uint32_t> PaintedPixels(HWND window) {
+  RECT rc{};
+  GetClientRect(window, &rc);
+  kova::TWindowDC dc(window);
+  return Pixels(dc.Get(), POINT{0, 0}, rc.right, rc.bottom);
+}
+
+// What a window painted reaches the display only when its thread next
+// waits: Wine keeps a window's pixels in a surface of the process's own and
+// hands them to the display when the thread goes idle, and other programs
+// (the engine's turn test) read the display. A command that changes what a
+// table shows is answered once the change (the pixels that differ from
+// `before`) shows on the screen after such a wait, so that whoever reads
+// the screen after the answer sees it. Only the change is waited for: the
+// program's own windows over a table (its information panel) hide other
+// parts of it for good. Bounded, as a covered table never shows all of it.
+void ShowPainted(HWND window, const std::vector<uint32_t>& before) {
   RECT rc{};
   GetClientRect(window, &rc);
   POINT origin{0, 0};
   ClientToScreen(window, &origin);
   const DWORD start = GetTickCount();
   for (;;) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-    std::vector<uint32_t> painted, shown;
-    {
-      kova::TWindowDC dc(window);
-      painted = Pixels(dc.Get(), POINT{0, 0}, rc.right, rc.bottom);
-    }
+    // A wait that blocks: the thread idles, and its surfaces go to the display.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    const std::vector<uint32_t> painted = PaintedPixels(window);
+    std::vector<uint32_t> shown;
     {
       kova::TWindowDC screen(nullptr);
       shown = Pixels(screen.Get(), origin, rc.right, rc.bottom);
     }
-    if (painted == shown || GetTickCount() - start > 500) return;
-    Sleep(5);
+    bool done = painted.size() == shown.size();
+    for (size_t i = 0; done && i < painted.size(); ++i)
+      if ((i >= before.size() || before[i] != painted[i]) && shown[i] != painted[i]) done = false;
+    if (done || GetTickCount() - start > 500) return;
   }
 }
 
@@ -242,6 +257,16 @@ LRESULT CALLBACK TableProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_ERASEBKGND:
       return 1;
+    case WM_WINDOWPOSCHANGING: {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      auto t = id ? g_tables.find(id) : g_tables.end();
+      if (t != g_tables.end() && t->second.doomed && (~pos->flags & (SWP_NOMOVE | SWP_NOSIZE))) {
+        kova::sim::SimLog("table=%d destroyed while being placed", id);
+        DestroyWindow(window);
+        return 0;
+      }
+      break;
+    }
     case WM_SETTEXT: {
       LRESULT r = DefWindowProcA(window, message, wParam, lParam);
       InvalidateRect(window, nullptr, FALSE);
@@ -337,13 +362,21 @@ LRESULT Execute(const std::string& line) {
   if (!table) return 0;
   if (cmd == "title" && args.size() == 3) return SetWindowTextA(table->window, args[2].c_str()) ? 1 : 0;
   if (cmd == "turn" && args.size() == 3 && (args[2] == "on" || args[2] == "off")) {
+    const std::vector<uint32_t> before = PaintedPixels(table->window);
     table->turn = args[2] == "on";
     InvalidateRect(table->window, nullptr, FALSE);
     UpdateWindow(table->window);
-    ShowPainted(table->window);
+    ShowPainted(table->window, before);
     return 1;
   }
   if (cmd == "close" && args.size() == 2) return DestroyWindow(table->window) ? 1 : 0;
+  if (cmd == "doom" && args.size() == 2) {
+    RECT r{};
+    GetWindowRect(table->window, &r);
+    SetWindowPos(table->window, nullptr, r.left + 37, r.top + 23, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    table->doomed = true;
+    return 1;
+  }
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "framework/dialogs.h"
+#include "mainwindow/app/sessionprobe.h"
 #include "mainwindow/app/starttrace.h"
 #include "mainwindow/dialogs/picking.h"
 #include "mainwindow/dialogs/smalldialogs.h"
@@ -23,6 +24,7 @@
 #include "pushfold/forms/calcform.h"
 #include "skin/controls/spanel.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/skinservices.h"
 #include "skin/core/model/internalskins.h"
 #include "tables/engine/autoplace.h"
 #include "tables/files/calcfiles.h"
@@ -198,6 +200,29 @@ TRowLabelColours RowLabelColoursOf(const skin::TsSkinManager* manager) {
     c.SelectedText = ReadableTextColour(c.Selected, Rgb(*skin, skin->SelectionFontColor(true)));
     return c;
 }
+
+// What the data-file writers tell the user during one save, kept back and
+// told as one message afterwards: a save of several files that fails
+// tells once, not once per file.
+class TSaveMessages {
+public:
+    TSaveMessages() : previous_(t::EngineServices.UserMessageSink) {
+        t::EngineServices.UserMessageSink = [this](const std::string& text) { texts_.push_back(text); };
+    }
+    ~TSaveMessages() { t::EngineServices.UserMessageSink = previous_; }
+    TSaveMessages(const TSaveMessages&) = delete;
+    TSaveMessages& operator=(const TSaveMessages&) = delete;
+
+    std::string Joined() const {
+        std::string out;
+        for (const std::string& t : texts_) out += (out.empty() ? "" : "\n") + t;
+        return out;
+    }
+
+private:
+    decltype(t::EngineServices.UserMessageSink) previous_;
+    std::vector<std::string> texts_;
+};
 
 }  // namespace
 
@@ -383,6 +408,8 @@ TKOVAForm1::~TKOVAForm1() {
         DeleteAllTour();
         pf::CloseAllCalculators();
         ConnectEngineSeams(nullptr);
+        skin::AnimationOutput().Sleep = nullptr;
+        skin::AnimationOutput().Late = nullptr;
         Application()->OnMinimize = nullptr;
     }
 }
@@ -398,6 +425,10 @@ void ConnectEngineSeams(TKOVAForm1* form) {
     t::EngineServices.WheelUpStep = [form](int32_t table) { form->MouseWheelUP(table); };
     t::EngineServices.WheelDownStep = [form](int32_t table) { form->MouseWheelDown(table); };
     t::EngineServices.MakeCalculator = [](t::TPokerTable& table) { return MakeTableCalculator(table); };
+    if (TSessionProbe* probe = form->Probe())
+        t::EngineServices.FileWritten = [probe](const std::string& file, std::span<const uint8_t> bytes) {
+            probe->FileSaved(file, bytes);
+        };
 }
 
 void TKOVAForm1::Log(const std::string& line) {
@@ -434,7 +465,10 @@ void TKOVAForm1::FormCreate() {
     UserIniState = t::TUserIniState::NotFound;
 
     LogMemo->SetMaxLines(1000);
+    probe_ = TSessionProbe::Open();
     ConnectEngineSeams(this);
+    skin::AnimationOutput().Sleep = [this](DWORD ms) { AnimationWait(ms); };
+    skin::AnimationOutput().Late = [this] { AnimationWait(0); };
     StartMark("FormCreate done");
 }
 
@@ -521,17 +555,28 @@ void TKOVAForm1::FormClose() {
             if (OnCloseSaveStep) OnCloseSaveStep(name);
         };
         settings_->ReadUserOptions();
-        step(t::UserIniFileName);
-        t::SaveUserIni(dataFolder_ / t::UserIniFileName, t::UserOptions);
-        settings_->ReleaseHotKeys();
-        step(t::StartupIniFileName);
-        t::SaveStartupIni(dataFolder_ / t::StartupIniFileName, ReadStartupControls());
-        step(t::PokerRoomsFileName);
-        t::SavePokerRooms(dataFolder_ / t::PokerRoomsFileName, t::PokerRooms);
-        step(t::PlaceConfigFileName);
-        t::WritePlaceConfig(dataFolder_ / t::PlaceConfigFileName, t::PlaceConfigHeader, SelectedConfig,
-                            t::PlaceConfigs);
+        std::string told;
+        {
+            TSaveMessages messages;
+            bool ok = true;
+            step(t::UserIniFileName);
+            ok = t::SaveUserIni(dataFolder_ / t::UserIniFileName, t::UserOptions) && ok;
+            settings_->ReleaseHotKeys();
+            step(t::StartupIniFileName);
+            ok = t::SaveStartupIni(dataFolder_ / t::StartupIniFileName, ReadStartupControls()) && ok;
+            step(t::PokerRoomsFileName);
+            ok = t::SavePokerRooms(dataFolder_ / t::PokerRoomsFileName, t::PokerRooms) && ok;
+            step(t::PlaceConfigFileName);
+            ok = t::WritePlaceConfig(dataFolder_ / t::PlaceConfigFileName, t::PlaceConfigHeader, SelectedConfig,
+                                     t::PlaceConfigs) &&
+                 ok;
+            if (ok) pendingSaves_ = 0;
+            told = messages.Joined();
+        }
+        // The last chance: told whether or not an earlier failure was.
+        if (!told.empty()) ShowMessage(told);
     }
+    if (saveRetry_) saveRetry_->SetEnabled(false);
     settings_->ReleaseHotKeys();
     if (trayIconShown_) TrayIcon(2, nullptr);
     DeleteAllTour();
@@ -865,10 +910,28 @@ void TKOVAForm1::StopConfig() {
     });
 }
 
+void TKOVAForm1::AnimationWait(DWORD ms) {
+    const DWORD start = GetTickCount();
+    if (!tickInWait_ && Timer1 && Timer1->Enabled() && start - lastTick_ >= Timer1->Interval()) {
+        tickInWait_ = true;
+        Timer1Timer();
+        tickInWait_ = false;
+    }
+    const DWORD spent = GetTickCount() - start;
+    if (spent < ms) Sleep(ms - spent);
+}
+
 void TKOVAForm1::Timer1Timer() {
+    lastTick_ = GetTickCount();
     // The lobby and table adapters read the pages' controls on every tick.
     if (!t::ScanPaused && !t::ScanBusy) ApplyEngineOptions();
-    t::RunScan();
+    if (!probe_) {
+        t::RunScan();
+        return;
+    }
+    const uint32_t start = GetTickCount();
+    const bool ran = t::RunScan();
+    probe_->AfterTick(ran, start, Timer1->Interval(), sSkinManager1 ? sSkinManager1->SkinName() : std::string());
 }
 
 void TKOVAForm1::PageControl1Change() {
@@ -885,11 +948,45 @@ void TKOVAForm1::OpenGrabber(int target) {
     TGrabberForm->Open(target, autoPlace_.get(), rooms_.get());
 }
 
-void TKOVAForm1::SavePokerRooms() { t::SavePokerRooms(dataFolder_ / t::PokerRoomsFileName, t::PokerRooms); }
+void TKOVAForm1::SavePokerRooms() { SaveData(SaveOfRooms); }
 
-void TKOVAForm1::SaveConfigs() {
-    t::SavePlaceConfig(dataFolder_, t::PlaceConfigHeader, SelectedConfig, t::PlaceConfigs, t::UserOptions, UserIniState,
-                       ReadStartupControls());
+void TKOVAForm1::SaveConfigs() { SaveData(SaveOfConfigs); }
+
+bool TKOVAForm1::SaveData(unsigned what) {
+    bool ok = true;
+    std::string told;
+    {
+        TSaveMessages messages;
+        if (what & SaveOfConfigs)
+            ok = t::SavePlaceConfig(dataFolder_, t::PlaceConfigHeader, SelectedConfig, t::PlaceConfigs, t::UserOptions,
+                                    UserIniState, ReadStartupControls()) &&
+                 ok;
+        if (what & SaveOfRooms) ok = t::SavePokerRooms(dataFolder_ / t::PokerRoomsFileName, t::PokerRooms) && ok;
+        told = messages.Joined();
+    }
+    if (ok) {
+        if (pendingSaves_ & what) {
+            pendingSaves_ &= ~what;
+            if (!pendingSaves_) Log(SavedAtLastLog);
+        }
+        if (!pendingSaves_ && saveRetry_) saveRetry_->SetEnabled(false);
+        return true;
+    }
+    // A save that waits already was told; this one joins it.
+    const bool waiting = pendingSaves_ != 0;
+    pendingSaves_ |= what;
+    if (!saveRetry_) {
+        saveRetry_ = new TTimer(this);
+        saveRetry_->SetInterval(SaveRetryMs);
+        saveRetry_->OnTimer = [this](TObject*) { RetryPendingSaves(); };
+    }
+    saveRetry_->SetEnabled(true);
+    if (!waiting) ShowMessage((told.empty() ? std::string() : told + "\n") + SaveKeptMessage);
+    return false;
+}
+
+void TKOVAForm1::RetryPendingSaves() {
+    if (pendingSaves_) SaveData(pendingSaves_);
 }
 
 // ---- notification area ------------------------------------------------------------------

@@ -30,6 +30,8 @@
 
 namespace kova::mainwindow {
 
+class TSessionProbe;
+
 inline constexpr char MainFormCaption[] = "KOVA  v3.26c";
 inline constexpr char ApplicationTitle[] = "KOVA v3.26c";
 // The version the About window shows; the captions above carry it too.
@@ -39,6 +41,14 @@ static_assert(std::string_view(MainFormCaption).ends_with(ProgramVersion) &&
 inline constexpr char NoConfigFoundMessage[] = "Any config was not found. Go to AutoPlace page and Create New Config.";
 inline constexpr char CreateConfigFirstMessage[] = "Please Create New Config first!";
 inline constexpr UINT TrayIconMessage = WM_USER + 1;
+// Told once after the reasons when a save the user asked for could not be
+// written; the save is tried again until it goes through.
+inline constexpr char SaveKeptMessage[] =
+    "Your changes are kept and will be saved as soon as the files can be written again.";
+// Logged when such a save went through at last.
+inline constexpr char SavedAtLastLog[] = "The changes that could not be saved earlier are saved now.";
+// How often a save that could not be written is tried again.
+inline constexpr unsigned SaveRetryMs = 3000;
 inline constexpr char TrayTip[] = "Kovadesk";
 
 class TKOVAForm1 : public TForm {
@@ -130,6 +140,12 @@ public:
     TPokerRoomPage& Rooms() { return *rooms_; }
     TAutoRegControls& AutoReg() { return *autoReg_; }
     void SavePokerRooms();
+    // The saves the user asked for that could not be written yet (what
+    // SaveConfigs and SavePokerRooms write); tried again every
+    // SaveRetryMs and at the close, the user told once.
+    enum : unsigned { SaveOfConfigs = 1, SaveOfRooms = 2 };
+    unsigned PendingSaves() const { return pendingSaves_; }
+    void RetryPendingSaves();
     // The hotkey rows, the settings the engine reads and WM_HOTKEY.
     TCommonSettingsPage& Settings() { return *settings_; }
     // Writes "PlaceConfig.cnfg" and the settings files, as the editors save.
@@ -205,6 +221,8 @@ public:
     static std::function<void(const std::string& fileName)> OnCloseSaveStep;
 
     void Log(const std::string& line);
+    // The session probe, when an observer asked for one (KOVA_SESSIONPROBE).
+    TSessionProbe* Probe() const { return probe_; }
 
 protected:
     // Hands the program's internal skins to the skin manager before it
@@ -247,6 +265,19 @@ private:
     double firstShowTime_ = 0;
     TColor stateColour_ = clWindowText;
     tables::TStartupSettings startupShown_;
+    // What an observer of the session reads (null in a normal run).
+    TSessionProbe* probe_ = nullptr;
+    // The skinning's fades wait between frames on this thread (a skin
+    // change, a dialog or hint fading in): a scan that falls due meanwhile
+    // runs in the wait, so the tables stay watched.
+    void AnimationWait(DWORD ms);
+    uint32_t lastTick_ = 0;     // the scan timer's last tick
+    bool tickInWait_ = false;   // a scan runs from a fade's wait
+    // Writes what `what` names; on failure the user is told (once while
+    // saves wait) and the save waits for the retry timer.
+    bool SaveData(unsigned what);
+    unsigned pendingSaves_ = 0;
+    TTimer* saveRetry_ = nullptr;  // made by the first save that fails
 };
 
 // Frees every table and lobby adapter (and the queued actions naming them).

@@ -49,9 +49,14 @@ double NowMs() {
 class FrameClock {
 public:
     FrameClock() : start_(NowMs()) {}
+    // A frame that is late waits not at all; the program may still do
+    // what fell due meanwhile (AnimationCalls::Late).
     void WaitForFrame(int index) {
         const double left = start_ + index * kAnimFrameInterval - NowMs();
-        if (left >= 1) SleepFor(static_cast<DWORD>(std::lround(left)));
+        if (left >= 1)
+            SleepFor(static_cast<DWORD>(std::lround(left)));
+        else if (const auto& late = AnimationOutput().Late)
+            late();
     }
     // The frame whose period it is now.
     int Due() const { return static_cast<int>((NowMs() - start_) / kAnimFrameInterval); }

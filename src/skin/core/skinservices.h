@@ -79,6 +79,9 @@ struct AnimationCalls {
                        COLORREF key, BLENDFUNCTION* blend, DWORD flags, const RECT* dirty)>
         UpdateLayeredWindow;
     std::function<void(DWORD ms)> Sleep;
+    // Called in place of a sleep before a fade's frame that has no time
+    // left to wait (empty: nothing), so the program can do what fell due.
+    std::function<void()> Late;
     // The clock the fades keep to, milliseconds (empty: the system's).
     std::function<double()> Clock;
 };

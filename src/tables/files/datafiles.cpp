@@ -80,6 +80,7 @@ bool WriteDataFile(const fs::path& file, std::span<const uint8_t> bytes) {
         ShowUserMessage("Could not write the file \"" + file.filename().string() + "\" (" + error + ").");
         return false;
     }
+    if (EngineServices.FileWritten) EngineServices.FileWritten(file.string(), bytes);
     return true;
 }
 

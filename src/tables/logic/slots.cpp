@@ -178,8 +178,21 @@ void AutoKeepInGrid(TTableList& tables) {
     for (int32_t p = 0; p < n && static_cast<size_t>(p) < tables.size(); ++p) PromoteToGrid(tables, p);
 }
 
+void SettleOverflowingTables(TTableList& tables) {
+    for (TTableState* t : tables) {
+        const TGroupRec* g = t ? GroupOf(t->GroupIndex) : nullptr;
+        // AutoShift renumbers the group whole; TOI groups have their stack.
+        if (!g || g->TOIStyle || g->AutoShift) continue;
+        const int32_t last = LastSlotIndex(t->GroupIndex);
+        if (t->Slot <= last) continue;
+        const int32_t free = FirstFreeSlot(tables, t->GroupIndex);
+        if (free <= last) t->Slot = free;
+    }
+}
+
 void SortTablesIntoSlots(TTableList& tables) {
     if (!ResortPending) return;
+    SettleOverflowingTables(tables);
     BubbleSort(tables);
     bool anyTOI = false;
     for (const TGroupRec& g : RunningConfig.Groups) anyTOI = anyTOI || g.TOIStyle;

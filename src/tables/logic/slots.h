@@ -59,8 +59,15 @@ void PromoteToGrid(TTableList& tables, int32_t p);
 // Keeps the first KeepInGridCount tables in the grid.
 void AutoKeepInGrid(TTableList& tables);
 
-// The re-sort; does nothing unless ResortPending is set. Clears
-// ResortPending and ForceRenumber.
+// A table that came while every slot of its group was taken holds a
+// number past the group's last slot and is placed over the last slot's
+// table, hiding it and its turns. It takes the lowest free slot once one
+// is free again. (AutoShift renumbers such a group whole; TOI groups go by
+// their stack and grid rules.)
+void SettleOverflowingTables(TTableList& tables);
+
+// The re-sort; does nothing unless ResortPending is set. Settles the
+// overflowing tables first. Clears ResortPending and ForceRenumber.
 void SortTablesIntoSlots(TTableList& tables);
 
 }  // namespace kova::tables

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ struct TEngineServices {
     TCallback<void(const std::string& line)> LogSink;
     // Messages to the user about the data files (default: standard error).
     TCallback<void(const std::string& text)> UserMessageSink;
+    // A data file was written whole: its path and the bytes it now holds
+    // (default: nothing).
+    TCallback<void(const std::string& file, std::span<const uint8_t> bytes)> FileWritten;
     // The program's own synthetic input begins (1) and ends (0): the main
     // window tells the hook library, which then ignores it (default: nothing).
     TCallback<void(int flag)> SyntheticInputSeam;

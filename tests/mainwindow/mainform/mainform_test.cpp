@@ -622,6 +622,38 @@ TEST_F(SkinnedMainForm, ItsSystemMenuSwitchesTheSkin) {
   EXPECT_EQ(paints.client, 1) << "client paints";
 }
 
+// The skinning's fades run on the GUI thread (a skin change fading in, a
+// dialog or hint fading in): the scan keeps its period meanwhile, run from
+// the fade's waits between its frames. A skin change with a long fade here
+// (a second and a half) sees scans all through it.
+TEST_F(SkinnedMainForm, TheScanKeepsItsPeriodWhileASkinChangeFades) {
+  Show();
+  form_->StartConfig();
+  ASSERT_EQ(Status(), "Running");
+  form_->Timer1->SetInterval(100);
+  std::vector<DWORD> scans;
+  t::EngineServices.ActivateTurnTableStep = [&] {
+    scans.push_back(GetTickCount());
+    t::ActivateTurnTable();
+  };
+  ASSERT_TRUE(WaitUntil([&] { return scans.size() >= 3; }, 3000));
+  skin::TsSkinManager* manager = form_->sSkinManager1;
+  manager->Model().AnimEffects.SkinChanging.Active = true;
+  manager->Model().AnimEffects.SkinChanging.Time = 1500;
+  scans.clear();
+  const DWORD start = GetTickCount();
+  manager->SetSkinName("Slate (internal)");
+  const DWORD end = GetTickCount();
+  t::EngineServices.ActivateTurnTableStep = nullptr;
+  ASSERT_EQ(manager->SkinName(), "Slate (internal)");
+  ASSERT_GE(end - start, 1000u) << "the fade ran";
+  ASSERT_FALSE(scans.empty()) << "no scan during the change";
+  DWORD longest = scans.front() - start;
+  for (std::size_t i = 1; i < scans.size(); ++i) longest = std::max(longest, scans[i] - scans[i - 1]);
+  longest = std::max(longest, end - scans.back());
+  EXPECT_LT(longest, 200u) << scans.size() << " scans in " << end - start << " ms";
+}
+
 // Skin switches and repaints leave the handle counts where they were; the
 // skin going gives the form its system look back, and the next skin
 // skins it again.
@@ -1046,6 +1078,62 @@ TEST_F(MainForm, CloseWithoutUserIniOrAfterABadOneWritesNothing) {
     form_->Free();
     form_ = nullptr;
   }
+}
+
+// The data files held by another program (a backup or sync tool, or a
+// folder made read-only): a save of the config editors tells the user once,
+// for all its files, keeps the change, and goes through by itself as soon
+// as the files can be written again; a later failure is told again, and the
+// close tells what it could not write.
+TEST_F(MainForm, ASaveThatCannotBeWrittenTellsOnceKeepsTheChangeAndGoesThroughLater) {
+  WriteData({TestConfig()});
+  WriteUserIni();
+  WriteText(Path("startup.ini"), "[Common]\nScanningPeriod=200\n");
+  Open();
+  ShowPage("AutoPlaceSheet");
+  const uint8_t before = SavedConfigs()[0].Groups[0].AutoSort;
+  std::vector<HANDLE> locks;
+  const auto lock = [&] {
+    for (const char* file : {"PlaceConfig.cnfg", "user.ini", "startup.ini"})
+      locks.push_back(CreateFileA(Path(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    for (HANDLE h : locks) ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  };
+  const auto unlock = [&] {
+    for (HANDLE h : locks) CloseHandle(h);
+    locks.clear();
+  };
+  lock();
+  Messages.clear();
+  Tick(Find<TCheckBox>("CheckBox2"), !before);  // "Auto Sort"
+  Click("AutoPlaceSaveConfig");
+  ASSERT_EQ(Messages.size(), 1u) << "told once for the three files";
+  for (const char* file : {"PlaceConfig.cnfg", "user.ini", "startup.ini", mainwindow::SaveKeptMessage})
+    EXPECT_NE(Messages[0].find(file), std::string::npos) << Messages[0];
+  EXPECT_EQ(form_->PendingSaves(), TKOVAForm1::SaveOfConfigs);
+  // Saved again, and tried again by the program, while the files are held:
+  // nothing more to tell, and nothing written.
+  Click("AutoPlaceSaveConfig");
+  form_->RetryPendingSaves();
+  EXPECT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(SavedConfigs()[0].Groups[0].AutoSort, before);
+
+  unlock();
+  ASSERT_TRUE(WaitUntil([&] { return form_->PendingSaves() == 0; }, 3 * static_cast<int>(mainwindow::SaveRetryMs)))
+      << "the save did not go through once the files could be written";
+  EXPECT_EQ(SavedConfigs()[0].Groups[0].AutoSort, before ? 0 : 1);
+  EXPECT_NE(form_->LogMemo->Lines()->Text().find(mainwindow::SavedAtLastLog), std::string::npos);
+  EXPECT_EQ(Messages.size(), 1u);
+
+  // A new failure is a new story: told again; the close, which cannot wait,
+  // tells what it could not write.
+  lock();
+  Click("AutoPlaceSaveConfig");
+  EXPECT_EQ(Messages.size(), 2u);
+  form_->Close();
+  ASSERT_EQ(Messages.size(), 3u);
+  EXPECT_NE(Messages[2].find("PlaceConfig.cnfg"), std::string::npos) << Messages[2];
+  EXPECT_EQ(Messages[2].find("PokerRooms.kov"), std::string::npos) << "that one was written: " << Messages[2];
+  unlock();
 }
 
 TEST_F(MainForm, CloseFreesAllTables) {

@@ -262,6 +262,34 @@ TEST_F(AnimationTest, SkinChangeFadesTheNewLookInOverTheForm) {
     EXPECT_FALSE(FormAnimating);
 }
 
+// A frame that has time left waits for it; one that has none calls the
+// program's Late instead (where it runs what fell due meanwhile), once per
+// such frame.
+TEST_F(AnimationTest, AFrameWithNoTimeLeftCallsLateInsteadOfWaiting) {
+    SkinnedTestForm f;
+    PumpFor(100);
+    struct Case {
+        int cost;  // ms each push of a frame takes
+        int sleeps, lates;
+    } cases[] = {{0, 10, 0}, {30, 0, 4}};
+    for (const Case& c : cases) {
+        LayeredRecorder rec;
+        int lates = 0;
+        AnimationOutput().Late = [&] { ++lates; };
+        auto record = AnimationOutput().UpdateLayeredWindow;
+        AnimationOutput().UpdateLayeredWindow = [&](HWND wnd, HDC screen, POINT* dest, SIZE* size, HDC src,
+                                                     POINT* sp, COLORREF key, BLENDFUNCTION* blend, DWORD flags,
+                                                     const RECT* dirty) {
+            rec.Now += c.cost;
+            return record(wnd, screen, dest, size, src, sp, key, blend, flags, dirty);
+        };
+        AnimateFormShow(f.Provider, 120, 255, TacAnimType::atFading);
+        EXPECT_EQ(static_cast<int>(rec.Sleeps.size()), c.sleeps) << c.cost;
+        EXPECT_EQ(lates, c.lates) << c.cost;
+        PumpFor(50);
+    }
+}
+
 TEST_F(AnimationTest, SkinChangeOfAControlBlendsWithoutLayeredWindows) {
     SkinnedTestForm f;
     TPanel* panel = new TPanel(f.Form);

@@ -233,6 +233,47 @@ TEST_F(ScanTest, AClosedTableIsDroppedAndAutoShiftClosesTheGap) {
     }
 }
 
+// A table that comes while every slot is taken (another closing in the same
+// moment, before the scan saw it go) lies over the last slot's table; in a
+// group that does not shift, it must take the slot that frees, wherever
+// that is, or it hides the table under it (and its turns) for good.
+TEST_F(ScanTest, ATableThatCameWhileEverySlotWasTakenMovesToTheSlotThatFrees) {
+    RunningConfig.Groups[0].AutoShift = 0;
+    for (int freed : {0, 1, 2}) {
+        SCOPED_TRACE(freed);
+        FreeAllTables();
+        HWND h[3] = {Open(1, "Table 1"), Open(2, "Table 2"), Open(3, "Table 3")};
+        ASSERT_TRUE(h[0] && h[1] && h[2]);
+        ASSERT_TRUE(Scan());
+        HWND late = Open(4, "Table 4");
+        ASSERT_TRUE(late);
+        ASSERT_TRUE(Scan());
+        ASSERT_NE(TableOf(late), nullptr);
+        EXPECT_TRUE(InSlot(late, SlotOf(0, 2))) << "over the last slot's table while every slot is taken";
+
+        int closing = 0;
+        for (int i = 0; i < 3; ++i)
+            if (TableOf(h[i])->Slot == freed) closing = i + 1;
+        ASSERT_NE(closing, 0);
+        ASSERT_TRUE(Command("close " + std::to_string(closing)));
+        ASSERT_TRUE(Scan());
+        ASSERT_EQ(Tables.size(), 3u);
+        ASSERT_NE(TableOf(late), nullptr);
+        EXPECT_EQ(TableOf(late)->Slot, freed);
+        EXPECT_TRUE(InSlot(late, SlotOf(0, freed)));
+        // The others kept their slots, and no two tables share one.
+        std::set<int32_t> slots;
+        for (const TOwnedTable& t : Tables) {
+            slots.insert(t->Slot);
+            if (t->Slot >= 0 && t->Slot <= 2) {
+                EXPECT_TRUE(InSlot(t->Window(), SlotOf(0, t->Slot))) << t->Slot;
+            }
+        }
+        EXPECT_EQ(slots, (std::set<int32_t>{0, 1, 2}));
+        for (int i = 1; i <= 4; ++i) Command("close " + std::to_string(i));
+    }
+}
+
 TEST_F(ScanTest, AutoSortOrdersTablesByBlindsAndFollowsABlindChange) {
     RunningConfig.Groups[0].RoomIndex = 1;
     RunningConfig.Groups[0].AutoSort = 1;

@@ -2,6 +2,7 @@
 // the window-free half of the scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,42 @@ TEST_F(SlotsTest, AutoShiftClosesGapsAndAutoSortPutsBiggerBlindsFirst) {
         Sort();
         EXPECT_EQ(Numbers(), c.expectedNumbers) << c.autoSort;
         EXPECT_EQ(Slots(), (std::vector<int32_t>{0, 1, 2})) << c.autoSort;
+    }
+}
+
+// A table that came while its group was full (another closed in the same
+// moment, before the scan saw it go) holds a number past the last slot and
+// is placed over the last slot's table. Without AutoShift it takes the
+// first slot that frees, and the others stay where they are; with AutoShift
+// the renumbering closes up as before; a TOI group goes by its own rules.
+TEST_F(SlotsTest, ATableThatCameToAFullGroupTakesTheFirstSlotThatFrees) {
+    struct Case {
+        bool autoShift;
+        bool toi;
+        std::vector<int32_t> expectedNumbers, expectedSlots;
+    };
+    const Case cases[] = {
+        {false, false, {1, 4, 3}, {0, 1, 2}},
+        {true, false, {1, 3, 4}, {0, 1, 2}},
+        {false, true, {1, 3, 4}, {0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        owned_.clear();
+        list_.clear();
+        RunningConfig.Groups = {Group(3, c.autoShift)};
+        RunningConfig.Groups[0].TOIStyle = c.toi ? 1 : 0;
+        RunningConfig.TOI.StackSlot = 7;
+        Add(0, 0);
+        TTableState& leaving = Add(0, 1);
+        Add(0, 2);
+        Add(0, FirstFreeSlot(list_, 0));  // 3: the group is full
+        Sort();
+        EXPECT_EQ(Slots(), (std::vector<int32_t>{0, 1, 2, 3})) << "while the group is full the newcomer waits";
+        list_.erase(std::find(list_.begin(), list_.end(), &leaving));
+        Sort();
+        EXPECT_EQ(Numbers(), c.expectedNumbers) << c.autoShift << c.toi;
+        EXPECT_EQ(Slots(), c.expectedSlots) << c.autoShift << c.toi;
     }
 }
 
