@@ -844,9 +844,13 @@ protected:
         WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
     }
 
-    // The pictures of the first look in each skin, one sheet a skin.
+    // The pictures of the first look in the test's own skin, and its sheet.
+    // A window met in another skin on the way (the system menu that chose
+    // the other skin) leaves that skin's sheet, written by its own test,
+    // alone.
     void WriteGallery() {
         for (const auto& [skin, shots] : gallery_) {
+            if (skin != skin_) continue;
             std::vector<Tile> tiles;
             int n = 0;
             for (const TShot& s : shots) {
