@@ -382,8 +382,12 @@ void TsSkinProvider::UpdateBorderForm(bool enable) {
     if (wanted) {
         if (!Form->HandleAllocated()) return;
         BorderForm = new TacSkinBorderForm(this);
-        // The form shows only its client area from now on.
+        // The form shows only its client area from now on. A shown form
+        // gives up its frame only once the border window covers it: what
+        // lies beneath must never be uncovered there, or the display
+        // reports it uncovered and Wine lifts it over the form.
         RegionChanged = true;
+        if (IsWindowVisible(Form->Handle())) static_cast<TacSkinBorderForm*>(BorderForm)->UpdateBorderWindow(true, 255);
         UpdateRegion(false);
     } else {
         delete std::exchange(BorderForm, nullptr);
