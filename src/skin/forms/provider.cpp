@@ -382,12 +382,8 @@ void TsSkinProvider::UpdateBorderForm(bool enable) {
     if (wanted) {
         if (!Form->HandleAllocated()) return;
         BorderForm = new TacSkinBorderForm(this);
-        // The form shows only its client area from now on. A shown form
-        // gives up its frame only once the border window covers it: what
-        // lies beneath must never be uncovered there, or the display
-        // reports it uncovered and Wine lifts it over the form.
+        // The form shows only its client area from now on.
         RegionChanged = true;
-        if (IsWindowVisible(Form->Handle())) static_cast<TacSkinBorderForm*>(BorderForm)->UpdateBorderWindow(true, 255);
         UpdateRegion(false);
     } else {
         delete std::exchange(BorderForm, nullptr);
