@@ -69,6 +69,12 @@ bool NextToForm(HWND border, HWND form) {
     return GetWindow(form, GW_HWNDNEXT) == border || GetWindow(form, GW_HWNDPREV) == border;
 }
 
+// Posted to a border window that has just appeared.
+UINT BorderShownMessage() {
+    static const UINT message = RegisterWindowMessageA("KOVA.BorderWindowShown");
+    return message;
+}
+
 // Where the border window goes when it is not next to the form: right
 // above it. Asking for a place below the form makes such a system lift it
 // above again, a z-order change of the form that places it again; with
@@ -381,6 +387,13 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
         if (hideOwner) SetWindowLongPtrA(OwnerHandle, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
         SetWindowPos(wnd, after, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
         if (hideOwner) SetWindowLongPtrA(OwnerHandle, GWL_STYLE, style);
+        // Under Wine on X, a window with a picture of its own alpha that
+        // appears over other windows has the display report those windows
+        // uncovered over its whole rectangle, even where the form covers
+        // them, and Wine lifts each of them over the form when it reads the
+        // report. Once the reports were read, the form, if active, takes
+        // its place on top again.
+        PostMessageA(wnd, BorderShownMessage(), 0, 0);
     }
     Updating = false;
 }
@@ -623,6 +636,16 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
         return pt;
     }();
     const POINT lpScreen{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+    if (m.Msg == BorderShownMessage()) {
+        // A wait that returns at once has Wine read what the display
+        // reported so far (it reads it otherwise only when the queue runs
+        // dry), so that the form's place is taken after it.
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+        if (IsWindowVisible(OwnerHandle) && GetActiveWindow() == OwnerHandle)
+            SetWindowPos(OwnerHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m.Result = 0;
+        return;
+    }
     switch (m.Msg) {
         case WM_NCPAINT:
         case WM_ERASEBKGND:

@@ -173,14 +173,18 @@ void NCPaint(TsSkinProvider& p, TMessage& m) {
     if (!p.Adapter) p.CreateCtrlAdapter();
     TsSkinManager* manager = d.GetSkinManager();
     if (!d.CacheBmp && manager) p.UpdateBorderForm(manager->ExtendedBorders());
-    if (!p.RegionLocked && p.RegionChanged) {
-        if (!p.BorderForm) p.InitRegionRects();
+    const bool regionDue = !p.RegionLocked && p.RegionChanged;
+    if (regionDue && !p.BorderForm) {
+        p.InitRegionRects();
         p.UpdateRegion(false);
     }
     d.Updating = false;
     if (!d.CacheBmp) d.BGChanged = true;
     if (p.BorderForm) {
+        // The border window covers the frame before the form gives it up
+        // (nothing beneath is uncovered in between).
         BorderNCPaint(p);
+        if (regionDue) p.UpdateRegion(false);
         p.RegionLocked = false;
         m.Result = 0;
         return;

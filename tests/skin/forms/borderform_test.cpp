@@ -712,4 +712,24 @@ TEST_F(BorderFormTest, AMaximisedFormUnderALowSkinTitleKeepsTheSystemsCaption) {
     fs::remove_all(root, ignored);
 }
 
+// A bordered form opened over another stays above it: showing its border
+// window must not leave the form beneath lifted over it (the display may
+// report the form beneath uncovered where the frame goes, and that report
+// decides the order when it is read).
+TEST_F(BorderFormTest, AFormOpenedOverAnotherStaysAboveIt) {
+    Bordered beneath(100, 100, 700, 500);
+    PumpFor(300);
+    Bordered above(200, 200, 346, 300);
+    PumpFor(1000);
+    RECT client{};
+    GetClientRect(above.Wnd(), &client);
+    for (const POINT in : {POINT{client.right / 2, client.bottom / 2}, POINT{4, 4}, POINT{client.right - 4, client.bottom - 4}}) {
+        POINT at = in;
+        ClientToScreen(above.Wnd(), &at);
+        EXPECT_EQ(GetAncestor(WindowFromPoint(at), GA_ROOT), above.Wnd()) << "at " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(GetWindow(beneath.Wnd(), GW_HWNDPREV) == above.Wnd() || GetWindow(beneath.Wnd(), GW_HWNDPREV) == above.BorderWnd(), true)
+        << "the form beneath is not right below the form opened over it";
+}
+
 }  // namespace kova::skin::test
