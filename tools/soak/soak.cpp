@@ -368,6 +368,7 @@ private:
     bool HotKey();
     bool Churn();
     bool Doom();
+    bool ReplaceTable(const char* what, const char* verb, bool destroyed);
     bool KillClient();
     // the read-only folder
     void ReadOnlyBegin();
@@ -852,8 +853,10 @@ bool TSoak::HotKey() {
     return clicked;
 }
 
-// A table closes and a new one of its kind opens.
-bool TSoak::Churn() {
+// A table leaves through the client's `verb` and a new one of its kind
+// opens; with `destroyed` the client's record of the table destroyed
+// inside the program's move of it is awaited too.
+bool TSoak::ReplaceTable(const char* what, const char* verb, bool destroyed) {
     const int id = PickTable(false);
     if (!id) return false;
     int kind;
@@ -862,35 +865,24 @@ bool TSoak::Churn() {
         kind = tables_[id].Kind;
         tables_[id].Leaving = true;
     }
-    TWorkLog::TScope scope(work_, "table closed and opened", false);
-    const bool closed = client_.Send("close " + std::to_string(id)) == 1;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        tables_.erase(id);
+    TWorkLog::TScope scope(work_, what, false);
+    bool ok = client_.Send(std::string(verb) + " " + std::to_string(id)) == 1;
+    if (destroyed) {
+        const std::string gone = "table=" + std::to_string(id) + " destroyed while being placed";
+        ok = ok && WaitFor([&] { return client_.Logged(gone) > 0; }, 5000, 50);
     }
-    return OpenTable(kind) && closed;
-}
-
-// The client destroys a table inside the program's move of it.
-bool TSoak::Doom() {
-    const int id = PickTable(false);
-    if (!id) return false;
-    int kind;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        kind = tables_[id].Kind;
-        tables_[id].Leaving = true;
-    }
-    TWorkLog::TScope scope(work_, "table destroyed while placed", false);
-    const std::string gone = "table=" + std::to_string(id) + " destroyed while being placed";
-    bool ok = client_.Send("doom " + std::to_string(id)) == 1;
-    ok = ok && WaitFor([&] { return client_.Logged(gone) > 0; }, 5000, 50);
     {
         std::lock_guard<std::mutex> lock(m_);
         tables_.erase(id);
     }
     return OpenTable(kind) && ok;
 }
+
+// A table closes and a new one of its kind opens.
+bool TSoak::Churn() { return ReplaceTable("table closed and opened", "close", false); }
+
+// The client destroys a table inside the program's move of it.
+bool TSoak::Doom() { return ReplaceTable("table destroyed while placed", "doom", true); }
 
 // The client dies in the middle of a turn the program activated, and is
 // started again with its tables.
