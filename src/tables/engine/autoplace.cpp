@@ -356,12 +356,19 @@ void TickTablesAndLobbies(bool windowsChecked) {
     SessionStats.LiveTables = live;
     for (const TOwnedTable& t : Tables)
         if (exists(t)) t->Tick();
+    // A panel costs a window, its labels and its layout file: a few
+    // milliseconds, tens on a busy machine. When a client comes back with
+    // two dozen tables at once, making all their panels in one scan held the
+    // GUI thread for half a second; panels past the scan's budget are made
+    // by the next scans instead, a few at a time.
+    using TClock = std::chrono::steady_clock;
+    const TClock::time_point panelsFrom = TClock::now();
     for (const TOwnedTable& t : Tables) {
         if (!t) continue;
         if (!UserOptions.ShowHUD) {
             t->HUD.reset();
         } else if (!t->HUD) {
-            t->UpdateHUD();
+            if (TClock::now() - panelsFrom < kPanelBudgetPerScan) t->UpdateHUD();
         } else {
             t->HUD->FollowTable();
         }

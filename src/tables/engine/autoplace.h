@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,7 +45,10 @@ void ScanTopLevelWindows();
 void ParseAllTableTitles();
 void PlaceAllTables();
 // Counts the live tables and ticks tables and lobbies. `windowsChecked`:
-// the tables' windows were checked by this scan already.
+// the tables' windows were checked by this scan already. New information
+// panels are made while the tick has spent less than kPanelBudgetPerScan on
+// them; the tables left over get theirs in the next scans.
+constexpr std::chrono::milliseconds kPanelBudgetPerScan{50};
 void TickTablesAndLobbies(bool windowsChecked = false);
 void RefreshTableCalculators();
 void MinimizeAllTables();

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/require.h"
@@ -555,6 +557,38 @@ TEST_F(ScanTest, TablesGetTheirPanelWhileTheOptionIsOnAndCustomTablesNever) {
     ASSERT_TRUE(Scan());
     EXPECT_EQ(calls.back(), "freed");
     EXPECT_EQ(TableOf(generic)->HUD, nullptr);
+}
+
+// A client coming back with its tables brings them all at once. Making
+// every panel in one scan held the GUI thread for half a second on a busy
+// machine; a scan makes panels within its budget and leaves the rest to the
+// next scans, and every table gets exactly one.
+TEST_F(ScanTest, PanelsOfManyNewTablesAreSpreadOverScansWithinTheBudget) {
+    constexpr int kTables = 6;
+    constexpr auto kPanelCost = std::chrono::milliseconds(30);
+    std::vector<std::string> calls;
+    int made = 0;
+    EngineServices.MakeHUD = [&](TPokerTable&) {
+        ++made;
+        std::this_thread::sleep_for(kPanelCost);
+        return std::make_unique<FakeHUD>(calls);
+    };
+    RunningConfig.Groups = {Group(kTableClass, "Table", kTables)};
+    PokerRooms[0].Name = "Generic";
+    UserOptions.ShowHUD = 1;
+    for (int i = 1; i <= kTables; ++i) ASSERT_TRUE(Open(i, "Table " + std::to_string(i)));
+
+    ASSERT_TRUE(Scan());
+    EXPECT_GE(made, 1);
+    EXPECT_LE(made, 1 + kPanelBudgetPerScan / kPanelCost);
+    EXPECT_LT(made, kTables);
+    EXPECT_EQ(Tables.size(), static_cast<size_t>(kTables));  // every table adopted all the same
+
+    for (int scans = 1; made < kTables && scans < kTables; ++scans) ASSERT_TRUE(Scan());
+    EXPECT_EQ(made, kTables);
+    for (const TOwnedTable& t : Tables) EXPECT_NE(t->HUD, nullptr);
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(made, kTables);  // one panel each
 }
 
 TEST_F(ScanTest, OneResetFreesEveryTableAndLobbyAndLeavesTheEngineAsAtStart) {
