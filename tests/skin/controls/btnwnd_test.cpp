@@ -677,11 +677,7 @@ TEST_F(ButtonAdapterTest, HandleCountsStayFlat) {
         EnableWindow(button, TRUE);
         SendSkinCommand(group, 27, 0);
     };
-    round();
-    const THandleCounts before = LiveHandleCounts();
-    for (int i = 0; i < 10; ++i) round();
-    PumpMessages();
-    EXPECT_EQ(TransientHandlesChanged(before), "");
+    EXPECT_EQ(kova::test::ChangedOverRounds(10, [&](int) { round(); }, LiveHandleCounts, TransientHandlesChanged), "");
 }
 
 // Combo boxes in their three styles: the drop-down button from the skin
