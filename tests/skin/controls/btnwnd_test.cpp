@@ -622,6 +622,48 @@ TEST_F(ButtonAdapterTest, ASeeThroughButtonMovedShowsWhatNowLiesUnderIt) {
     UnregisterClassA("KovaTwoColourPane", GetModuleHandleA(nullptr));
 }
 
+// A button whose section lets its parent show through only while it is
+// active (focused), moved while focused, shows what now lies under it.
+TEST_F(ButtonAdapterTest, AButtonSeeThroughWhileFocusedMovedShowsWhatNowLiesUnderIt) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TwoColourPaneProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KovaTwoColourPane";
+    RegisterClassA(&wc);
+    HWND pane = CreateWindowExA(0, "KovaTwoColourPane", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420, 300,
+                                host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    windows.push_back(pane);
+    auto* button = new TButton(nullptr);
+    button->SetParentWindow(pane);
+    button->SetBounds(40, 40, 100, 40);
+    button->HandleNeeded();
+    const HWND wnd = button->Handle();
+    ShowWindow(wnd, SW_SHOWNA);
+    {
+        TsCommonData data(button, true);
+        data.SetSkinManager(manager);
+        data.SetSkinSection("GLASSHOTBUTTON");
+        data.ReadSkinIndexes();
+        adapter = CreateAdapter<TacBtnWnd>(wnd, &data, manager, "GLASSHOTBUTTON");
+        Repaint(pane);
+        Repaint(wnd);
+        // Not focused: the section's own colour.
+        ASSERT_TRUE(Near(ScreenPixel(wnd, 4, 4), kButton)) << Hex(ScreenPixel(wnd, 4, 4));
+        SetFocus(wnd);
+        PumpFor(60);
+        ASSERT_EQ(GetFocus(), wnd);
+        ASSERT_TRUE(Near(ScreenPixel(wnd, 4, 4), kPaneLeft)) << Hex(ScreenPixel(wnd, 4, 4));
+        SetWindowPos(wnd, nullptr, 260, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpFor(60);
+        for (const POINT p : {POINT{4, 4}, POINT{95, 35}})
+            EXPECT_TRUE(Near(ScreenPixel(wnd, p.x, p.y), kPaneRight)) << p.x << "," << p.y << " " << Hex(ScreenPixel(wnd, p.x, p.y));
+        adapter.reset();
+    }
+    delete button;
+    DestroyWindow(pane);
+    UnregisterClassA("KovaTwoColourPane", GetModuleHandleA(nullptr));
+}
+
 // A link window shows its text underlined, with the anchor tags left out.
 TEST_F(ButtonAdapterTest, ALinkWindowShowsItsTextUnderlinedWithoutTags) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LINK_CLASS};
