@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,22 @@ inline void RunLater(std::function<void()> step, UINT ms = 30) {
 }
 // Steps not run yet are dropped (their timers then find nothing to run).
 inline void DropLaterSteps() { detail::LaterSteps().clear(); }
+
+// The flat-count round: what a test repeats to show that a round of its
+// work keeps nothing. The round runs `warm` times first (what caches keep
+// is made then; round i is told its number), `take()` reads the counts, the
+// round runs `times` times more and the messages it left are handled; the
+// result is what `changedSince(before)` finds against the counts now, empty
+// when they stayed flat. A round that keeps a handle keeps one per round.
+template <class TTake, class TChangedSince>
+std::string ChangedOverRounds(int times, const std::function<void(int)>& round, TTake take,
+                              TChangedSince changedSince, int warm = 1) {
+  for (int i = 0; i < warm; ++i) round(i);
+  const auto before = take();
+  for (int i = 0; i < times; ++i) round(i);
+  PumpMessages();
+  return changedSince(before);
+}
 
 #if __has_include(<gtest/gtest.h>)
 // ------------------------------------------------------------ real mouse
@@ -520,6 +537,48 @@ inline ::testing::AssertionResult MouseDrag(POINT from, int dx, int dy, int step
   if (!finished) return ::testing::AssertionFailure() << "the drag did not end";
   if (!failure.empty()) return ::testing::AssertionFailure() << failure;
   return ::testing::AssertionSuccess();
+}
+
+// Raw mouse input, handed to the system in one SendInput without waiting
+// for any window of this thread to take it: input that something other
+// than this thread's own pump takes (a hook, a menu's or the system's own
+// loop, a capture another window holds), where the test waits for the
+// effect it checks. Each event is MOUSEEVENTF_ flags (any button, the
+// wheel with its delta in `Data`). With a point the event carries it, as
+// the helpers above do (an absolute move with the button); without one it
+// acts where the cursor is, moving it by `By` when it is a move. With
+// `restMs` each event goes alone, and this thread's messages are handled
+// for that long after it, as a hand rests between press and release.
+struct TRawMouse {
+  TRawMouse(DWORD flags, std::optional<POINT> at = std::nullopt, DWORD data = 0, POINT by = POINT{0, 0})
+      : Flags(flags), At(at), Data(data), By(by) {}
+  DWORD Flags;
+  std::optional<POINT> At;
+  DWORD Data;
+  POINT By;
+};
+inline bool SendRawMouse(std::initializer_list<TRawMouse> events, int restMs = 0) {
+  std::vector<INPUT> in;
+  for (const TRawMouse& e : events) {
+    INPUT one{};
+    if (e.At) {
+      one = MouseInputAt(*e.At, e.Flags);
+    } else {
+      one.type = INPUT_MOUSE;
+      one.mi.dwFlags = e.Flags;
+      one.mi.dx = e.By.x;
+      one.mi.dy = e.By.y;
+    }
+    one.mi.mouseData = e.Data;
+    in.push_back(one);
+  }
+  if (restMs <= 0) return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
+  bool sent = true;
+  for (INPUT& one : in) {
+    sent = SendInput(1, &one, sizeof one) == 1 && sent;
+    PumpFor(restMs);
+  }
+  return sent;
 }
 
 #endif  // GoogleTest

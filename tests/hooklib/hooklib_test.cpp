@@ -36,18 +36,8 @@ void SendKey(WORD vk, bool up) {
   SendInput(1, &in, sizeof in);
 }
 
-void SendMouse(DWORD flags, DWORD data = 0, LONG dx = 0, LONG dy = 0) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
-  in.mi.mouseData = data;
-  in.mi.dx = dx;
-  in.mi.dy = dy;
-  SendInput(1, &in, sizeof in);
-}
-
 // A relative move by a few pixels (no acceleration at this size).
-void SendMove(LONG dx = 3) { SendMouse(MOUSEEVENTF_MOVE, 0, dx, 0); }
+void SendMove(LONG dx = 3) { SendRawMouse({{MOUSEEVENTF_MOVE, std::nullopt, 0, POINT{dx, 0}}}); }
 
 size_t CountOf(UINT mouseMessage) {
   size_t n = 0;
@@ -115,9 +105,9 @@ TEST_F(HookLibrary, KeyPressAndReleaseArriveWithReleaseBit) {
 
 TEST_F(HookLibrary, MouseMessagesCarryTheirNumberAndWheelDelta) {
   ASSERT_TRUE(start_(target_));
-  SendMouse(MOUSEEVENTF_RIGHTDOWN);
-  SendMouse(MOUSEEVENTF_RIGHTUP);
-  SendMouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
+  SendRawMouse({{MOUSEEVENTF_RIGHTDOWN}});
+  SendRawMouse({{MOUSEEVENTF_RIGHTUP}});
+  SendRawMouse({{MOUSEEVENTF_WHEEL, std::nullopt, static_cast<DWORD>(-WHEEL_DELTA)}});
   ASSERT_TRUE(Collect(3));
   ASSERT_EQ(g_posted.size(), 3u);
   EXPECT_EQ(g_posted[0].message, hook::kMouseMessage);
@@ -132,12 +122,12 @@ TEST_F(HookLibrary, OwnSyntheticInputIsIgnoredWhileSetDataIsOne) {
   setData_(1);
   SendKey(VK_F8, false);
   SendKey(VK_F8, true);
-  SendMouse(MOUSEEVENTF_RIGHTDOWN);
-  SendMouse(MOUSEEVENTF_RIGHTUP);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendRawMouse({{MOUSEEVENTF_RIGHTDOWN}});
+  SendRawMouse({{MOUSEEVENTF_RIGHTUP}});
+  SendRawMouse({{MOUSEEVENTF_LEFTDOWN}});
   SendMove();
   SendMove();
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendRawMouse({{MOUSEEVENTF_LEFTUP}});
   PumpFor(400);
   EXPECT_TRUE(g_posted.empty());
 
@@ -155,11 +145,11 @@ TEST_F(HookLibrary, OwnSyntheticInputIsIgnoredWhileSetDataIsOne) {
 
 TEST_F(HookLibrary, MovesArriveBetweenPressAndReleaseInOrder) {
   ASSERT_TRUE(start_(target_));
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendRawMouse({{MOUSEEVENTF_LEFTDOWN}});
   SendMove();
   Sleep(2 * hook::kMoveIntervalMs);
   SendMove();
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendRawMouse({{MOUSEEVENTF_LEFTUP}});
   ASSERT_TRUE(Collect(4));
   ASSERT_GE(g_posted.size(), 3u);
   EXPECT_EQ(g_posted.front().wParam, static_cast<WPARAM>(WM_LBUTTONDOWN));
@@ -181,9 +171,9 @@ TEST_F(HookLibrary, MovesWithoutAHeldButtonAreNotReported) {
   EXPECT_TRUE(g_posted.empty());
 
   // Any button counts while it is held; after its release moves stop again.
-  SendMouse(MOUSEEVENTF_RIGHTDOWN);
+  SendRawMouse({{MOUSEEVENTF_RIGHTDOWN}});
   SendMove();
-  SendMouse(MOUSEEVENTF_RIGHTUP);
+  SendRawMouse({{MOUSEEVENTF_RIGHTUP}});
   SendMove(-3);
   SendMove();
   ASSERT_TRUE(Collect(3));
@@ -195,7 +185,7 @@ TEST_F(HookLibrary, MovesWithoutAHeldButtonAreNotReported) {
 
 TEST_F(HookLibrary, ADragDoesNotFloodTheReceiver) {
   ASSERT_TRUE(start_(target_));
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendRawMouse({{MOUSEEVENTF_LEFTDOWN}});
   const DWORD begin = GetTickCount();
   constexpr int kMoves = 60;
   for (int i = 0; i < kMoves; ++i) {
@@ -203,7 +193,7 @@ TEST_F(HookLibrary, ADragDoesNotFloodTheReceiver) {
     Sleep(1);
   }
   const DWORD elapsed = GetTickCount() - begin;
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendRawMouse({{MOUSEEVENTF_LEFTUP}});
   ASSERT_TRUE(Collect(3));
   ASSERT_TRUE(WaitUntil([] { return CountOf(WM_LBUTTONUP) == 1; }, 3000));
   // The first move, then one per interval of the time the drag took.

@@ -272,6 +272,15 @@ void TacBtnWnd::WndProc(TMessage& m) {
         case WM_UPDATEUISTATE:
             m.Result = 1;
             return;
+        case WM_MOVE:
+            // A button whose section lets its parent show through shows
+            // what now lies under it.
+            if (const TsGeneralData* s = CommonData->Section();
+                s && (s->Transparency >= 1 || (s->HotTransparency >= 1 && CommonData->IsActiveState()))) {
+                CommonData->BGChanged = true;
+                Redraw(RDW_INVALIDATE | RDW_UPDATENOW);
+            }
+            break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             if (IsWindowEnabled(WindowHandle)) {
@@ -756,6 +765,8 @@ bool TacStaticWnd::PaintContent() {
     UINT flags = DT_EXPANDTABS | DT_WORDBREAK | DT_NOCLIP;
     if (Style(WindowHandle) & SS_NOPREFIX) flags |= DT_NOPREFIX;
     if (ExStyle(WindowHandle) & WS_EX_RIGHT) flags |= DT_RIGHT;
+    // A text that reads right to left is drawn so.
+    if (ExStyle(WindowHandle) & WS_EX_RTLREADING) flags |= DT_RTLREADING;
     DrawSectionText(WindowText, RECT{0, 0, WindowSize.cx, WindowSize.cy}, flags, false,
                     IsWindowEnabled(WindowHandle) != FALSE);
     return true;

@@ -441,6 +441,20 @@ bool TacEditWnd::HandleEditCommand(TMessage& m) {
         case scQuerySkinIndex:
             if (m.LParam) *reinterpret_cast<std::int32_t*>(m.LParam) = d.SkinIndex;
             return true;
+        case scBeforeScroll:
+        case scAfterScroll:
+            // An edit with its bar at the left redraws itself at every step
+            // of a scroll from the skinned bar: drawing is off around each
+            // request, then the whole edit is painted once.
+            if (!(GetWindowLongA(WindowHandle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR)) return false;
+            m.Result = 0;  // the edit takes the positions the system gives
+            if (SkinSubCode(m.WParam) == scBeforeScroll) {
+                SendMessageA(WindowHandle, WM_SETREDRAW, FALSE, 0);
+            } else {
+                SendMessageA(WindowHandle, WM_SETREDRAW, TRUE, 0);
+                InvalidateRect(WindowHandle, nullptr, TRUE);
+            }
+            return true;
         case scQueryBgInfo: {
             const TLife life = Life();
             TacBaseWnd::WndProc(m);

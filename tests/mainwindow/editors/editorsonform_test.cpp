@@ -568,11 +568,8 @@ TEST_F(PickingForTheRoomEditor, TheCaptureToolPicksATableWhileAConfigRunsAndAMac
     ASSERT_EQ(capture->Picking, 1);
     // A real press on the table, as the user makes it.
     ASSERT_TRUE(CursorOverWindow());
-    INPUT press[2]{};
-    press[0].type = press[1].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(SendInput(2, press, sizeof press[0]), 2u);
+    const auto press = [] { return SendRawMouse({{MOUSEEVENTF_LEFTDOWN}, {MOUSEEVENTF_LEFTUP}}); };
+    ASSERT_TRUE(press());
     EXPECT_TRUE(WaitUntil([&] { return capture->Picking == 0; }, 3000)) << "the press did not end the picking";
     EXPECT_EQ(capture->SelectedWindow, window_);
     EXPECT_EQ(capture->Edit4->Text(), "KovaPickedClient");
@@ -583,7 +580,7 @@ TEST_F(PickingForTheRoomEditor, TheCaptureToolPicksATableWhileAConfigRunsAndAMac
     capture->SpeedButton1->Click();
     ASSERT_EQ(capture->Picking, 1);
     ReleaseCapture();
-    ASSERT_EQ(SendInput(2, press, sizeof press[0]), 2u);
+    ASSERT_TRUE(press());
     EXPECT_TRUE(WaitUntil([&] { return capture->Picking == 0; }, 3000)) << "the hook's report did not end the picking";
     EXPECT_EQ(capture->SelectedWindow, window_);
 

@@ -53,20 +53,6 @@ void SendKey(WORD vk, bool up) {
     SendInput(1, &in, sizeof in);
 }
 
-// Mouse input at a screen point (the event carries the point, so it lands
-// there whatever the cursor did before).
-void SendMouseAt(int x, int y, DWORD buttons, DWORD data = 0) {
-    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int vw = GetSystemMetrics(SM_CXVIRTUALSCREEN), vh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>((static_cast<int64_t>(x - vx) * 65536 + vw - 1) / vw);
-    in.mi.dy = static_cast<LONG>((static_cast<int64_t>(y - vy) * 65536 + vh - 1) / vh);
-    in.mi.mouseData = data;
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | buttons;
-    SendInput(1, &in, sizeof in);
-}
-
 POINT Centre(HWND w) {
     const RECT r = WindowRect(w);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -224,9 +210,9 @@ TEST_F(HookInput, ATableDraggedByItsCaptionSnapsIntoTheFreeSlotUnderIt) {
     ClientToScreen(dragged, &client);
     const int captionY = (r.top + client.y) / 2;
     const int grabX = (r.left + r.right) / 2;
-    SendMouseAt(grabX, captionY, MOUSEEVENTF_LEFTDOWN);
+    SendRawMouse({{MOUSEEVENTF_LEFTDOWN, POINT{grabX, captionY}}});
     PumpFor(100);
-    SendMouseAt(grabX, captionY, MOUSEEVENTF_LEFTUP);
+    SendRawMouse({{MOUSEEVENTF_LEFTUP, POINT{grabX, captionY}}});
     PumpFor(600);
     EXPECT_EQ(SlotOf(dragged), 0);
     EXPECT_EQ(TableOf(dragged)->Slot, 0);
@@ -235,11 +221,11 @@ TEST_F(HookInput, ATableDraggedByItsCaptionSnapsIntoTheFreeSlotUnderIt) {
     // Drag it by hand over slot 2 (free): moves a little apart, as a hand
     // makes them, then let go.
     const int dx = kSlots[2].left - kSlots[0].left + 30;
-    SendMouseAt(grabX, captionY, MOUSEEVENTF_LEFTDOWN);
+    SendRawMouse({{MOUSEEVENTF_LEFTDOWN, POINT{grabX, captionY}}});
     PumpFor(80);
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
-        SendMouseAt(grabX + dx * i / kSteps, captionY + 5 * i / kSteps, 0);
+        SendRawMouse({{0, POINT{grabX + dx * i / kSteps, captionY + 5 * i / kSteps}}});
         PumpFor(70);
     }
     // While held the scan leaves the table where the hand has it.
@@ -247,7 +233,7 @@ TEST_F(HookInput, ATableDraggedByItsCaptionSnapsIntoTheFreeSlotUnderIt) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->Dragging, 1);
     EXPECT_EQ(SlotOf(dragged), -1);
-    SendMouseAt(grabX + dx, captionY + 5, MOUSEEVENTF_LEFTUP);
+    SendRawMouse({{MOUSEEVENTF_LEFTUP, POINT{grabX + dx, captionY + 5}}});
 
     EXPECT_TRUE(WaitUntil([&] { return SlotOf(dragged) == 2; }, 5000)) << WindowRect(dragged).left;
     EXPECT_EQ(TableOf(dragged)->Slot, 2);
@@ -313,8 +299,8 @@ TEST_F(HookInput, WhileTheHookRunsTheGrabbersPickEndsOnTheNextPressAnywhere) {
     ClientToScreen(grabber->Handle(), &client);
     const POINT onGrabber{(g.left + g.right) / 2, (client.y + g.bottom) / 2};
     ASSERT_EQ(GetAncestor(WindowFromPoint(onGrabber), GA_ROOT), grabber->Handle());
-    SendMouseAt(onGrabber.x, onGrabber.y, MOUSEEVENTF_LEFTDOWN);
-    SendMouseAt(onGrabber.x, onGrabber.y, MOUSEEVENTF_LEFTUP);
+    SendRawMouse({{MOUSEEVENTF_LEFTDOWN, POINT{onGrabber.x, onGrabber.y}}});
+    SendRawMouse({{MOUSEEVENTF_LEFTUP, POINT{onGrabber.x, onGrabber.y}}});
     PumpFor(300);
     EXPECT_EQ(grabber->Picking, 0);
     EXPECT_EQ(grabber->TitleEdit->Text(), "");
@@ -325,8 +311,8 @@ TEST_F(HookInput, WhileTheHookRunsTheGrabbersPickEndsOnTheNextPressAnywhere) {
     // its details.
     const RECT r = WindowRect(tables[0]);
     const POINT on = Centre(tables[0]);
-    SendMouseAt(on.x, on.y, MOUSEEVENTF_LEFTDOWN);
-    SendMouseAt(on.x, on.y, MOUSEEVENTF_LEFTUP);
+    SendRawMouse({{MOUSEEVENTF_LEFTDOWN, POINT{on.x, on.y}}});
+    SendRawMouse({{MOUSEEVENTF_LEFTUP, POINT{on.x, on.y}}});
     ASSERT_TRUE(WaitUntil([&] { return grabber->Picking == 0; }, 3000));
     EXPECT_EQ(grabber->TitleEdit->Text(), "Hook Table 1");
     EXPECT_EQ(grabber->ClassEdit->Text(), kTableClass);

@@ -396,8 +396,10 @@ protected:
     // Mouse input sent without waiting (a menu's loop takes it): a move,
     // or a click, at a screen point.
     static void Input(POINT at, bool click) {
-        INPUT in[3] = {MouseInputAt(at, 0), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN), MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
-        SendInput(click ? 3 : 1, in, sizeof(INPUT));
+        if (click)
+            SendRawMouse({{0, at}, {MOUSEEVENTF_LEFTDOWN, at}, {MOUSEEVENTF_LEFTUP, at}});
+        else
+            SendRawMouse({{0, at}});
     }
 
     // The cursor away from every window of ours, so that nothing is hot.

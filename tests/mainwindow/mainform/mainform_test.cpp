@@ -555,11 +555,7 @@ TEST_F(SkinnedMainForm, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
     const POINT at{f.left + (f.right - f.left) / 3, y};
     const int before = shown;
     ASSERT_TRUE(MoveCursorTo(at));
-    for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
-      INPUT in = MouseInputAt(at, button);
-      SendInput(1, &in, sizeof in);
-      PumpFor(40);
-    }
+    SendRawMouse({{MOUSEEVENTF_RIGHTDOWN, at}, {MOUSEEVENTF_RIGHTUP, at}}, 40);
     EXPECT_TRUE(WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
   }
 }

@@ -791,6 +791,61 @@ TEST_F(ScrollAdapterTest, LeftScrollBarAndAWindowTooSmallForABar) {
     EXPECT_NE(hit(POINT{(wr.left + wr.right) / 2, wr.bottom - 3}), HTHSCROLL);
 }
 
+// An edit with its bar at the left, scrolled line by line by real clicks on
+// the skinned bar's arrow: the screen then shows the edit as it draws
+// itself afresh (its lines at their new place, the bar with its thumb
+// moved), nothing of the lines before left over.
+TEST_F(ScrollAdapterTest, AnEditWithItsBarAtTheLeftShowsItsScrolledLinesWhole) {
+    Make(Kind::Edit);
+    SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
+    SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    adapter = CreateAdapter<TacEditWnd>(wnd, nullptr, manager, "EDIT");
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpMessages();
+    ASSERT_TRUE(adapter->LeftScrollBar);
+    const TBarGeometry g = VGeometry();
+    const POINT arrow = VPoint(g.End - g.Arrow / 2);
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    ASSERT_LT(arrow.x - wr.left, 30) << "the bar is not at the left";
+    for (int line = 1; line <= 3; ++line) {
+        SCOPED_TRACE("click " + std::to_string(line));
+        ASSERT_TRUE(kova::test::MouseClick(arrow, wnd));
+        EXPECT_TRUE(WaitUntil([&] { return SendMessageA(wnd, EM_GETFIRSTVISIBLELINE, 0, 0) == line; }, 2000))
+            << "first line " << SendMessageA(wnd, EM_GETFIRSTVISIBLELINE, 0, 0);
+    }
+    // The mouse away, so that no part of the bar is hot.
+    ASSERT_TRUE(kova::test::MouseMove(POINT{wr.right + 150, wr.bottom + 40}));
+    PumpFor(200);
+    // The screen's picture of the window against the window's own.
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    HDC screen = GetDC(nullptr);
+    HDC shown = CreateCompatibleDC(screen), printed = CreateCompatibleDC(screen);
+    HBITMAP shownBmp = CreateCompatibleBitmap(screen, w, h), printedBmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ oldShown = SelectObject(shown, shownBmp), oldPrinted = SelectObject(printed, printedBmp);
+    BitBlt(shown, 0, 0, w, h, screen, wr.left, wr.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    SendMessageA(wnd, WM_PRINT, reinterpret_cast<WPARAM>(printed), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    int differ = 0;
+    POINT first{-1, -1};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (GetPixel(shown, x, y) != GetPixel(printed, x, y)) {
+                if (differ++ == 0) first = POINT{x, y};
+            }
+    EXPECT_EQ(differ, 0) << "first at " << first.x << "," << first.y;
+    // The thumb moved down from the bar's start.
+    const TBarGeometry now = VGeometry();
+    EXPECT_GT(now.ThumbStart, g.ThumbStart);
+    EXPECT_EQ(GetPixel(shown, (VBarRect().left + VBarRect().right) / 2 - wr.left, now.ThumbStart + 2 - wr.top), kThumb);
+    SelectObject(shown, oldShown);
+    SelectObject(printed, oldPrinted);
+    DeleteObject(shownBmp);
+    DeleteObject(printedBmp);
+    DeleteDC(shown);
+    DeleteDC(printed);
+}
+
 // The root adapter on a window without scroll bars: its own record, the
 // commands it answers, WM_PRINT through its painting, a refresh of a
 // hidden window that paints nothing.

@@ -520,6 +520,150 @@ TEST_F(ButtonAdapterTest, AnEdgedStaticGetsTheSkinsFrameAroundItsNativeInterior)
     EXPECT_EQ(windowPixel(40, 25), nativeInside);
 }
 
+// A static whose text reads right to left draws it so: the full stop that
+// ends "WW." stands at the text's left, before the letters, where a text
+// read left to right has its letters first.
+TEST_F(ButtonAdapterTest, AStaticReadRightToLeftDrawsItsTextSo) {
+    struct Case {
+        const char* Name;
+        DWORD ExStyle;
+        bool StopFirst;
+    };
+    for (const Case c : {Case{"left to right", 0, false}, Case{"right to left", WS_EX_RTLREADING, true}}) {
+        SCOPED_TRACE(c.Name);
+        HWND wnd = CreateWindowExA(c.ExStyle, "STATIC", "WW.", WS_CHILD | WS_VISIBLE | SS_LEFT, 20, 200, 160, 24, host,
+                                   nullptr, GetModuleHandleA(nullptr), nullptr);
+        windows.push_back(wnd);
+        Attach<TacStaticWnd>(wnd);
+        adapter->CommonData->SetSkinSection("STATIC");
+        adapter->CommonData->ReadSkinIndexes();
+        Repaint(wnd);
+        // The text's ink (the section's white font colour on its grey),
+        // and the rows of its leftmost column of ink.
+        auto ink = [&](int x, int y) { return Near(ScreenPixel(wnd, x, y), RGB(255, 255, 255), 60); };
+        int left = -1, top = 24, bottom = -1;
+        for (int x = 0; x < 160 && left < 0; ++x)
+            for (int y = 0; y < 24; ++y)
+                if (ink(x, y)) left = x;
+        ASSERT_GE(left, 0) << "no text on the screen";
+        for (int y = 0; y < 24; ++y)
+            if (ink(left, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        int textTop = 24;
+        for (int x = left; x < left + 40; ++x)
+            for (int y = 0; y < 24; ++y)
+                if (ink(x, y)) textTop = std::min(textTop, y);
+        // A "W" reaches the letters' top, a full stop keeps to their foot.
+        const bool stopFirst = top > textTop + (bottom - textTop) / 2;
+        EXPECT_EQ(stopFirst, c.StopFirst) << "leftmost ink rows " << top << ".." << bottom << ", text top " << textTop;
+        adapter.reset();
+        DestroyWindow(wnd);
+    }
+}
+
+// A parent of two colours, left and right of x = 200, that tells its
+// skinned children what lies under them.
+constexpr COLORREF kPaneLeft = RGB(30, 140, 60), kPaneRight = RGB(150, 40, 160);
+LRESULT CALLBACK TwoColourPaneProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == SkinCommandMessage && SkinSubCode(wp) == scQueryBgInfo && lp) {
+        auto* info = reinterpret_cast<TsBackgroundInfo*>(lp);
+        info->BgType = 1;
+        info->Color = (info->R.Left + info->R.Right) / 2 < 200 ? kPaneLeft : kPaneRight;
+        return 0;
+    }
+    if (msg == WM_ERASEBKGND) {
+        RECT r{};
+        GetClientRect(w, &r);
+        const HDC dc = reinterpret_cast<HDC>(wp);
+        const RECT parts[2] = {{0, 0, 200, r.bottom}, {200, 0, r.right, r.bottom}};
+        for (int i = 0; i < 2; ++i) {
+            const HBRUSH b = CreateSolidBrush(i == 0 ? kPaneLeft : kPaneRight);
+            FillRect(dc, &parts[i], b);
+            DeleteObject(b);
+        }
+        return 1;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+// A button whose section lets its parent show through, moved over another
+// part of its parent, shows that part: the system only moves the button's
+// old picture, which held the parent of its old place.
+TEST_F(ButtonAdapterTest, ASeeThroughButtonMovedShowsWhatNowLiesUnderIt) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TwoColourPaneProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KovaTwoColourPane";
+    RegisterClassA(&wc);
+    HWND pane = CreateWindowExA(0, "KovaTwoColourPane", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420, 300,
+                                host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    windows.push_back(pane);
+    HWND wnd = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 40, 100, 40, pane, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    windows.insert(windows.begin(), wnd);
+    adapter = CreateAdapter<TacBtnWnd>(wnd, nullptr, manager, "GLASSBUTTON");
+    Repaint(pane);
+    Repaint(wnd);
+    ASSERT_TRUE(Near(ScreenPixel(wnd, 50, 20), kPaneLeft)) << Hex(ScreenPixel(wnd, 50, 20));
+    struct Step {
+        const char* Name;
+        int X;
+        COLORREF Under;
+    };
+    for (const Step s : {Step{"onto the right part", 260, kPaneRight}, Step{"back onto the left part", 60, kPaneLeft}}) {
+        SCOPED_TRACE(s.Name);
+        SetWindowPos(wnd, nullptr, s.X, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpFor(60);
+        for (const POINT p : {POINT{50, 20}, POINT{4, 4}, POINT{95, 35}})
+            EXPECT_TRUE(Near(ScreenPixel(wnd, p.x, p.y), s.Under)) << p.x << "," << p.y << " " << Hex(ScreenPixel(wnd, p.x, p.y));
+    }
+    adapter.reset();
+    DestroyWindow(wnd);
+    DestroyWindow(pane);
+    UnregisterClassA("KovaTwoColourPane", GetModuleHandleA(nullptr));
+}
+
+// A button whose section lets its parent show through only while it is
+// active (focused), moved while focused, shows what now lies under it.
+TEST_F(ButtonAdapterTest, AButtonSeeThroughWhileFocusedMovedShowsWhatNowLiesUnderIt) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TwoColourPaneProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KovaTwoColourPane";
+    RegisterClassA(&wc);
+    HWND pane = CreateWindowExA(0, "KovaTwoColourPane", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420, 300,
+                                host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    windows.push_back(pane);
+    auto* button = new TButton(nullptr);
+    button->SetParentWindow(pane);
+    button->SetBounds(40, 40, 100, 40);
+    button->HandleNeeded();
+    const HWND wnd = button->Handle();
+    ShowWindow(wnd, SW_SHOWNA);
+    {
+        TsCommonData data(button, true);
+        data.SetSkinManager(manager);
+        data.SetSkinSection("GLASSHOTBUTTON");
+        data.ReadSkinIndexes();
+        adapter = CreateAdapter<TacBtnWnd>(wnd, &data, manager, "GLASSHOTBUTTON");
+        Repaint(pane);
+        Repaint(wnd);
+        // Not focused: the section's own colour.
+        ASSERT_TRUE(Near(ScreenPixel(wnd, 4, 4), kButton)) << Hex(ScreenPixel(wnd, 4, 4));
+        SetFocus(wnd);
+        PumpFor(60);
+        ASSERT_EQ(GetFocus(), wnd);
+        ASSERT_TRUE(Near(ScreenPixel(wnd, 4, 4), kPaneLeft)) << Hex(ScreenPixel(wnd, 4, 4));
+        SetWindowPos(wnd, nullptr, 260, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpFor(60);
+        for (const POINT p : {POINT{4, 4}, POINT{95, 35}})
+            EXPECT_TRUE(Near(ScreenPixel(wnd, p.x, p.y), kPaneRight)) << p.x << "," << p.y << " " << Hex(ScreenPixel(wnd, p.x, p.y));
+        adapter.reset();
+    }
+    delete button;
+    DestroyWindow(pane);
+    UnregisterClassA("KovaTwoColourPane", GetModuleHandleA(nullptr));
+}
+
 // A link window shows its text underlined, with the anchor tags left out.
 TEST_F(ButtonAdapterTest, ALinkWindowShowsItsTextUnderlinedWithoutTags) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LINK_CLASS};
@@ -575,11 +719,7 @@ TEST_F(ButtonAdapterTest, HandleCountsStayFlat) {
         EnableWindow(button, TRUE);
         SendSkinCommand(group, 27, 0);
     };
-    round();
-    const THandleCounts before = LiveHandleCounts();
-    for (int i = 0; i < 10; ++i) round();
-    PumpMessages();
-    EXPECT_EQ(TransientHandlesChanged(before), "");
+    EXPECT_EQ(kova::test::ChangedOverRounds(10, [&](int) { round(); }, LiveHandleCounts, TransientHandlesChanged), "");
 }
 
 // Combo boxes in their three styles: the drop-down button from the skin

@@ -272,13 +272,12 @@ TEST_F(TabAdapterTest, HandleCountsStayFlat) {
     MakeTabs(3, TCS_VERTICAL | TCS_MULTILINE);
     Attach();
     { TPrinted warm(wnd); }
-    const THandleCounts before = LiveHandleCounts();
-    for (int i = 0; i < 30; ++i) {
+    const auto round = [&](int i) {
         SendMessageA(wnd, TCM_SETCURSEL, static_cast<WPARAM>(i % 3), 0);
         TPrinted p(wnd);
         RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    }
-    EXPECT_EQ(TransientHandlesChanged(before), "");
+    };
+    EXPECT_EQ(kova::test::ChangedOverRounds(30, round, LiveHandleCounts, TransientHandlesChanged, 0), "");
 }
 
 // A tab's text is read whole, whatever its length (the control answers

@@ -124,6 +124,13 @@ public:
 
     TFlatCounts() : live_(LiveHandleCounts()) {}
 
+    // What changed since (the transient kinds of the live counts) and what
+    // of the process' GDI objects and windows changed, or with GuiNoMore
+    // grew: empty when nothing did. Read by a flat-count round.
+    std::string TransientAndGuiChanged(TGui gui) const {
+        return TransientHandlesChanged(live_) + gui_.ChangedTo(TGuiCounts{}, gui == GuiNoMore);
+    }
+
     void ExpectKept(TLive live, TGui gui) const {
         if (live == AllLive) {
             EXPECT_EQ(LiveHandleCounts(), live_);

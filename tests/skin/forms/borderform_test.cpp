@@ -385,11 +385,7 @@ TEST_F(BorderFormTest, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
     ASSERT_GT(caption, 12);
     const auto rightClick = [](POINT at) {
         ASSERT_TRUE(kova::test::MoveCursorTo(at));
-        for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
-            INPUT in = kova::test::MouseInputAt(at, button);
-            SendInput(1, &in, sizeof in);
-            PumpFor(40);
-        }
+        kova::test::SendRawMouse({{MOUSEEVENTF_RIGHTDOWN, at}, {MOUSEEVENTF_RIGHTUP, at}}, 40);
     };
     for (int y : {form.top + 3, form.top + caption / 2, form.top + caption - 3}) {
         SCOPED_TRACE("y " + std::to_string(y - form.top) + " below the form's top, caption " + std::to_string(caption));
@@ -432,11 +428,7 @@ TEST_F(BorderFormTest, TheSkinsWholeCaptionOpensTheSystemMenuAndMovesTheForm) {
         EXPECT_EQ(WindowFromPoint(at), f.BorderWnd());
         const int before = shown;
         ASSERT_TRUE(kova::test::MoveCursorTo(at));
-        for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
-            INPUT in = kova::test::MouseInputAt(at, button);
-            SendInput(1, &in, sizeof in);
-            PumpFor(40);
-        }
+        kova::test::SendRawMouse({{MOUSEEVENTF_RIGHTDOWN, at}, {MOUSEEVENTF_RIGHTUP, at}}, 40);
         EXPECT_TRUE(WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
     }
     // A drag from the caption's top moves the form, its border window with it.
@@ -464,13 +456,10 @@ TEST_F(BorderFormTest, RepeatedShowsMovesAndSkinChangesLeaveNothingBehind) {
         f.Border()->UpdateBorderWindow(true, 255);
         kova::test::PumpMessages();
     };
-    cycle(0);
-    cycle(1);
-    const TGuiCounts gui;
-    const THandleCounts handles = LiveHandleCounts();
-    for (int i = 0; i < 20; ++i) cycle(i);
-    EXPECT_EQ(gui.ChangedTo(TGuiCounts{}, true), "");
-    EXPECT_EQ(TransientHandlesChanged(handles), "");
+    EXPECT_EQ(kova::test::ChangedOverRounds(
+                  20, cycle, [] { return TFlatCounts{}; },
+                  [](const TFlatCounts& before) { return before.TransientAndGuiChanged(TFlatCounts::GuiNoMore); }, 2),
+              "");
     ASSERT_NE(f.BorderWnd(), nullptr);
     EXPECT_TRUE(IsWindowVisible(f.BorderWnd()));
     // One border window only, owned by the form.

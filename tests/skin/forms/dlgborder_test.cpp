@@ -265,11 +265,7 @@ TEST_F(DialogBorderTest, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
         EXPECT_EQ(WindowFromPoint(at), border);
         const int before = shown;
         ASSERT_TRUE(kova::test::MoveCursorTo(at));
-        for (DWORD button : {static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP)}) {
-            INPUT in = kova::test::MouseInputAt(at, button);
-            SendInput(1, &in, sizeof in);
-            kova::test::PumpFor(40);
-        }
+        kova::test::SendRawMouse({{MOUSEEVENTF_RIGHTDOWN, at}, {MOUSEEVENTF_RIGHTUP, at}}, 40);
         EXPECT_TRUE(kova::test::WaitUntil([&] { return shown == before + 1; }, 3000)) << "no system menu";
     }
 }

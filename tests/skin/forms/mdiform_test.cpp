@@ -404,12 +404,10 @@ TEST(SkinnedMDIForms, SkinRemovalGivesTheClientBackAndCountsStayFlat) {
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         kova::test::PumpMessages();
     };
-    round();
-    const THandleCounts handles = LiveHandleCounts();
-    const TGuiCounts gui;
-    for (int i = 0; i < 10; ++i) round();
-    EXPECT_EQ(TransientHandlesChanged(handles), "");
-    EXPECT_EQ(gui.ChangedTo(TGuiCounts{}, true), "");
+    EXPECT_EQ(kova::test::ChangedOverRounds(
+                  10, [&](int) { round(); }, [] { return TFlatCounts{}; },
+                  [](const TFlatCounts& before) { return before.TransientAndGuiChanged(TFlatCounts::GuiNoMore); }),
+              "");
 }
 
 // An MDI form and children without providers of their own under the
