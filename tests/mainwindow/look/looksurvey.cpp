@@ -324,7 +324,11 @@ private:
         HFONT font = FontOf(w);
         RECT item = ScreenRect(w, info.rcItem);
         const SIZE size = Measure(text, font);
-        RECT needs = Place(RECT{item.left + 2, item.top, item.right, item.bottom}, size, DT_VCENTER | DT_SINGLELINE);
+        // A file dialog's folder combo draws each folder's icon, a square of
+        // the item's height, before its name.
+        const bool icon = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && ClassIs(GetParent(w), "#32770");
+        const int textLeft = item.left + 2 + (icon ? item.bottom - item.top + 2 : 0);
+        RECT needs = Place(RECT{textLeft, item.top, item.right, item.bottom}, size, DT_VCENTER | DT_SINGLELINE);
         Add(where, text, font, needs, item, Cut(visible, item), disabled);
     }
 
