@@ -39,6 +39,8 @@ struct TacDialogTitleButton {
     int HitCode = 0;
     // The button's fade toward its state (made by the animations).
     std::unique_ptr<TObject> Glow;
+    // The slot of the lit button's halo window (-1: none shown).
+    int GlowID = -1;
 };
 
 // The dialog's system menu: shown by the skinned caption in place of the
@@ -93,6 +95,13 @@ public:
     TacProvider* Provider = nullptr;
     int TitleIndex = -1;
     std::string TitleSection;
+    // The client rectangle the last WM_SIZE saw.
+    RECT ClientRectSaved{};
+    // The caption band as painted, before its title buttons.
+    std::unique_ptr<TBitmap> CaptionCopy;
+    // What lies under the title buttons, from the leftmost one to the
+    // cache's right edge: a button alone is painted anew over it.
+    std::unique_ptr<TBitmap> TitleBackground;
 
     void WndProc(TMessage& m) override;
     // Styles, border kind, icon, buttons and caption font, once the
@@ -164,9 +173,17 @@ public:
 
 private:
     bool ExtBordersWanted();
+    // The caption band's bottom row in the cache (0 without a caption).
+    int CaptionBandBottom(int cacheHeight);
     TsCommonData* PrepareRecord(TsSkinManager* manager, const std::string& section);
     void PaintCaption(const TsSkinModel& model, int width);
     void PaintTitleButtons(const TsSkinModel& model, int width);
+    // The image a button shows now (a maximised or iconic dialog's restore
+    // image in place of its own).
+    int ImageOf(const TsSkinModel& model, const TacDialogTitleButton& b);
+    // A lit button's halo when the skin gives it one; any other state's goes.
+    void ShowButtonGlow(TacDialogTitleButton& b);
+    void HideButtonGlow(TacDialogTitleButton& b);
     // A shown button's picture in its state into the cache.
     void DrawTitleButton(const TsSkinModel& model, const TacDialogTitleButton& b);
     bool ButtonEnabled(const TacDialogTitleButton& b) const;
@@ -175,6 +192,9 @@ private:
     void ShowCacheRect(const RECT& r);
     void PaintFrame(HDC dc);
     void EraseBackground(TMessage& m);
+    // WM_SIZE: a new picture, region and border window, the children told
+    // when the client changed its size, the corners kept.
+    void Resized(TMessage& m);
     void NcButtonDown(TMessage& m);
     void NcButtonUp(TMessage& m);
     void Repaint();
@@ -183,15 +203,13 @@ private:
     // hidden, then fades out (OK closes at once).
     void CoverForHiding();
     TGdiObject<HFONT> captionFont_;
-    // The caption band as painted before the title buttons (a button is
-    // painted anew over it).
-    std::unique_ptr<TBitmap> titleBackground_;
     TGdiObject<HBRUSH> brush_;
     TColor brushColour_ = 0;
     // One brush per colour handed to the children, freed with the adapter.
     std::vector<std::pair<TColor, TGdiObject<HBRUSH>>> childBrushes_;
     std::vector<std::unique_ptr<TWindowSubclass>> comboExWatch_;
     bool pressed_ = false;
+    bool clientRectKnown_ = false;
     bool positionRequested_ = false;
     POINT requestedPosition_{};
 };
