@@ -26,7 +26,9 @@
 #include "skin/core/portable/animframes.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
+#include "skin/core/thdtimer.h"
 #include "skin/forms/autohook.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/formhelpers.h"
@@ -1044,10 +1046,122 @@ void TacDialogWnd::NcButtonDown(TMessage& m) {
             SetPressedButton(static_cast<int>(code));
             m.Result = 0;
             return;
-        default:
+        default: {
             SetHotButton(0, true);
+            if (code == HTCAPTION && !IsIconic(WindowHandle)) {
+                const TLife life = Life();
+                if (StartTranslucentMove()) {
+                    m.Result = 0;
+                    return;
+                }
+                if (!life.Alive()) return;
+            }
             CallPrevWndProc(m);
+        }
     }
+}
+
+bool TacDialogWnd::TranslucentMoveWanted() {
+    TsSkinManager* manager = ActiveManager();
+    if (!manager || (Flags & kMoving) || !LayeredWindowsAvailable() || !IsWindowVisible(WindowHandle)) return false;
+    const TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
+    return blend.Active && blend.BlendValue < 255 && !IsZoomed(WindowHandle) && !IsIconic(WindowHandle);
+}
+
+bool TacDialogWnd::StartTranslucentMove() {
+    if (!TranslucentMoveWanted()) return false;
+    const HWND wnd = WindowHandle;
+    const TacBlendOnMoving& blend = ActiveManager()->Model().AnimEffects.BlendOnMoving;
+    FreeButtonEffects();
+    if (CommonData->BGChanged || !CommonData->CacheBmp) PaintNonClientCache();
+    TBitmap* cache = CommonData->CacheBmp.get();
+    if (!cache) return false;
+    Flags |= kMoving;
+    // Down to the blend value in 30 steps of 12 ms.
+    moveAlpha_ = 255;
+    moveTarget_ = blend.BlendValue;
+    moveStep_ = static_cast<std::uint8_t>(std::max(1, (255 - moveTarget_) / 30));
+    MoveTimer = std::make_unique<TacThreadedTimer>(nullptr, false);
+    MoveTimer->SetInterval(12);
+    MoveTimer->SetOnTimer([this](TObject*) { MoveStep(); });
+    const TLife life = Life();
+    const HWND border =
+        BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated() ? BorderForm->AForm->Handle() : nullptr;
+    if (border) {
+        // The border window carries the dialog's whole picture, its client
+        // and children too, while the dialog itself is invisible.
+        CopyDialogImage(this, false, *cache);
+        BorderForm->Updating = true;
+        SetWindowRgn(border, nullptr, FALSE);
+        UpdateLayeredBitmap(border, cache, 255, nullptr);
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        if (const auto set = SystemEntries().SetLayeredWindowAttributes) set(wnd, 0, 0, LWA_ALPHA);
+        MoveTimer->SetEnabled(true);
+        SendMessageA(border, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    } else {
+        // Made layered under a picture of itself, so that nothing blinks.
+        CopyDialogImage(this, true, *cache);
+        TForm* cover = CreateWindowSnapshotForm(wnd);
+        if (cover) {
+            UpdateLayeredBitmap(cover->Handle(), cache, 255, nullptr);
+            ShowWindow(cover->Handle(), SW_SHOWNOACTIVATE);
+        }
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        if (const auto set = SystemEntries().SetLayeredWindowAttributes) set(wnd, 0, 255, LWA_ALPHA);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (cover) cover->Free();
+        CommonData->BGChanged = true;
+        MoveTimer->SetEnabled(true);
+        SendMessageA(wnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    }
+    if (life.Alive()) EndTranslucentMove();
+    return true;
+}
+
+void TacDialogWnd::MoveStep() {
+    if (!(Flags & kMoving)) return;
+    if (moveAlpha_ > moveTarget_) moveAlpha_ = static_cast<std::uint8_t>(std::max<int>(moveAlpha_ - moveStep_, moveTarget_));
+    const HWND border =
+        BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated() ? BorderForm->AForm->Handle() : nullptr;
+    if (border) {
+        if (CommonData->CacheBmp) UpdateLayeredBitmap(border, CommonData->CacheBmp.get(), moveAlpha_, nullptr);
+    } else if (const auto set = SystemEntries().SetLayeredWindowAttributes) {
+        set(WindowHandle, 0, moveAlpha_, LWA_ALPHA);
+    }
+    if (moveAlpha_ <= moveTarget_ && MoveTimer) MoveTimer->SetEnabled(false);
+}
+
+void TacDialogWnd::EndTranslucentMove() {
+    const HWND wnd = WindowHandle;
+    if (MoveTimer) MoveTimer->SetEnabled(false);
+    const HWND border =
+        BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated() ? BorderForm->AForm->Handle() : nullptr;
+    const TLife life = Life();
+    if (border) {
+        // The dialog lands where its picture was dropped.
+        RECT br{};
+        GetWindowRect(border, &br);
+        const POINT origin = ClientOriginInWindow(wnd);
+        SetWindowPos(wnd, nullptr, br.left + ClientOffsetX() - origin.x, br.top + ClientOffsetY() - origin.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        if (!life.Alive()) return;
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        SetFocus(wnd);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (!life.Alive()) return;
+        Flags &= static_cast<std::uint8_t>(~kMoving);
+        if (BorderForm) {
+            BorderForm->Updating = false;
+            CommonData->BGChanged = true;
+            BorderForm->UpdateBorderWindow(true, 255);
+        }
+    } else {
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        Flags &= static_cast<std::uint8_t>(~kMoving);
+        CommonData->BGChanged = true;
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    if (life.Alive()) MoveTimer.reset();
 }
 
 void TacDialogWnd::NcButtonUp(TMessage& m) {
@@ -1401,7 +1515,9 @@ void TacDialogWnd::WndProc(TMessage& m) {
         case WM_WINDOWPOSCHANGED: {
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
             if (pos && BorderForm && !(pos->flags & SWP_HIDEWINDOW)) {
-                // The border window follows the dialog.
+                // The border window follows the dialog (not while it carries
+                // the dialog's picture through a move).
+                if (Flags & kMoving) break;
                 const TLife life = Life();
                 TacScrollWnd::WndProc(m);
                 if (life.Alive() && BorderForm && IsWindowVisible(WindowHandle))

@@ -19,6 +19,7 @@
 #include "framework/subclass.h"
 #include "skin/controls/scrollwnd.h"
 #include "skin/core/providerbase.h"
+#include "skin/core/thdtimer.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/sysmenu.h"
 
@@ -103,7 +104,18 @@ public:
     // cache's right edge: a button alone is painted anew over it.
     std::unique_ptr<TBitmap> TitleBackground;
 
+    // Bit of Flags: a translucent move runs.
+    static constexpr std::uint8_t kMoving = 0x80;
+    // The fading of a translucent move (12 ms steps); nullptr when none runs.
+    std::unique_ptr<TacThreadedTimer> MoveTimer;
+
     void WndProc(TMessage& m) override;
+    // A press on the caption with the manager's BlendOnMoving active: the
+    // dialog fades to the blend value while the system moves it (with a
+    // border window that window carries its whole picture), and is opaque
+    // again where it was dropped. True when the move ran.
+    bool StartTranslucentMove();
+    void EndTranslucentMove();
     // Styles, border kind, icon, buttons and caption font, once the
     // children are adapted; the system's own title buttons taken away.
     void InitDialog();
@@ -173,6 +185,8 @@ public:
 
 private:
     bool ExtBordersWanted();
+    bool TranslucentMoveWanted();
+    void MoveStep();
     // The caption band's bottom row in the cache (0 without a caption).
     int CaptionBandBottom(int cacheHeight);
     TsCommonData* PrepareRecord(TsSkinManager* manager, const std::string& section);
@@ -210,6 +224,7 @@ private:
     std::vector<std::unique_ptr<TWindowSubclass>> comboExWatch_;
     bool pressed_ = false;
     bool clientRectKnown_ = false;
+    std::uint8_t moveAlpha_ = 255, moveTarget_ = 255, moveStep_ = 1;
     bool positionRequested_ = false;
     POINT requestedPosition_{};
 };

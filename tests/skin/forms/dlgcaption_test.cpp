@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ using kova::test::RunLater;
 constexpr std::uint32_t kPlate = 0x1E4FA0;
 constexpr std::uint32_t kPlateText = 0xFFFFFF;
 constexpr std::uint32_t kShadow = 0xFF2000;
+
+// A colour as a skin's options file writes it (0x00BBGGRR, decimal).
+std::uint32_t Bgr(std::uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
 struct TRgb {
     int R, G, B;
@@ -94,19 +98,24 @@ protected:
         InstallAutoSkinning();
         manager = new TsSkinManager(nullptr);
         AddInternalSkins(manager->Model().InternalSkins);
-        // Skins of the test's own, drawn as the program's are: Linen's
-        // colours with a caption plate, with and without a text shadow.
+        // Skins of the test's own, drawn as the program's are (Linen's art
+        // and colours), with a caption plate, with and without a shadow
+        // under the caption text.
         root = kova::test::TempDir();
-        skinart::Palette p = skinart::kLinen;
-        p.captionPlate = kPlate;
-        p.captionPlateText = kPlateText;
-        p.captionShadow = kShadow;
-        p.captionShadowSize = 3;
-        p.name = "Plate with shadow";
-        skinart::WriteSkin(p, std::filesystem::path(root) / p.name);
-        p.captionShadowSize = 0;
-        p.name = "Plate";
-        skinart::WriteSkin(p, std::filesystem::path(root) / p.name);
+        const auto write = [&](const std::string& name, bool shadow) {
+            skinart::Palette p = skinart::kLinen;
+            p.name = name;
+            const std::filesystem::path folder = std::filesystem::path(root) / name;
+            skinart::WriteSkin(p, folder);
+            std::ofstream out(folder / "Options.dat", std::ios::binary | std::ios::app);
+            out << "[CAPTION]\r\nSTATES=2\r\nCOLOR=" << Bgr(kPlate) << "\r\nHOTCOLOR=" << Bgr(kPlate)
+                << "\r\nFONTCOLOR=" << Bgr(kPlateText) << "\r\nHOTFONTCOLOR=" << Bgr(kPlateText) << "\r\n";
+            if (shadow)
+                out << "GSIZE=3\r\nHGSIZE=3\r\nGCOL=" << Bgr(kShadow) << "\r\nHGCOL=" << Bgr(kShadow) << "\r\n";
+            out << "\r\n";
+        };
+        write("Plate with shadow", true);
+        write("Plate", false);
         manager->SetSkinDirectory(root);
         manager->SetSkinName("Plate with shadow");
         ASSERT_EQ(manager->SkinName(), "Plate with shadow");
@@ -427,6 +436,104 @@ TEST_F(DialogCaptionTest, AMaximisedDialogsOuterEdgeIsTransparentToTheMouse) {
     const RECT restored = WindowRectOf(dialog);
     EXPECT_NE(SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(restored.left, (restored.top + restored.bottom) / 2)),
               HTTRANSPARENT);
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+namespace {
+
+// The layered alpha of one window, read every few milliseconds from a
+// thread timer (the system's move loop dispatches it).
+struct TAlphaWatch {
+    static TAlphaWatch*& Current() {
+        static TAlphaWatch* current = nullptr;
+        return current;
+    }
+    explicit TAlphaWatch(HWND w) : Wnd(w) {
+        Current() = this;
+        Timer = SetTimer(nullptr, 0, 5, [](HWND, UINT, UINT_PTR, DWORD) {
+            TAlphaWatch* self = Current();
+            if (!self || !(GetWindowLongPtrA(self->Wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) return;
+            BYTE alpha = 0;
+            DWORD flags = 0;
+            if (GetLayeredWindowAttributes(self->Wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
+                if (self->Alphas.empty() || self->Alphas.back() != alpha) self->Alphas.push_back(alpha);
+        });
+    }
+    ~TAlphaWatch() {
+        KillTimer(nullptr, Timer);
+        Current() = nullptr;
+    }
+    HWND Wnd;
+    UINT_PTR Timer = 0;
+    std::vector<int> Alphas;
+};
+
+}  // namespace
+
+// A dialog dragged by its caption (real mouse) with the manager's
+// BlendOnMoving active fades down to the blend value while it moves, in
+// steps of (255 - blend) / 30, never below, and lands where it was
+// dropped, opaque and no longer layered; with extended borders its border
+// window carries its whole picture meanwhile (the client opaque in it).
+TEST_F(DialogCaptionTest, ADialogDraggedByItsCaptionFadesWhileItMoves) {
+    manager->SetSkinName("Linen (internal)");
+    TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
+    blend.Active = true;
+    blend.BlendValue = 195;
+    for (const bool bordered : {false, true}) {
+        SCOPED_TRACE(bordered ? "with a border window" : "without a border window");
+        manager->SetExtendedBorders(bordered);
+        const HWND dialog = ShowDialog(bordered ? "Moved with borders" : "Moved", WS_POPUP | WS_CAPTION | WS_SYSMENU |
+                                       DS_MODALFRAME, 360, 240, 300, 200);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->BorderForm != nullptr, bordered);
+        const HWND border = bordered ? d->BorderForm->AForm->Handle() : nullptr;
+        const RECT wr = WindowRectOf(dialog);
+        const RECT at = bordered ? WindowRectOf(border) : wr;
+        const int captionY = bordered ? at.top + d->GetExtBorderMargins().top + d->CaptionHeight(true) / 2
+                                      : wr.top + d->BorderWidth() + d->CaptionHeight(true) / 2;
+        FrameRecorder rec;
+        TAlphaWatch watch(dialog);
+        ASSERT_TRUE(kova::test::MouseDrag(POINT{(at.left + at.right) / 2, captionY}, 50, 30, 10, 5000, 60));
+        kova::test::PumpFor(60);
+        const RECT after = WindowRectOf(dialog);
+        EXPECT_EQ(after.left, wr.left + 50);
+        EXPECT_EQ(after.top, wr.top + 30);
+        EXPECT_FALSE(GetWindowLongPtrA(dialog, GWL_EXSTYLE) & WS_EX_LAYERED) << "still layered";
+        EXPECT_FALSE(d->Flags & TacDialogWnd::kMoving);
+        EXPECT_EQ(d->MoveTimer, nullptr);
+        std::vector<int> alphas;
+        if (bordered) {
+            for (int a : rec.Alphas(border))
+                if (alphas.empty() || alphas.back() != a) alphas.push_back(a);
+            const RECT moved = WindowRectOf(border);
+            EXPECT_EQ(moved.left, at.left + 50);
+            EXPECT_EQ(moved.top, at.top + 30);
+            const std::vector<TFrame> frames = rec.For(border);
+            ASSERT_GE(frames.size(), 2u);
+            EXPECT_EQ(frames[1].Pixels.At(d->ClientOffsetX() + 10, d->ClientOffsetY() + 10) >> 24, 255u)
+                << "the client carried, opaque";
+            EXPECT_EQ(frames.back().Alpha, 255) << "opaque again";
+        } else {
+            alphas = watch.Alphas;
+        }
+        ASSERT_GE(alphas.size(), 5u) << "no fade";
+        EXPECT_EQ(alphas.front(), 255);
+        int lowest = 255;
+        for (std::size_t i = 1; i < alphas.size(); ++i) {
+            if (alphas[i] > alphas[i - 1]) break;  // opaque again at the end
+            EXPECT_GE(alphas[i], 195);
+            EXPECT_TRUE(alphas[i - 1] - alphas[i] == 2 || alphas[i] == 195) << alphas[i - 1] << " " << alphas[i];
+            lowest = alphas[i];
+        }
+        EXPECT_EQ(lowest, 195) << "the blend value reached";
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
 }
 
 }  // namespace kova::skin::test

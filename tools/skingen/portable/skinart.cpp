@@ -468,13 +468,6 @@ std::string WriteSkin(const Palette& p, const fs::path& out) {
     colours("FORMTITLE", p.titleInactive, p.titleTextInactive, 2, p.titleTop, p.titleText);
     set("FORMTITLE", "HOTGRADIENTDATA", Colour(p.titleTop) + ";" + Colour(p.titleBottom) + ";100;0;0");
     set("FORMTITLE", "HOTGRADIENTPERCENT", "100");
-    const bool plate = p.captionPlate != Palette::kNoColour;
-    if (plate) colours("CAPTION", p.captionPlate, p.captionPlateText, 2, p.captionPlate, p.captionPlateText);
-    if (p.captionShadowSize > 0) {
-        const std::string textSection = plate ? "CAPTION" : "FORMTITLE";
-        for (const char* key : {"GSIZE", "HGSIZE"}) set(textSection, key, std::to_string(p.captionShadowSize));
-        for (const char* key : {"GCOL", "HGCOL"}) set(textSection, key, Colour(p.captionShadow));
-    }
     set("DIALOG", "PARENTCLASS", "FORM");
     set("DIALOGTITLE", "PARENTCLASS", "FORMTITLE");
     colours("TITLEBUTTON", p.titleTop, p.titleText, 3, p.hotBottom, p.titleText);

@@ -24,14 +24,6 @@ struct Palette {
     std::uint32_t accent, accentText, edit, titleTop, titleBottom, titleInactive, titleText, titleTextInactive;
     std::uint32_t close, track, thumb, thumbHot, hint, hintText, menu;
     int titleHeight = 28, borderWidth = 4;
-    // A plate of its own behind the caption text (section "CAPTION"), in
-    // captionPlate with captionPlateText on it, when captionPlate is not
-    // kNoColour; and a soft shadow of captionShadowSize pixels under the
-    // caption text in captionShadow (0: none), on the plate when there is
-    // one, else on the title.
-    static constexpr std::uint32_t kNoColour = 0xFFFFFFFFu;
-    std::uint32_t captionPlate = kNoColour, captionPlateText = 0, captionShadow = 0;
-    int captionShadowSize = 0;
 };
 
 extern const Palette kLinen;  // light
