@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "framework/stdctrls.h"
 #include "framework/windowtext.h"
 #include "portable/skinart.h"
+#include "skin/core/glow.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/msgbox.h"
 #include "skin/core/skinmanager.h"
@@ -534,6 +536,66 @@ TEST_F(DialogCaptionTest, ADialogDraggedByItsCaptionFadesWhileItMoves) {
         DestroyWindow(dialog);
         kova::test::PumpMessages();
     }
+}
+
+
+// A skin that gives the close button a halo: the mouse on a dialog's close
+// button (real moves) shows the halo in a window of its own around the
+// button, and the mouse gone the halo goes.
+TEST_F(DialogCaptionTest, ALitCloseButtonShowsTheSkinsHalo) {
+    // Linen's art with a halo for the close button (its picture: the
+    // title's border picture, eight pixels around the button).
+    const std::filesystem::path folder = std::filesystem::path(root) / "Halo";
+    skinart::Palette p = skinart::kLinen;
+    p.name = "Halo";
+    skinart::WriteSkin(p, folder);
+    std::string text;
+    {
+        std::ifstream in(folder / "Options.dat", std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t title = text.find("[FORMTITLE]");
+    ASSERT_NE(title, std::string::npos);
+    const std::size_t mask = text.find("BORDERSMASK=", title);
+    ASSERT_NE(mask, std::string::npos);
+    const std::string picture = text.substr(mask + 12, text.find('\r', mask) - mask - 12);
+    const std::size_t global = text.find("[GLOBALINFO]\r\n");
+    ASSERT_NE(global, std::string::npos);
+    // The halo's picture is named after the button's image (big or small).
+    text.insert(global + 14, "BICONCLOSEGLOW=8\r\nBICONCLOSEGLOWMARGIN=0\r\nBICONCLOSEGLOW0=" + picture +
+                                 "\r\nSICONCLOSEGLOW0=" + picture + "\r\n");
+    std::ofstream(folder / "Options.dat", std::ios::binary) << text;
+    manager->SetSkinName("Halo");
+    ASSERT_EQ(manager->SkinName(), "Halo");
+    ASSERT_TRUE(manager->AllowGlowing());
+
+    const HWND dialog = ShowDialog("Halo", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 420, 300);
+    TacDialogWnd* d = AdapterOf(dialog);
+    ASSERT_NE(d, nullptr);
+    const RECT b = d->CloseButton.Rect;
+    ASSERT_GT(b.right - b.left, 4);
+    const RECT wr = WindowRectOf(dialog);
+    RECT button = b;
+    OffsetRect(&button, wr.left, wr.top);
+    const POINT on{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    EXPECT_EQ(d->CloseButton.GlowID, -1);
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 1 && d->CloseButton.GlowID >= 0; }, 3000))
+        << "no halo";
+    const HWND halo = GlowWindowOf(d->CloseButton.GlowID);
+    ASSERT_NE(halo, nullptr);
+    EXPECT_TRUE(IsWindowVisible(halo));
+    const RECT around = WindowRectOf(halo);
+    RECT both{};
+    UnionRect(&both, &around, &button);
+    EXPECT_TRUE(EqualRect(&both, &around)) << "the halo lies around the button";
+    EXPECT_GT(around.right - around.left, button.right - button.left);
+    // Only the lit button has one.
+    EXPECT_EQ(d->MinButton.GlowID, -1);
+    ASSERT_TRUE(kova::test::MouseMove(POINT{on.x - 80, on.y + 120}));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 0; }, 3000));
+    EXPECT_EQ(d->CloseButton.GlowID, -1);
+    EXPECT_FALSE(IsWindow(halo) && IsWindowVisible(halo)) << "the halo stayed";
 }
 
 }  // namespace kova::skin::test
