@@ -19,16 +19,20 @@
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/dc/textdraw.h"
 #include "skin/core/formimages.h"
+#include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/paint/portable/surface.h"
 #include "skin/core/portable/animframes.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
+#include "skin/core/thdtimer.h"
 #include "skin/forms/autohook.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/formhelpers.h"
+#include "skin/forms/framepaint.h"
 #include "skin/forms/skinmenus.h"
 
 namespace kova::skin {
@@ -140,6 +144,7 @@ TacDialogWnd::TacDialogWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* mana
     : TacScrollWnd(wnd, skinData ? skinData : PrepareRecord(manager, section), manager, section) {
     CtrlHandle = wnd;
     SuppressClientPaint = WindowsSixOrLater();
+    TitleBackground = std::make_unique<TBitmap>();
     SystemMenu = std::make_unique<TacSystemMenu>(this);
     Style = GetWindowLongA(wnd, GWL_STYLE);
     ExStyle = GetWindowLongA(wnd, GWL_EXSTYLE);
@@ -341,15 +346,12 @@ void TacDialogWnd::PaintNonClientCache() {
     else
         FillRect32(cache, frame, static_cast<TColor>(kova::ColorToRGB(clBtnFace)));
     PaintCaption(model, w);
-    // The caption band as it lies under the buttons: a button alone is
-    // painted anew over it.
-    if (const int band = std::min<int>((BorderForm ? m.top : BorderWidth()) + CaptionHeight(true), h); band > 0) {
+    // The caption band as painted, before its buttons.
+    if (const int band = CaptionBandBottom(h); band > 0) {
         GdiFlush();
-        if (!titleBackground_) titleBackground_ = std::make_unique<TBitmap>();
-        titleBackground_->SetSize(w, band);
-        Bitmap32& strip = titleBackground_->Pixels();
-        for (int y = 0; y < band; ++y)
-            for (int x = 0; x < w; ++x) strip.At(x, y) = cache.At(x, y);
+        if (!CaptionCopy) CaptionCopy = std::make_unique<TBitmap>();
+        CaptionCopy->SetSize(w, band);
+        CopyOpaqueRect(CaptionCopy->Pixels(), 0, 0, cache, TRect{0, 0, w, band});
     }
     PaintTitleButtons(model, w);
     GdiFlush();
@@ -394,11 +396,20 @@ void TacDialogWnd::PaintCaption(const TsSkinModel& model, int width) {
     const std::string text = kova::WindowText(WindowHandle);
     if (tr.right <= tr.left || text.empty()) return;
     const bool rtl = (ExStyle & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL)) != 0;
-    const int textSection = model.SectionIndexValid(CaptionIndex) ? CaptionIndex : TitleIndex;
+    const HFONT font = captionFont_.Get() ? captionFont_.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    // The text centred in the band, its rectangle as high as the text: the
+    // plate behind it is measured from it.
+    SIZE extent{};
+    {
+        const TSelection select(dc, font);
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
+    }
+    tr.top += (tr.bottom - tr.top - extent.cy) / 2;
+    tr.bottom = tr.top + extent.cy;
     GdiFlush();
-    PaintSkinTextOnBitmap(cache, captionFont_.Get() ? captionFont_.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)),
-                          text, true, tr, rtl ? kCaptionTextFlagsRtl : kCaptionTextFlags, model, textSection, Active,
-                          kova::ColorToRGB(clCaptionText));
+    PaintCaptionPlateAndText(cache, dc, model, CaptionIndex, TitleIndex, font, text, tr,
+                             rtl ? kCaptionTextFlagsRtl : kCaptionTextFlags, Active, IsWindowEnabled(WindowHandle) != 0,
+                             width, bottom, kova::ColorToRGB(clCaptionText));
 }
 
 void TacDialogWnd::PaintTitleButtons(const TsSkinModel& model, int width) {
@@ -429,16 +440,37 @@ void TacDialogWnd::PaintTitleButtons(const TsSkinModel& model, int width) {
     if (HasStyle(WS_MAXIMIZEBOX)) order.push_back({&MaxButton, zoomed ? canRestore : canMaximize});
     if (HasStyle(WS_MINIMIZEBOX)) order.push_back({&MinButton, iconic ? canRestore : !iconic});
     if (ExStyle & WS_EX_CONTEXTHELP) order.push_back({&HelpButton, true});
+    int left = x;
     for (const TShown& s : order) {
-        const TsMaskData* mask = MaskAt(model, s.Button->ImageIndex);
+        const TsMaskData* mask = MaskAt(model, ImageOf(model, *s.Button));
         if (!mask) continue;
         const int iw = ImageWidthOfMask(*mask), ih = ImageHeightOfMask(*mask);
         int top = (BorderForm ? m.top : bw) + (captionH - ih) / 2;
         if (big && sd.BIVAlign == 1 && s.Button != &HelpButton) top = m.top + (BorderForm ? sd.BITopMargin : 0);
         s.Button->Rect = RECT{x - iw, top, x, top + ih};
-        DrawTitleButton(model, *s.Button);
+        left = x - iw;
         x -= iw + gap;
     }
+    // What lies under the buttons, from the leftmost one to the right edge:
+    // a button alone is painted anew over it.
+    const int band = CaptionBandBottom(cache.Height());
+    left = std::clamp(left, 0, width);
+    if (!TitleBackground) TitleBackground = std::make_unique<TBitmap>();
+    if (band > 0 && left < width) {
+        GdiFlush();
+        TitleBackground->SetSize(width - left, band);
+        CopyOpaqueRect(TitleBackground->Pixels(), 0, 0, cache, TRect{left, 0, width, band});
+    } else {
+        TitleBackground->SetSize(0, 0);
+    }
+    for (const TShown& s : order)
+        if (s.Button->Rect.right > s.Button->Rect.left) DrawTitleButton(model, *s.Button);
+}
+
+int TacDialogWnd::CaptionBandBottom(int cacheHeight) {
+    const int captionH = CaptionHeight(true);
+    if (captionH == 0) return 0;
+    return std::min<int>((BorderForm ? GetExtBorderMargins().top : BorderWidth()) + captionH, cacheHeight);
 }
 
 bool TacDialogWnd::ButtonEnabled(const TacDialogTitleButton& b) const {
@@ -452,8 +484,26 @@ bool TacDialogWnd::ButtonEnabled(const TacDialogTitleButton& b) const {
     return true;
 }
 
+int TacDialogWnd::ImageOf(const TsSkinModel& model, const TacDialogTitleButton& b) {
+    const HWND wnd = WindowHandle;
+    const auto restore = [&] {
+        const int global = GlobalMask(model, "BICONNORM");
+        return model.MaskIndexValid(global)
+                   ? global
+                   : model.IndexOfMask(CommonData->SkinIndex, CommonData->SkinSection(), "BICONNORM");
+    };
+    // A maximised dialog's maximize button restores it; an iconic one's
+    // minimize button does and its maximize button maximizes.
+    if (&b == &MaxButton && IsZoomed(wnd)) return restore();
+    if (IsIconic(wnd)) {
+        if (&b == &MinButton) return restore();
+        if (&b == &MaxButton) return GlobalMask(model, "BICONMAX");
+    }
+    return b.ImageIndex;
+}
+
 void TacDialogWnd::DrawTitleButton(const TsSkinModel& model, const TacDialogTitleButton& b) {
-    const TsMaskData* mask = MaskAt(model, b.ImageIndex);
+    const TsMaskData* mask = MaskAt(model, ImageOf(model, b));
     if (!mask || !CommonData->CacheBmp || b.Rect.right <= b.Rect.left) return;
     Bitmap32& cache = CommonData->CacheBmp->Pixels();
     TsParentImageInfo bg;
@@ -475,7 +525,39 @@ bool TacDialogWnd::ButtonFadesWanted() {
 }
 
 void TacDialogWnd::FreeButtonEffects() {
-    for (TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) b->Glow.reset();
+    for (TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) {
+        b->Glow.reset();
+        HideButtonGlow(*b);
+    }
+}
+
+void TacDialogWnd::HideButtonGlow(TacDialogTitleButton& b) {
+    if (b.GlowID >= 0) HideGlow(b.GlowID);
+    b.GlowID = -1;
+}
+
+void TacDialogWnd::ShowButtonGlow(TacDialogTitleButton& b) {
+    TsSkinManager* manager = ActiveManager();
+    if (!manager || b.State != 1) {
+        HideButtonGlow(b);
+        return;
+    }
+    // The skin gives the close, maximize and minimize buttons a halo of
+    // their own when lit.
+    const TsSkinData& sd = manager->Model().SkinData();
+    int size = 0, margin = 0;
+    if (&b == &CloseButton) size = sd.BICloseGlow, margin = sd.BICloseGlowMargin;
+    if (&b == &MaxButton) size = sd.BIMaxGlow, margin = sd.BIMaxGlowMargin;
+    if (&b == &MinButton) size = sd.BIMinGlow, margin = sd.BIMinGlowMargin;
+    if (size < 1 || !manager->AllowGlowing() || b.GlowID >= 0) return;
+    const TsMaskData* mask = MaskAt(manager->Model(), ImageOf(manager->Model(), b));
+    if (!mask) return;
+    RECT origin{};
+    GetWindowRect(FadeButtonWindow(), &origin);
+    RECT screen = b.Rect;
+    OffsetRect(&screen, origin.left, origin.top);
+    const RECT clip{0, 0, screen.right - screen.left, screen.bottom - screen.top};
+    b.GlowID = ShowGlow(manager->Model(), screen, clip, "GLOBALINFO", mask->PropertyName + "GLOW", margin, WindowHandle);
 }
 
 void TacDialogWnd::ShowCacheRect(const RECT& r) {
@@ -503,8 +585,9 @@ void TacDialogWnd::RepaintTitleButton(int code) {
     TBitmap* cache = CommonData->CacheBmp.get();
     const RECT r = b->Rect;
     const bool placed = r.right > r.left && r.bottom > r.top;
-    if (CommonData->BGChanged || !cache || !titleBackground_ || !placed ||
-        titleBackground_->Width() != cache->Width() || r.bottom > titleBackground_->Height()) {
+    const int stripLeft = cache ? cache->Width() - (TitleBackground ? TitleBackground->Width() : 0) : 0;
+    if (CommonData->BGChanged || !cache || !TitleBackground || !placed || TitleBackground->Width() <= 0 ||
+        r.left < stripLeft || r.bottom > TitleBackground->Height()) {
         // Nothing kept to paint it alone on: the frame is painted whole.
         CommonData->BGChanged = true;
         SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
@@ -514,11 +597,20 @@ void TacDialogWnd::RepaintTitleButton(int code) {
     {
         GdiFlush();
         Bitmap32& pixels = cache->Pixels();
-        const Bitmap32& strip = titleBackground_->Pixels();
+        const Bitmap32& strip = TitleBackground->Pixels();
         for (int y = std::max<int>(r.top, 0); y < r.bottom && y < strip.Height(); ++y)
-            for (int x = std::max<int>(r.left, 0); x < r.right && x < strip.Width(); ++x) pixels.At(x, y) = strip.At(x, y);
+            for (int x = std::max<int>(r.left, stripLeft); x < r.right && x - stripLeft < strip.Width(); ++x)
+                pixels.At(x, y) = strip.At(x - stripLeft, y);
     }
     DrawTitleButton(manager->Model(), *b);
+    {
+        // The band's pixels may hold the system's drawing, without alpha.
+        GdiFlush();
+        FillAlphaRect(cache->Pixels(), TRect{r.left, r.top, r.right, r.bottom}, 255, false);
+    }
+    const TLife life = Life();
+    ShowButtonGlow(*b);
+    if (!life.Alive()) return;
     if (!ButtonFadesWanted()) {
         ShowCacheRect(r);
         return;
@@ -875,7 +967,16 @@ LRESULT TacDialogWnd::HitTest(POINT screen, LRESULT systemAnswer) {
     GetWindowRect(WindowHandle, &wr);
     const int x = screen.x - wr.left, y = screen.y - wr.top;
     const int bw = BorderWidth(), captionH = CaptionHeight(true);
-    if (captionH == 0 || y < bw || y >= bw + captionH || x < bw || x >= wr.right - wr.left - bw) return systemAnswer;
+    if (captionH == 0 || y < bw || y >= bw + captionH || x < bw || x >= wr.right - wr.left - bw) {
+        // A maximised dialog's frame lies beyond the screen's edge: what of
+        // it still shows lets the mouse through to what lies beneath.
+        if (IsZoomed(WindowHandle)) {
+            RECT inner = wr;
+            InflateRect(&inner, -2, -2);
+            if (!PtInRect(&inner, screen)) return HTTRANSPARENT;
+        }
+        return systemAnswer;
+    }
     if (x < bw + GetSystemMetrics(SM_CXSMICON)) return HTSYSMENU;
     for (TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) {
         if (b->Rect.right <= b->Rect.left || x < b->Rect.left || x >= b->Rect.right) continue;
@@ -945,10 +1046,122 @@ void TacDialogWnd::NcButtonDown(TMessage& m) {
             SetPressedButton(static_cast<int>(code));
             m.Result = 0;
             return;
-        default:
+        default: {
             SetHotButton(0, true);
+            if (code == HTCAPTION && !IsIconic(WindowHandle)) {
+                const TLife life = Life();
+                if (StartTranslucentMove()) {
+                    m.Result = 0;
+                    return;
+                }
+                if (!life.Alive()) return;
+            }
             CallPrevWndProc(m);
+        }
     }
+}
+
+bool TacDialogWnd::TranslucentMoveWanted() {
+    TsSkinManager* manager = ActiveManager();
+    if (!manager || (Flags & kMoving) || !LayeredWindowsAvailable() || !IsWindowVisible(WindowHandle)) return false;
+    const TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
+    return blend.Active && blend.BlendValue < 255 && !IsZoomed(WindowHandle) && !IsIconic(WindowHandle);
+}
+
+bool TacDialogWnd::StartTranslucentMove() {
+    if (!TranslucentMoveWanted()) return false;
+    const HWND wnd = WindowHandle;
+    const TacBlendOnMoving& blend = ActiveManager()->Model().AnimEffects.BlendOnMoving;
+    FreeButtonEffects();
+    if (CommonData->BGChanged || !CommonData->CacheBmp) PaintNonClientCache();
+    TBitmap* cache = CommonData->CacheBmp.get();
+    if (!cache) return false;
+    Flags |= kMoving;
+    // Down to the blend value in 30 steps of 12 ms.
+    moveAlpha_ = 255;
+    moveTarget_ = blend.BlendValue;
+    moveStep_ = static_cast<std::uint8_t>(std::max(1, (255 - moveTarget_) / 30));
+    MoveTimer = std::make_unique<TacThreadedTimer>(nullptr, false);
+    MoveTimer->SetInterval(12);
+    MoveTimer->SetOnTimer([this](TObject*) { MoveStep(); });
+    const TLife life = Life();
+    const HWND border =
+        BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated() ? BorderForm->AForm->Handle() : nullptr;
+    if (border) {
+        // The border window carries the dialog's whole picture, its client
+        // and children too, while the dialog itself is invisible.
+        CopyDialogImage(this, false, *cache);
+        BorderForm->Updating = true;
+        SetWindowRgn(border, nullptr, FALSE);
+        UpdateLayeredBitmap(border, cache, 255, nullptr);
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        if (const auto set = SystemEntries().SetLayeredWindowAttributes) set(wnd, 0, 0, LWA_ALPHA);
+        MoveTimer->SetEnabled(true);
+        SendMessageA(border, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    } else {
+        // Made layered under a picture of itself, so that nothing blinks.
+        CopyDialogImage(this, true, *cache);
+        TForm* cover = CreateWindowSnapshotForm(wnd);
+        if (cover) {
+            UpdateLayeredBitmap(cover->Handle(), cache, 255, nullptr);
+            ShowWindow(cover->Handle(), SW_SHOWNOACTIVATE);
+        }
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        if (const auto set = SystemEntries().SetLayeredWindowAttributes) set(wnd, 0, 255, LWA_ALPHA);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (cover) cover->Free();
+        CommonData->BGChanged = true;
+        MoveTimer->SetEnabled(true);
+        SendMessageA(wnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    }
+    if (life.Alive()) EndTranslucentMove();
+    return true;
+}
+
+void TacDialogWnd::MoveStep() {
+    if (!(Flags & kMoving)) return;
+    if (moveAlpha_ > moveTarget_) moveAlpha_ = static_cast<std::uint8_t>(std::max<int>(moveAlpha_ - moveStep_, moveTarget_));
+    const HWND border =
+        BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated() ? BorderForm->AForm->Handle() : nullptr;
+    if (border) {
+        if (CommonData->CacheBmp) UpdateLayeredBitmap(border, CommonData->CacheBmp.get(), moveAlpha_, nullptr);
+    } else if (const auto set = SystemEntries().SetLayeredWindowAttributes) {
+        set(WindowHandle, 0, moveAlpha_, LWA_ALPHA);
+    }
+    if (moveAlpha_ <= moveTarget_ && MoveTimer) MoveTimer->SetEnabled(false);
+}
+
+void TacDialogWnd::EndTranslucentMove() {
+    const HWND wnd = WindowHandle;
+    if (MoveTimer) MoveTimer->SetEnabled(false);
+    const HWND border =
+        BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated() ? BorderForm->AForm->Handle() : nullptr;
+    const TLife life = Life();
+    if (border) {
+        // The dialog lands where its picture was dropped.
+        RECT br{};
+        GetWindowRect(border, &br);
+        const POINT origin = ClientOriginInWindow(wnd);
+        SetWindowPos(wnd, nullptr, br.left + ClientOffsetX() - origin.x, br.top + ClientOffsetY() - origin.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        if (!life.Alive()) return;
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        SetFocus(wnd);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (!life.Alive()) return;
+        Flags &= static_cast<std::uint8_t>(~kMoving);
+        if (BorderForm) {
+            BorderForm->Updating = false;
+            CommonData->BGChanged = true;
+            BorderForm->UpdateBorderWindow(true, 255);
+        }
+    } else {
+        SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        Flags &= static_cast<std::uint8_t>(~kMoving);
+        CommonData->BGChanged = true;
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    if (life.Alive()) MoveTimer.reset();
 }
 
 void TacDialogWnd::NcButtonUp(TMessage& m) {
@@ -977,6 +1190,86 @@ void TacDialogWnd::NcButtonUp(TMessage& m) {
 }
 
 // ------------------------------------------------------------- messages
+
+void TacDialogWnd::Resized(TMessage& m) {
+    const TLife life = Life();
+    RECT cr{};
+    GetClientRect(WindowHandle, &cr);
+    const bool first = !clientRectKnown_;
+    const bool sizeChanged = first || cr.right != ClientRectSaved.right || cr.bottom != ClientRectSaved.bottom;
+    if (!BorderForm) {
+        CommonData->BGChanged = true;
+        RegionInvalid = true;
+        CallPrevWndProc(m);
+        if (!life.Alive()) return;
+        if (IsWindowVisible(WindowHandle)) {
+            RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+            // Children painted on the dialog's picture take the new one.
+            if (sizeChanged) {
+                TMessage bg{SkinCommandMessage, SkinCommand(scParentBgChanged, 1), 0, 0};
+                SendToChildWindows(WindowHandle, bg);
+            }
+        }
+        ClientRectSaved = cr;
+        clientRectKnown_ = true;
+        return;
+    }
+    if (!CommonData->Updating) {
+        // The skin's right corner pictures reach into the client area at the
+        // right edge: where they now lie the client is painted anew (the
+        // system keeps what a shrinking client showed).
+        const TsGeneralData* section = CommonData->Section();
+        TsSkinManager* manager = ActiveManager();
+        if (section && manager && (first || cr.right < ClientRectSaved.right || cr.bottom < ClientRectSaved.bottom)) {
+            const TsSkinModel& model = manager->Model();
+            const auto invalidate = [&](int maskIndex, bool bottom) {
+                const TsMaskData* mask = MaskAt(model, maskIndex);
+                if (!mask) return;
+                const int iw = ImageWidthOfMask(*mask), ih = ImageHeightOfMask(*mask);
+                const RECT r{cr.right - iw, bottom ? cr.bottom - ih : 0, cr.right, bottom ? cr.bottom : ih};
+                InvalidateRect(WindowHandle, &r, TRUE);
+            };
+            invalidate(section->ImgTopRight, false);
+            invalidate(section->ImgBottomRight, true);
+        }
+    }
+    const bool wasUpdating = CommonData->Updating;
+    CommonData->Updating = true;
+    CallPrevWndProc(m);
+    if (!life.Alive()) return;
+    CommonData->Updating = wasUpdating;
+    if (IsWindowVisible(WindowHandle) && BorderForm) {
+        const TBitmap* cache = CommonData->CacheBmp.get();
+        const int w = ClientOffsetX() + cr.right + FrameWidth() + GetExtBorderMargins().right;
+        const int h = ClientOffsetY() + cr.bottom + FrameWidth() + GetExtBorderMargins().bottom;
+        if (!cache || cache->Width() != w || cache->Height() != h) {
+            RegionInvalid = true;
+            CommonData->BGChanged = true;
+            UpdateRegion(false);
+            BorderForm->UpdateBorderWindow(true, 255);
+            if (!life.Alive() || !BorderForm) return;
+            SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
+            if (!life.Alive()) return;
+            if (sizeChanged) {
+                TMessage bg{SkinCommandMessage, SkinCommand(scParentBgChanged, 1), 0, 0};
+                SendToChildWindows(WindowHandle, bg);
+                if (!life.Alive()) return;
+            }
+        }
+        const LONG style = GetWindowLongA(WindowHandle, GWL_STYLE);
+        if (!(style & (WS_HSCROLL | WS_VSCROLL))) {
+            RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOFRAME);
+            // The frame lies just behind the dialog.
+            if (BorderForm && BorderForm->AForm && BorderForm->AForm->HandleAllocated())
+                SetWindowPos(BorderForm->AForm->Handle(), WindowHandle, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        } else {
+            RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW | RDW_NOFRAME);
+        }
+    }
+    ClientRectSaved = cr;
+    clientRectKnown_ = true;
+}
 
 void TacDialogWnd::WndProc(TMessage& m) {
     if (m.Msg == WM_DESTROY || m.Msg == WM_NCDESTROY) {
@@ -1141,17 +1434,17 @@ void TacDialogWnd::WndProc(TMessage& m) {
                 return;
             }
             break;
-        case WM_SIZE: {
-            CommonData->BGChanged = true;
-            RegionInvalid = true;
+        case WM_SIZE:
+            Resized(m);
+            return;
+        case WM_SETFOCUS: {
+            // The caption shows whose the keyboard is.
             const TLife life = Life();
             CallPrevWndProc(m);
-            if (!life.Alive() || !IsWindowVisible(WindowHandle)) return;
-            if (BorderForm) {
-                UpdateRegion(false);
-                BorderForm->UpdateBorderWindow(true, 255);
-            }
-            RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            if (life.Alive())
+                if (const HWND active = GetActiveWindow())
+                    RedrawWindow(active, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
             return;
         }
         case WM_SETTEXT:
@@ -1222,7 +1515,9 @@ void TacDialogWnd::WndProc(TMessage& m) {
         case WM_WINDOWPOSCHANGED: {
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
             if (pos && BorderForm && !(pos->flags & SWP_HIDEWINDOW)) {
-                // The border window follows the dialog.
+                // The border window follows the dialog (not while it carries
+                // the dialog's picture through a move).
+                if (Flags & kMoving) break;
                 const TLife life = Life();
                 TacScrollWnd::WndProc(m);
                 if (life.Alive() && BorderForm && IsWindowVisible(WindowHandle))
@@ -1266,8 +1561,12 @@ void TacDialogWnd::WndProc(TMessage& m) {
             }
             break;
         case WM_MOVE:
-            // A fade lies over the button where it was.
-            if (!BorderForm) FreeButtonEffects();
+            // A fade lies over the button where it was (with a border window
+            // it moves with that window); a halo window stays where it was.
+            if (!BorderForm)
+                FreeButtonEffects();
+            else
+                for (TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) HideButtonGlow(*b);
             break;
         case WM_CTLCOLORDLG:
             m.Result = reinterpret_cast<LRESULT>(BackgroundBrush());

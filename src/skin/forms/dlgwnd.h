@@ -19,6 +19,7 @@
 #include "framework/subclass.h"
 #include "skin/controls/scrollwnd.h"
 #include "skin/core/providerbase.h"
+#include "skin/core/thdtimer.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/sysmenu.h"
 
@@ -39,6 +40,8 @@ struct TacDialogTitleButton {
     int HitCode = 0;
     // The button's fade toward its state (made by the animations).
     std::unique_ptr<TObject> Glow;
+    // The slot of the lit button's halo window (-1: none shown).
+    int GlowID = -1;
 };
 
 // The dialog's system menu: shown by the skinned caption in place of the
@@ -93,8 +96,26 @@ public:
     TacProvider* Provider = nullptr;
     int TitleIndex = -1;
     std::string TitleSection;
+    // The client rectangle the last WM_SIZE saw.
+    RECT ClientRectSaved{};
+    // The caption band as painted, before its title buttons.
+    std::unique_ptr<TBitmap> CaptionCopy;
+    // What lies under the title buttons, from the leftmost one to the
+    // cache's right edge: a button alone is painted anew over it.
+    std::unique_ptr<TBitmap> TitleBackground;
+
+    // Bit of Flags: a translucent move runs.
+    static constexpr std::uint8_t kMoving = 0x80;
+    // The fading of a translucent move (12 ms steps); nullptr when none runs.
+    std::unique_ptr<TacThreadedTimer> MoveTimer;
 
     void WndProc(TMessage& m) override;
+    // A press on the caption with the manager's BlendOnMoving active: the
+    // dialog fades to the blend value while the system moves it (with a
+    // border window that window carries its whole picture), and is opaque
+    // again where it was dropped. True when the move ran.
+    bool StartTranslucentMove();
+    void EndTranslucentMove();
     // Styles, border kind, icon, buttons and caption font, once the
     // children are adapted; the system's own title buttons taken away.
     void InitDialog();
@@ -164,9 +185,19 @@ public:
 
 private:
     bool ExtBordersWanted();
+    bool TranslucentMoveWanted();
+    void MoveStep();
+    // The caption band's bottom row in the cache (0 without a caption).
+    int CaptionBandBottom(int cacheHeight);
     TsCommonData* PrepareRecord(TsSkinManager* manager, const std::string& section);
     void PaintCaption(const TsSkinModel& model, int width);
     void PaintTitleButtons(const TsSkinModel& model, int width);
+    // The image a button shows now (a maximised or iconic dialog's restore
+    // image in place of its own).
+    int ImageOf(const TsSkinModel& model, const TacDialogTitleButton& b);
+    // A lit button's halo when the skin gives it one; any other state's goes.
+    void ShowButtonGlow(TacDialogTitleButton& b);
+    void HideButtonGlow(TacDialogTitleButton& b);
     // A shown button's picture in its state into the cache.
     void DrawTitleButton(const TsSkinModel& model, const TacDialogTitleButton& b);
     bool ButtonEnabled(const TacDialogTitleButton& b) const;
@@ -175,6 +206,9 @@ private:
     void ShowCacheRect(const RECT& r);
     void PaintFrame(HDC dc);
     void EraseBackground(TMessage& m);
+    // WM_SIZE: a new picture, region and border window, the children told
+    // when the client changed its size, the corners kept.
+    void Resized(TMessage& m);
     void NcButtonDown(TMessage& m);
     void NcButtonUp(TMessage& m);
     void Repaint();
@@ -183,15 +217,14 @@ private:
     // hidden, then fades out (OK closes at once).
     void CoverForHiding();
     TGdiObject<HFONT> captionFont_;
-    // The caption band as painted before the title buttons (a button is
-    // painted anew over it).
-    std::unique_ptr<TBitmap> titleBackground_;
     TGdiObject<HBRUSH> brush_;
     TColor brushColour_ = 0;
     // One brush per colour handed to the children, freed with the adapter.
     std::vector<std::pair<TColor, TGdiObject<HBRUSH>>> childBrushes_;
     std::vector<std::unique_ptr<TWindowSubclass>> comboExWatch_;
     bool pressed_ = false;
+    bool clientRectKnown_ = false;
+    std::uint8_t moveAlpha_ = 255, moveTarget_ = 255, moveStep_ = 1;
     bool positionRequested_ = false;
     POINT requestedPosition_{};
 };

@@ -167,43 +167,10 @@ void PaintCaptionText(TsSkinProvider& p, const TsSkinModel& model, const TFrameG
     if (exStyle & WS_EX_RTLREADING) flags |= DT_RTLREADING;
 
     const int title = p.GetTitleIndex();
-    if (added.ShowMainCaption()) {
-        RECT measured = tr;
-        {
-            TSelection select(dc, captionFont.Get());
-            DrawTextA(dc, text.data(), static_cast<int>(text.size()), &measured, flags | DT_CALCRECT);
-        }
-        measured.right = std::min(measured.right, tr.right);
-        int textSection = title;
-        bool plate = false;
-        if (model.SectionIndexValid(captionSection)) {
-            RECT plateRect = measured;
-            InflateRect(&plateRect, 4, 2);
-            Bitmap32 under(FormWidth(p), g.TitleBottom);
-            CopyOpaqueRect(under, 0, 0, cache, TRect{0, 0, under.Width(), under.Height()});
-            TsParentImageInfo bg;
-            bg.Bmp = &under;
-            bg.Ready = true;
-            const TsGeneralData& cs = model.Sections()[static_cast<std::size_t>(captionSection)];
-            PaintSkinItem(cache, model, captionSection, bg, StateOf(cs, p.FormActive), ToTRect(plateRect),
-                          TPoint{plateRect.left, plateRect.top});
-            textSection = captionSection;
-            plate = true;
-        }
-        if (model.SectionIndexValid(textSection)) {
-            const TsGeneralData& ts = model.Sections()[static_cast<std::size_t>(textSection)];
-            const int glow = p.FormActive ? ts.HotGlowSize : ts.GlowSize;
-            if (glow != 0) {
-                Bitmap8 plane;
-                const TColor colour =
-                    static_cast<TColor>(model.ColorToRGB(p.FormActive ? ts.HotGlowColor : ts.GlowColor)) & 0xFFFFFF;
-                DrawTextWithShadow(cache, captionFont.Get(), text, tr, plane, colour, glow, 15, flags);
-            }
-        }
-        PaintSkinTextOnBitmap(cache, captionFont.Get(), text, p.Form->Enabled(), tr, flags, model, textSection,
-                              p.FormActive, SectionFontColour(model, textSection, p.FormActive));
-        tr.left = measured.right + (plate ? 4 : 0);
-    }
+    if (added.ShowMainCaption())
+        tr.left = PaintCaptionPlateAndText(cache, dc, model, captionSection, title, captionFont.Get(), text, tr, flags,
+                                           p.FormActive, p.Form->Enabled(), FormWidth(p), g.TitleBottom,
+                                           SectionFontColour(model, title, p.FormActive));
     if (!added.Text().empty()) {
         tr.left += 4;
         tr.right = tr.left + addedWidth + 4;
@@ -220,6 +187,49 @@ void PaintCaptionText(TsSkinProvider& p, const TsSkinModel& model, const TFrameG
 }
 
 }  // namespace
+
+int PaintCaptionPlateAndText(Bitmap32& cache, HDC dc, const TsSkinModel& model, int captionSection, int titleSection,
+                             HFONT font, const std::string& text, const RECT& tr, UINT flags, bool active, bool enabled,
+                             int underWidth, int underHeight, TColor fallbackColour) {
+    RECT measured = tr;
+    {
+        TSelection select(dc, font);
+        DrawTextA(dc, text.data(), static_cast<int>(text.size()), &measured, flags | DT_CALCRECT);
+    }
+    measured.right = std::min(measured.right, tr.right);
+    // Right-aligned text ends at the rectangle's right edge.
+    if (flags & DT_RIGHT) OffsetRect(&measured, tr.right - measured.right, 0);
+    int textSection = titleSection;
+    bool plate = false;
+    if (model.SectionIndexValid(captionSection)) {
+        RECT plateRect = measured;
+        InflateRect(&plateRect, 4, 2);
+        // The plate lies on what was painted before it (the title).
+        Bitmap32 under(std::max(underWidth, 1), std::max(underHeight, 1));
+        CopyOpaqueRect(under, 0, 0, cache, TRect{0, 0, under.Width(), under.Height()});
+        TsParentImageInfo bg;
+        bg.Bmp = &under;
+        bg.Ready = true;
+        const TsGeneralData& cs = model.Sections()[static_cast<std::size_t>(captionSection)];
+        PaintSkinItem(cache, model, captionSection, bg, StateOf(cs, active), ToTRect(plateRect),
+                      TPoint{plateRect.left, plateRect.top});
+        textSection = captionSection;
+        plate = true;
+    }
+    if (model.SectionIndexValid(textSection)) {
+        const TsGeneralData& ts = model.Sections()[static_cast<std::size_t>(textSection)];
+        const int glow = active ? ts.HotGlowSize : ts.GlowSize;
+        if (glow != 0) {
+            Bitmap8 plane;
+            const TColor colour = static_cast<TColor>(model.ColorToRGB(active ? ts.HotGlowColor : ts.GlowColor)) & 0xFFFFFF;
+            DrawTextWithShadow(cache, font, text, tr, plane, colour, glow, 15, flags);
+        }
+    }
+    PaintSkinTextOnBitmap(cache, font, text, enabled, tr, flags, model, textSection, active,
+                          model.SectionIndexValid(textSection) ? SectionFontColour(model, textSection, active)
+                                                               : fallbackColour);
+    return measured.right + (plate ? 4 : 0);
+}
 
 int FormWidth(TsSkinProvider& p) {
     if (!p.Form || !p.Form->HandleAllocated()) return 0;

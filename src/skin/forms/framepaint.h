@@ -9,6 +9,11 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "skin/core/model/skinmodel.h"
+#include "skin/core/portable/pixels.h"
+
 namespace kova::skin {
 
 class TsSkinProvider;
@@ -30,5 +35,15 @@ void PaintFrameStrips(TsSkinProvider& p, HDC dc);
 // back under the buttons before they are laid out.
 void CopyButtonsBg(TsSkinProvider& p, bool whole);
 void RestoreButtonsBg(TsSkinProvider& p);
+// A caption's main text in `tr` of the cache (tr as high as the text, dc
+// any DC to measure with): on the skin's "CAPTION" plate when the skin has
+// that section (the measured text widened by 4 and 2, over the cache's
+// picture of its top underWidth x underHeight), with the text section's
+// soft shadow when it gives one a size, then in that section's colours
+// (the plate's, else the title's; fallbackColour without either). Returns the right edge of what it
+// painted. Forms and system dialogs draw their captions with it.
+int PaintCaptionPlateAndText(Bitmap32& cache, HDC dc, const TsSkinModel& model, int captionSection, int titleSection,
+                             HFONT font, const std::string& text, const RECT& tr, UINT flags, bool active, bool enabled,
+                             int underWidth, int underHeight, TColor fallbackColour);
 
 }  // namespace kova::skin

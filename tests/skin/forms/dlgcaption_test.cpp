@@ -1,0 +1,601 @@
+// The caption and frame of automatically skinned system dialogs, read from
+// the screen with real input: the skin's caption plate and the caption
+// text's shadow, a lit title button painted alone, the frame's corners
+// after a resize with the mouse, and the caption following the focus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "borderedforms.h"
+#include "common/win32_testing.h"
+#include "framework/forms.h"
+#include "framework/graphics.h"
+#include "framework/handles.h"
+#include "framework/stdctrls.h"
+#include "framework/windowtext.h"
+#include "portable/skinart.h"
+#include "skin/core/glow.h"
+#include "skin/core/model/internalskins.h"
+#include "skin/core/msgbox.h"
+#include "skin/core/skinmanager.h"
+#include "skin/core/skinservices.h"
+#include "skin/forms/autohook.h"
+#include "skin/forms/dlgwnd.h"
+
+namespace kova::skin::test {
+
+namespace {
+
+using kova::test::RunLater;
+
+// Colours of the test's skins (0xRRGGBB): a blue plate with white text on
+// it, and a red shadow under the text.
+constexpr std::uint32_t kPlate = 0x1E4FA0;
+constexpr std::uint32_t kPlateText = 0xFFFFFF;
+constexpr std::uint32_t kShadow = 0xFF2000;
+
+// A colour as a skin's options file writes it (0x00BBGGRR, decimal).
+std::uint32_t Bgr(std::uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
+
+struct TRgb {
+    int R, G, B;
+};
+TRgb RgbOf(std::uint32_t pixel) {
+    return TRgb{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                static_cast<int>(pixel & 0xFF)};
+}
+bool Is(std::uint32_t pixel, std::uint32_t rgb) { return (pixel & 0xFFFFFF) == (rgb & 0xFFFFFF); }
+// The red shadow, alone or blended over the blue plate: red leads.
+bool Reddish(std::uint32_t pixel) {
+    const TRgb c = RgbOf(pixel);
+    return c.R >= 0x60 && c.R > c.G + 0x30 && c.R > c.B + 0x20;
+}
+
+// What the screen shows in a rectangle (screen coordinates).
+PixelBuffer32 ScreenPixels(const RECT& r) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    TBitmap picture(w, h);
+    const HDC screen = GetDC(nullptr);
+    BitBlt(picture.Canvas()->Handle(), 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    return picture.Pixels().Clone();
+}
+
+RECT Bounds(const PixelBuffer32& px, const RECT& within, const std::function<bool(std::uint32_t)>& match) {
+    RECT b{within.right, within.bottom, within.left, within.top};
+    for (int y = within.top; y < within.bottom; ++y)
+        for (int x = within.left; x < within.right; ++x)
+            if (match(px.At(x, y))) {
+                b.left = std::min<LONG>(b.left, x);
+                b.top = std::min<LONG>(b.top, y);
+                b.right = std::max<LONG>(b.right, x + 1);
+                b.bottom = std::max<LONG>(b.bottom, y + 1);
+            }
+    return b;
+}
+
+int Count(const PixelBuffer32& px, const RECT& within, const std::function<bool(std::uint32_t)>& match) {
+    int n = 0;
+    for (int y = within.top; y < within.bottom; ++y)
+        for (int x = within.left; x < within.right; ++x) n += match(px.At(x, y));
+    return n;
+}
+
+TacDialogWnd* AdapterOf(HWND wnd) { return dynamic_cast<TacDialogWnd*>(FindAdapter(wnd)); }
+
+class DialogCaptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The mouse rests where no dialog shows (over a title button it
+        // would light it).
+        ASSERT_TRUE(kova::test::MoveCursorTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2}));
+        InstallAutoSkinning();
+        manager = new TsSkinManager(nullptr);
+        AddInternalSkins(manager->Model().InternalSkins);
+        // Skins of the test's own, drawn as the program's are (Linen's art
+        // and colours), with a caption plate, with and without a shadow
+        // under the caption text.
+        root = kova::test::TempDir();
+        const auto write = [&](const std::string& name, bool shadow) {
+            skinart::Palette p = skinart::kLinen;
+            p.name = name;
+            const std::filesystem::path folder = std::filesystem::path(root) / name;
+            skinart::WriteSkin(p, folder);
+            std::ofstream out(folder / "Options.dat", std::ios::binary | std::ios::app);
+            out << "[CAPTION]\r\nSTATES=2\r\nCOLOR=" << Bgr(kPlate) << "\r\nHOTCOLOR=" << Bgr(kPlate)
+                << "\r\nFONTCOLOR=" << Bgr(kPlateText) << "\r\nHOTFONTCOLOR=" << Bgr(kPlateText) << "\r\n";
+            if (shadow)
+                out << "GSIZE=3\r\nHGSIZE=3\r\nGCOL=" << Bgr(kShadow) << "\r\nHGCOL=" << Bgr(kShadow) << "\r\n";
+            out << "\r\n";
+        };
+        write("Plate with shadow", true);
+        write("Plate", false);
+        manager->SetSkinDirectory(root);
+        manager->SetSkinName("Plate with shadow");
+        ASSERT_EQ(manager->SkinName(), "Plate with shadow");
+        owner = TCustomForm::Create<TForm>(Application());
+        owner->SetBounds(60, 60, 300, 160);
+        owner->SetCaption("Owner");
+        button = new TButton(owner);
+        button->SetBounds(20, 20, 160, 30);
+        button->SetParent(owner);
+        button->SetCaption("Show the box");
+        button->OnClick = [this](TObject*) {
+            ShowMsgBoxAt(boxCaption.c_str(), "Text of the box", mtInformation, 420, 300, 0, mbOK);
+        };
+        owner->Show();
+        kova::test::PumpMessages();
+    }
+    void TearDown() override {
+        for (HWND d : made)
+            if (IsWindow(d)) DestroyWindow(d);
+        if (owner) owner->Free();
+        if (manager) manager->Free();
+        ResetSkinServices();
+        kova::test::DropLaterSteps();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    // Clicks the owner's button (real input) and runs `inside` with the box
+    // once it shows, from the box's own loop; the box is closed after.
+    bool WithBox(const std::function<void(HWND)>& inside) {
+        bool ran = false;
+        std::function<void(int)> look = [&](int tries) {
+            RunLater([&, tries] {
+                const HWND box = FindWindowA("#32770", boxCaption.c_str());
+                if (!box || !IsWindowVisible(box) || !AdapterOf(box)) {
+                    if (tries > 0) look(tries - 1);
+                    return;
+                }
+                kova::test::PumpFor(120);
+                inside(box);
+                ran = true;
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+            });
+        };
+        look(160);
+        RECT b{};
+        GetWindowRect(button->Handle(), &b);
+        EXPECT_TRUE(kova::test::MouseClick(POINT{(b.left + b.right) / 2, (b.top + b.bottom) / 2}));
+        kova::test::WaitUntil([&] { return ran && !FindWindowA("#32770", boxCaption.c_str()); }, 5000);
+        return ran;
+    }
+    // A captioned "#32770" window owned by the owner form, skinned and shown.
+    HWND ShowDialog(const char* caption, DWORD style, int x, int y, int w = 300, int h = 200) {
+        const TacSkinningRules rules = manager->SkinningRules;
+        manager->SkinningRules &= ~static_cast<TacSkinningRules>(srStdDialogs);
+        const HWND d = CreateWindowExA(WS_EX_DLGMODALFRAME, "#32770", caption, style, x, y, w, h, owner->Handle(),
+                                       nullptr, GetModuleHandleA(nullptr), nullptr);
+        manager->SkinningRules = rules;
+        made.push_back(d);
+        if (!d || !AttachToNewWindow(d)) return nullptr;
+        ShowWindow(d, SW_SHOW);
+        kova::test::PumpMessages();
+        kova::test::PumpFor(80);
+        return d;
+    }
+    TsSkinManager* manager = nullptr;
+    TForm* owner = nullptr;
+    TButton* button = nullptr;
+    std::string root;
+    std::string boxCaption = "Plated box";
+    std::vector<HWND> made;
+};
+
+}  // namespace
+
+// A message box opened with a click, in a skin with a caption plate: the
+// plate lies behind the caption text (and nowhere else in the caption), a
+// little wider and higher than the text, in the plate's colour with the
+// text in the plate's text colour on it; the skin's shadow under the text
+// shows in its colour on the plate, and without it there is none.
+TEST_F(DialogCaptionTest, TheCaptionPlateAndTheTextShadowLieAsTheSkinSays) {
+    for (const bool shadow : {true, false}) {
+        SCOPED_TRACE(shadow ? "with a shadow" : "without a shadow");
+        manager->SetSkinName(shadow ? "Plate with shadow" : "Plate");
+        int reddish = -1, plateText = 0;
+        RECT plate{}, band{};
+        int closeLeft = 0;
+        PixelBuffer32 seen;
+        ASSERT_TRUE(WithBox([&](HWND box) {
+            TacDialogWnd* d = AdapterOf(box);
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->BorderForm, nullptr);
+            ASSERT_GE(d->CaptionIndex, 0) << "the skin's CAPTION section";
+            const RECT wr = WindowRectOf(box);
+            seen = ScreenPixels(wr);
+            const int bw = d->BorderWidth();
+            band = RECT{bw, bw, wr.right - wr.left - bw, bw + d->CaptionHeight(true)};
+            plate = Bounds(seen, band, [](std::uint32_t p) { return Is(p, kPlate); });
+            reddish = Count(seen, plate, Reddish);
+            plateText = Count(seen, plate, [](std::uint32_t p) { return Is(p, kPlateText); });
+            const RECT icon = d->IconRect();
+            EXPECT_GE(plate.left, d->IconHandle ? icon.right : band.left) << "the plate starts right of the icon";
+            closeLeft = d->CloseButton.Rect.left;
+            EXPECT_LT(plate.right, closeLeft) << "and ends left of the buttons";
+        }));
+        ASSERT_LT(plate.left, plate.right) << "no plate in the caption";
+        // The caption's text is about 10 to 20 pixels high, the plate 4 more.
+        EXPECT_GE(plate.bottom - plate.top, 12);
+        EXPECT_LE(plate.bottom - plate.top, band.bottom - band.top);
+        EXPECT_GT(plate.right - plate.left, 40) << "\"Plated box\" with 4 pixels each side";
+        EXPECT_GT(plateText, 10) << "the text in the plate's text colour";
+        // Right of the plate, the caption is the title's.
+        const RECT right{plate.right + 1, band.top, closeLeft, band.bottom};
+        ASSERT_GT(right.right, right.left + 20);
+        EXPECT_EQ(Count(seen, right, [](std::uint32_t p) { return Is(p, kPlate); }), 0);
+        if (shadow)
+            EXPECT_GT(reddish, 20) << "the text's shadow on the plate";
+        else
+            EXPECT_EQ(reddish, 0) << "a shadow the skin does not ask for";
+    }
+}
+
+// The mouse on a dialog's close button (real moves) paints that button
+// alone: the frame elsewhere is neither composed again nor copied to the
+// screen while the button lights and fades (a mark put into the composed
+// picture stays there and never reaches the screen), and the screen's
+// caption outside the button keeps its pixels.
+TEST_F(DialogCaptionTest, AHotTitleButtonIsPaintedAlone) {
+    ASSERT_TRUE(manager->AllowGlowing());
+    const HWND dialog = ShowDialog("Lit", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 420, 300);
+    TacDialogWnd* d = AdapterOf(dialog);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->BorderForm, nullptr);
+    const RECT b = d->CloseButton.Rect;
+    ASSERT_GT(b.right - b.left, 4);
+    const RECT wr = WindowRectOf(dialog);
+    const RECT caption{wr.left, wr.top, wr.right, wr.top + d->BorderWidth() + d->CaptionHeight(true)};
+    // A mark in the composed picture, in the caption away from the button.
+    const POINT mark{(b.left + d->IconRect().right) / 2, b.bottom - 2};
+    ASSERT_FALSE(d->CommonData->BGChanged);
+    PixelBuffer32& cache = d->CommonData->CacheBmp->Pixels();
+    GdiFlush();
+    const std::uint32_t underMark = cache.At(mark.x, mark.y);
+    cache.At(mark.x, mark.y) = 0xFFFF00FFu;
+    const PixelBuffer32 before = ScreenPixels(caption);
+    EXPECT_FALSE(Is(before.At(mark.x, mark.y), 0xFF00FF));
+
+    FrameRecorder rec;
+    const POINT on{wr.left + (b.left + b.right) / 2, wr.top + (b.top + b.bottom) / 2};
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 1; }, 3000));
+    int compared = 0;
+    const auto outsideUnchanged = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const PixelBuffer32 now = ScreenPixels(caption);
+        int changed = 0;
+        for (int y = 0; y < now.Height(); ++y)
+            for (int x = 0; x < now.Width(); ++x) {
+                if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) continue;
+                changed += (now.At(x, y) & 0xFFFFFF) != (before.At(x, y) & 0xFFFFFF);
+            }
+        EXPECT_EQ(changed, 0) << "caption pixels outside the button changed";
+        ++compared;
+    };
+    // While it fades in, and once it is lit.
+    ASSERT_TRUE(kova::test::WaitUntil([&] {
+        outsideUnchanged("fading in");
+        return !rec.frames.empty() && rec.frames.back().Alpha == 255;
+    }, 3000)) << "no fade in";
+    outsideUnchanged("lit");
+    EXPECT_GE(compared, 2);
+    for (const TFrame& f : rec.frames) {
+        EXPECT_EQ(f.Size.cx, b.right - b.left) << "a frame of another size than the button's";
+        EXPECT_EQ(f.Size.cy, b.bottom - b.top);
+    }
+    // The mouse gone, the button goes back alone.
+    ASSERT_TRUE(kova::test::MouseMove(POINT{on.x - 80, on.y + 120}));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 0; }, 3000));
+    ASSERT_TRUE(kova::test::WaitUntil([&] {
+        outsideUnchanged("fading out");
+        return !rec.frames.empty() && rec.frames.back().Alpha < 30;
+    }, 3000)) << "no fade out";
+    GdiFlush();
+    EXPECT_EQ(d->CommonData->CacheBmp->Pixels().At(mark.x, mark.y), 0xFFFF00FFu)
+        << "the frame was composed again for one button";
+    d->CommonData->CacheBmp->Pixels().At(mark.x, mark.y) = underMark;
+}
+
+// A sizeable dialog made smaller and larger by dragging its bottom-right
+// corner with the mouse keeps the skin's corners: its window region (when
+// the skin cuts its corners) is rebuilt at each new size with the same
+// corners cut, and the screen shows the skin's frame at the new size, its
+// corners too, as composed for that size.
+TEST_F(DialogCaptionTest, ADialogResizedWithTheMouseKeepsItsCorners) {
+    manager->SetSkinName("Linen (internal)");
+    const HWND dialog = ShowDialog("Sized", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 380, 260, 340, 240);
+    TacDialogWnd* d = AdapterOf(dialog);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->BorderForm, nullptr);
+    struct TCorners {
+        bool In[4];
+        int W, H;
+    };
+    const auto corners = [&] {
+        TCorners c{};
+        const RECT wr = WindowRectOf(dialog);
+        c.W = wr.right - wr.left;
+        c.H = wr.bottom - wr.top;
+        TGdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
+        const bool has = GetWindowRgn(dialog, rgn.Get()) != ERROR;
+        const POINT at[4] = {{0, 0}, {c.W - 1, 0}, {0, c.H - 1}, {c.W - 1, c.H - 1}};
+        for (int i = 0; i < 4; ++i) c.In[i] = !has || PtInRegion(rgn.Get(), at[i].x, at[i].y);
+        if (has) {
+            RECT box{};
+            GetRgnBox(rgn.Get(), &box);
+            EXPECT_LE(box.right, c.W) << "a region of the old size";
+            EXPECT_LE(box.bottom, c.H);
+            EXPECT_GE(box.right, c.W - 1) << "a region of the old size";
+            EXPECT_GE(box.bottom, c.H - 1);
+        }
+        return c;
+    };
+    const TCorners first = corners();
+    const auto frameOnScreen = [&](const char* when) {
+        SCOPED_TRACE(when);
+        kova::test::PumpFor(80);
+        const RECT wr = WindowRectOf(dialog);
+        const PixelBuffer32 seen = ScreenPixels(wr);
+        GdiFlush();
+        const PixelBuffer32& cache = d->CommonData->CacheBmp->Pixels();
+        ASSERT_EQ(cache.Width(), seen.Width());
+        ASSERT_EQ(cache.Height(), seen.Height());
+        // Each corner's frame, at the corner and a few pixels in, where
+        // the region shows it.
+        const int w = seen.Width(), h = seen.Height();
+        for (const POINT p : {POINT{0, 0}, POINT{w - 1, 0}, POINT{0, h - 1}, POINT{w - 1, h - 1}, POINT{w - 6, h - 2},
+                              POINT{w - 2, h - 6}, POINT{5, h - 2}, POINT{w - 3, 3}, POINT{w / 2, h - 2}}) {
+            const bool atCorner = (p.x == 0 || p.x == w - 1) && (p.y == 0 || p.y == h - 1);
+            if (atCorner) {
+                const TCorners c = corners();
+                const int i = (p.x == 0 ? 0 : 1) + (p.y == 0 ? 0 : 2);
+                if (!c.In[i]) continue;
+            }
+            EXPECT_EQ(seen.At(p.x, p.y) & 0xFFFFFF, cache.At(p.x, p.y) & 0xFFFFFF) << p.x << "," << p.y;
+        }
+    };
+    frameOnScreen("shown");
+    for (const SIZE by : {SIZE{-50, -40}, SIZE{90, 70}}) {
+        const RECT wr = WindowRectOf(dialog);
+        const POINT grip{wr.right - 2, wr.bottom - 2};
+        ASSERT_EQ(SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(grip.x, grip.y)), HTBOTTOMRIGHT);
+        ASSERT_TRUE(kova::test::MouseDrag(grip, by.cx, by.cy));
+        const TCorners now = corners();
+        EXPECT_EQ(now.W, first.W + (by.cx < 0 ? by.cx : by.cx - 50));
+        EXPECT_EQ(now.H, first.H + (by.cy < 0 ? by.cy : by.cy - 40));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(now.In[i], first.In[i]) << "corner " << i;
+        frameOnScreen(by.cx < 0 ? "smaller" : "larger");
+    }
+}
+
+// Two skinned dialogs, each clicked in turn (real clicks on their client
+// areas): the caption of the one clicked shows the skin's active title and
+// the other's the inactive one.
+TEST_F(DialogCaptionTest, TheCaptionFollowsTheFocus) {
+    manager->SetSkinName("Linen (internal)");
+    const HWND a = ShowDialog("A", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 360, 260, 240, 160);
+    const HWND b = ShowDialog("B", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 640, 260, 240, 160);
+    ASSERT_NE(AdapterOf(a), nullptr);
+    ASSERT_NE(AdapterOf(b), nullptr);
+    // Linen's title: a gradient (0xE8E3DB to 0xDDD6CB) when active, 0xEFEBE5 not.
+    const auto captionOf = [&](HWND w) {
+        TacDialogWnd* d = AdapterOf(w);
+        const RECT wr = WindowRectOf(w);
+        const int y = wr.top + d->BorderWidth() + d->CaptionHeight(true) / 2;
+        const PixelBuffer32 px = ScreenPixels(RECT{wr.left + 120, y, wr.left + 121, y + 1});
+        return px.At(0, 0) & 0xFFFFFF;
+    };
+    const auto active = [](std::uint32_t p) {
+        const TRgb c = RgbOf(p);
+        return c.R <= 0xE8 && c.R >= 0xDD && c.G <= 0xE3 && c.G >= 0xD6 && c.B <= 0xDB && c.B >= 0xCB;
+    };
+    for (const HWND clicked : {a, b, a}) {
+        const HWND other = clicked == a ? b : a;
+        SCOPED_TRACE(clicked == a ? "A clicked" : "B clicked");
+        const RECT wr = WindowRectOf(clicked);
+        ASSERT_TRUE(kova::test::MouseClick(POINT{(wr.left + wr.right) / 2, wr.bottom - 30}));
+        ASSERT_TRUE(kova::test::WaitUntil([&] { return GetActiveWindow() == clicked; }, 3000));
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return active(captionOf(clicked)) && captionOf(other) == 0xEFEBE5u; },
+                                          3000))
+            << std::hex << "clicked 0x" << captionOf(clicked) << ", other 0x" << captionOf(other);
+    }
+}
+
+// A maximised dialog lets the mouse through at its outermost two pixels
+// (they lie beyond the screen's edge or on it); its caption stays its own.
+TEST_F(DialogCaptionTest, AMaximisedDialogsOuterEdgeIsTransparentToTheMouse) {
+    const HWND dialog = ShowDialog("Zoomed", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, 380,
+                                   260);
+    TacDialogWnd* d = AdapterOf(dialog);
+    ASSERT_NE(d, nullptr);
+    ShowWindow(dialog, SW_MAXIMIZE);
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return IsZoomed(dialog) != FALSE; }, 3000));
+    const RECT wr = WindowRectOf(dialog);
+    const int mid = (wr.top + wr.bottom) / 2;
+    const int captionY = wr.top + d->BorderWidth() + d->CaptionHeight(true) / 2;
+    struct Case {
+        POINT at;
+        LRESULT code;
+    } cases[] = {
+        {{wr.left, mid}, HTTRANSPARENT},
+        {{wr.right - 1, mid}, HTTRANSPARENT},
+        {{(wr.left + wr.right) / 2, wr.bottom - 2}, HTTRANSPARENT},
+        {{(wr.left + wr.right) / 2, captionY}, HTCAPTION},
+        {{(wr.left + wr.right) / 2, mid}, HTCLIENT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), c.code) << c.at.x << "," << c.at.y;
+    ShowWindow(dialog, SW_RESTORE);
+    const RECT restored = WindowRectOf(dialog);
+    EXPECT_NE(SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(restored.left, (restored.top + restored.bottom) / 2)),
+              HTTRANSPARENT);
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+namespace {
+
+// The layered alpha of one window, read every few milliseconds from a
+// thread timer (the system's move loop dispatches it).
+struct TAlphaWatch {
+    static TAlphaWatch*& Current() {
+        static TAlphaWatch* current = nullptr;
+        return current;
+    }
+    explicit TAlphaWatch(HWND w) : Wnd(w) {
+        Current() = this;
+        Timer = SetTimer(nullptr, 0, 5, [](HWND, UINT, UINT_PTR, DWORD) {
+            TAlphaWatch* self = Current();
+            if (!self || !(GetWindowLongPtrA(self->Wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) return;
+            BYTE alpha = 0;
+            DWORD flags = 0;
+            if (GetLayeredWindowAttributes(self->Wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
+                if (self->Alphas.empty() || self->Alphas.back() != alpha) self->Alphas.push_back(alpha);
+        });
+    }
+    ~TAlphaWatch() {
+        KillTimer(nullptr, Timer);
+        Current() = nullptr;
+    }
+    HWND Wnd;
+    UINT_PTR Timer = 0;
+    std::vector<int> Alphas;
+};
+
+}  // namespace
+
+// A dialog dragged by its caption (real mouse) with the manager's
+// BlendOnMoving active fades down to the blend value while it moves, in
+// steps of (255 - blend) / 30, never below, and lands where it was
+// dropped, opaque and no longer layered; with extended borders its border
+// window carries its whole picture meanwhile (the client opaque in it).
+TEST_F(DialogCaptionTest, ADialogDraggedByItsCaptionFadesWhileItMoves) {
+    manager->SetSkinName("Linen (internal)");
+    TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
+    blend.Active = true;
+    blend.BlendValue = 195;
+    for (const bool bordered : {false, true}) {
+        SCOPED_TRACE(bordered ? "with a border window" : "without a border window");
+        manager->SetExtendedBorders(bordered);
+        const HWND dialog = ShowDialog(bordered ? "Moved with borders" : "Moved", WS_POPUP | WS_CAPTION | WS_SYSMENU |
+                                       DS_MODALFRAME, 360, 240, 300, 200);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->BorderForm != nullptr, bordered);
+        const HWND border = bordered ? d->BorderForm->AForm->Handle() : nullptr;
+        const RECT wr = WindowRectOf(dialog);
+        const RECT at = bordered ? WindowRectOf(border) : wr;
+        const int captionY = bordered ? at.top + d->GetExtBorderMargins().top + d->CaptionHeight(true) / 2
+                                      : wr.top + d->BorderWidth() + d->CaptionHeight(true) / 2;
+        FrameRecorder rec;
+        TAlphaWatch watch(dialog);
+        ASSERT_TRUE(kova::test::MouseDrag(POINT{(at.left + at.right) / 2, captionY}, 50, 30, 10, 5000, 60));
+        kova::test::PumpFor(60);
+        const RECT after = WindowRectOf(dialog);
+        EXPECT_EQ(after.left, wr.left + 50);
+        EXPECT_EQ(after.top, wr.top + 30);
+        EXPECT_FALSE(GetWindowLongPtrA(dialog, GWL_EXSTYLE) & WS_EX_LAYERED) << "still layered";
+        EXPECT_FALSE(d->Flags & TacDialogWnd::kMoving);
+        EXPECT_EQ(d->MoveTimer, nullptr);
+        std::vector<int> alphas;
+        if (bordered) {
+            for (int a : rec.Alphas(border))
+                if (alphas.empty() || alphas.back() != a) alphas.push_back(a);
+            const RECT moved = WindowRectOf(border);
+            EXPECT_EQ(moved.left, at.left + 50);
+            EXPECT_EQ(moved.top, at.top + 30);
+            const std::vector<TFrame> frames = rec.For(border);
+            ASSERT_GE(frames.size(), 2u);
+            EXPECT_EQ(frames[1].Pixels.At(d->ClientOffsetX() + 10, d->ClientOffsetY() + 10) >> 24, 255u)
+                << "the client carried, opaque";
+            EXPECT_EQ(frames.back().Alpha, 255) << "opaque again";
+        } else {
+            alphas = watch.Alphas;
+        }
+        ASSERT_GE(alphas.size(), 5u) << "no fade";
+        EXPECT_EQ(alphas.front(), 255);
+        int lowest = 255;
+        for (std::size_t i = 1; i < alphas.size(); ++i) {
+            if (alphas[i] > alphas[i - 1]) break;  // opaque again at the end
+            EXPECT_GE(alphas[i], 195);
+            EXPECT_TRUE(alphas[i - 1] - alphas[i] == 2 || alphas[i] == 195) << alphas[i - 1] << " " << alphas[i];
+            lowest = alphas[i];
+        }
+        EXPECT_EQ(lowest, 195) << "the blend value reached";
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
+}
+
+
+// A skin that gives the close button a halo: the mouse on a dialog's close
+// button (real moves) shows the halo in a window of its own around the
+// button, and the mouse gone the halo goes.
+TEST_F(DialogCaptionTest, ALitCloseButtonShowsTheSkinsHalo) {
+    // Linen's art with a halo for the close button (its picture: the
+    // title's border picture, eight pixels around the button).
+    const std::filesystem::path folder = std::filesystem::path(root) / "Halo";
+    skinart::Palette p = skinart::kLinen;
+    p.name = "Halo";
+    skinart::WriteSkin(p, folder);
+    std::string text;
+    {
+        std::ifstream in(folder / "Options.dat", std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t title = text.find("[FORMTITLE]");
+    ASSERT_NE(title, std::string::npos);
+    const std::size_t mask = text.find("BORDERSMASK=", title);
+    ASSERT_NE(mask, std::string::npos);
+    const std::string picture = text.substr(mask + 12, text.find('\r', mask) - mask - 12);
+    const std::size_t global = text.find("[GLOBALINFO]\r\n");
+    ASSERT_NE(global, std::string::npos);
+    // The halo's picture is named after the button's image (big or small).
+    text.insert(global + 14, "BICONCLOSEGLOW=8\r\nBICONCLOSEGLOWMARGIN=0\r\nBICONCLOSEGLOW0=" + picture +
+                                 "\r\nSICONCLOSEGLOW0=" + picture + "\r\n");
+    std::ofstream(folder / "Options.dat", std::ios::binary) << text;
+    manager->SetSkinName("Halo");
+    ASSERT_EQ(manager->SkinName(), "Halo");
+    ASSERT_TRUE(manager->AllowGlowing());
+
+    const HWND dialog = ShowDialog("Halo", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 420, 300);
+    TacDialogWnd* d = AdapterOf(dialog);
+    ASSERT_NE(d, nullptr);
+    const RECT b = d->CloseButton.Rect;
+    ASSERT_GT(b.right - b.left, 4);
+    const RECT wr = WindowRectOf(dialog);
+    RECT button = b;
+    OffsetRect(&button, wr.left, wr.top);
+    const POINT on{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    EXPECT_EQ(d->CloseButton.GlowID, -1);
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 1 && d->CloseButton.GlowID >= 0; }, 3000))
+        << "no halo";
+    const HWND halo = GlowWindowOf(d->CloseButton.GlowID);
+    ASSERT_NE(halo, nullptr);
+    EXPECT_TRUE(IsWindowVisible(halo));
+    const RECT around = WindowRectOf(halo);
+    RECT both{};
+    UnionRect(&both, &around, &button);
+    EXPECT_TRUE(EqualRect(&both, &around)) << "the halo lies around the button";
+    EXPECT_GT(around.right - around.left, button.right - button.left);
+    // Only the lit button has one.
+    EXPECT_EQ(d->MinButton.GlowID, -1);
+    ASSERT_TRUE(kova::test::MouseMove(POINT{on.x - 80, on.y + 120}));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 0; }, 3000));
+    EXPECT_EQ(d->CloseButton.GlowID, -1);
+    EXPECT_FALSE(IsWindow(halo) && IsWindowVisible(halo)) << "the halo stayed";
+}
+
+}  // namespace kova::skin::test
