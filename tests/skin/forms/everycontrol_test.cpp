@@ -631,7 +631,12 @@ TEST_F(EveryControlFormTest, ADroppedListsThumbLetGoKeepsTheListDroppedAndScroll
         const TBarGeometry moved = thumb(after);
         EXPECT_NEAR(moved.ThumbStart, g.ThumbStart + dy, 1) << "the thumb where it was let go";
         EXPECT_EQ(after, before) << "the thumb drawn let go";
-        SendMessageA(wnd, CB_SHOWDROPDOWN, FALSE, 0);
+        // The list still holds the mouse: a click beside it closes it.
+        RECT fr{};
+        GetWindowRect(f.form->Handle(), &fr);
+        EXPECT_TRUE(kova::test::MouseClick(POINT{fr.right - 40, fr.bottom - 30}));
+        EXPECT_TRUE(WaitUntil([&] { return SendMessageA(wnd, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 3000))
+            << "a click beside the list left it open";
         EXPECT_TRUE(kova::test::MouseMove(kAway));
         PumpFor(60);
     }
