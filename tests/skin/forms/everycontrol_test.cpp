@@ -640,6 +640,26 @@ TEST_F(EveryControlFormTest, ADroppedListsThumbLetGoKeepsTheListDroppedAndScroll
         EXPECT_TRUE(kova::test::MouseMove(kAway));
         PumpFor(60);
     }
+    // A click on the bar's lower arrow: a row further, the list still open.
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    const RECT b = a->GetButtonRect();
+    ASSERT_TRUE(kova::test::MouseClick(POINT{wr.left + (b.left + b.right) / 2, wr.top + (b.top + b.bottom) / 2}));
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(wnd, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000));
+    PumpFor(100);
+    HWND list = a->ListHandle;
+    ASSERT_NE(a->ListAdapter, nullptr);
+    SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+    RECT bar{};
+    GetVScrollRect(*a->ListAdapter, list, bar);
+    const TBarGeometry g = ScrollBarGeometry(*a->ListAdapter, 1, bar);
+    ASSERT_TRUE(kova::test::MouseClick(POINT{(bar.left + bar.right) / 2, g.End - g.Arrow / 2}));
+    PumpFor(100);
+    EXPECT_NE(SendMessageA(wnd, CB_GETDROPPEDSTATE, 0, 0), 0) << "the arrow's click closed the list";
+    EXPECT_GE(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 1) << "the arrow's click scrolled no row";
+    SendMessageA(wnd, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(kova::test::MouseMove(kAway));
+    PumpFor(60);
 }
 
 // A drop-down combo is hot wherever the mouse is over it: over its text
