@@ -1028,6 +1028,7 @@ TEST(SkinnedMenus, RightToLeftMenuIsMirroredAndItsSubMenuOpensToTheLeft) {
         more->Add(child);
     }
     AddItem(menu, "A caption long enough to widen the menu");
+    AddItem(menu, "-");
     image->OnClick = [&picked](TObject*) { picked = "Image"; };
 
     auto* form = TCustomForm::Create<TForm>(Application());
@@ -1064,7 +1065,7 @@ TEST(SkinnedMenus, RightToLeftMenuIsMirroredAndItsSubMenuOpensToTheLeft) {
             GetMenuItemRect(nullptr, h, static_cast<UINT>(i), &r);
             rows.push_back(r);
         }
-        if (rows.size() != 5) return fail("the menu has " + std::to_string(rows.size()) + " rows");
+        if (rows.size() != 6) return fail("the menu has " + std::to_string(rows.size()) + " rows");
         // Painted: the image's red stands in its row.
         const bool painted = PollUntil([&] {
             const TShot s = Shoot(rows[0]);
@@ -1143,6 +1144,11 @@ TEST(SkinnedMenus, RightToLeftMenuIsMirroredAndItsSubMenuOpensToTheLeft) {
     // The sub-menu arrow at the left end, none at the right.
     EXPECT_GT(inkIn(3, 1, 10), 0) << "the arrow at the left";
     EXPECT_EQ(inkIn(3, w - 12, w - 1), 0) << "no arrow at the right";
+    // The divider's line leaves the glyph column free at the right.
+    const TShot& divider = shots[5];
+    EXPECT_NE(divider.Pixel(w / 2, 0), divider.Pixel(w / 2, 1)) << "the divider's line";
+    EXPECT_EQ(divider.Pixel(w - 12, 0), divider.Pixel(w - 12, 1)) << "the line across the glyph column";
+    EXPECT_NE(divider.Pixel(4, 0), divider.Pixel(4, 1)) << "the line short of the left edge";
 
     adapter.reset();
     form->Free();
