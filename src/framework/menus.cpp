@@ -19,6 +19,11 @@ std::map<UINT, TMenuItem*>& Commands() {
 UINT g_nextCommand = 1;
 }  // namespace
 
+TSysLocale& SysLocale() {
+    static TSysLocale locale{GetSystemMetrics(SM_MIDEASTENABLED) != 0};
+    return locale;
+}
+
 bool DispatchMenuCommand(UINT id) {
     TMenuItem* item = TMenuItem::FindByCommand(id);
     if (!item) return false;
@@ -200,7 +205,10 @@ void TPopupMenu::Popup(int x, int y) {
         TMenuHandle menu(CreatePopupMenu());
         items_->AppendTo(menu.Get());
         SetForegroundWindow(owner);
-        const UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | ((MenuAnimation & maNone) ? TPM_NOANIMATION : 0);
+        // Right to left the menu opens leftward from the point, mirrored by
+        // the system, and its sub-menus open to the left.
+        const UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | ((MenuAnimation & maNone) ? TPM_NOANIMATION : 0) |
+                           (IsRightToLeft() ? TPM_LAYOUTRTL : 0);
         cmd = TrackPopupMenu(menu.Get(), flags, x, y, 0, owner, nullptr);
     }
     PostMessageA(owner, WM_NULL, 0, 0);

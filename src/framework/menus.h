@@ -60,6 +60,16 @@ struct TMenuHandler {
 enum TMenuAnimationBit : std::uint32_t { maLeftToRight = 1, maRightToLeft = 2, maTopToBottom = 4, maBottomToTop = 8, maNone = 16 };
 using TMenuAnimation = std::uint32_t;
 
+// Which way a menu reads. Right to left is honoured only where the
+// system's locale is a middle-east one (SysLocale().MiddleEast).
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+struct TSysLocale {
+    bool MiddleEast = false;
+};
+// Read from the system on first use (SM_MIDEASTENABLED); a program that
+// knows better may set it.
+TSysLocale& SysLocale();
+
 class TMenuItem : public TComponent {
     KOVA_CLASS_PROPS(TMenuItem, TComponent)
 public:
@@ -158,6 +168,10 @@ public:
     // The items are drawn by their owner-draw handlers.
     bool OwnerDraw = false;
     TImageList* Images = nullptr;
+    TBiDiMode BiDiMode = bdLeftToRight;
+    // The menu reads right to left: its items are laid out mirrored and
+    // its sub-menus open to the left.
+    bool IsRightToLeft() const { return SysLocale().MiddleEast && BiDiMode != bdLeftToRight; }
 
 protected:
     TMenuItem* items_;

@@ -48,6 +48,8 @@ void TacComboListWnd::AttachTo(bool repaint) {
                      SWP_NOSENDCHANGING);
 }
 
+bool TacComboListWnd::HoldsMouse() const { return !SimpleCombo && IsWindowVisible(WindowHandle); }
+
 void TacComboListWnd::PrepareCache() {
     TsCommonData& d = *CommonData;
     if (SimpleCombo) {

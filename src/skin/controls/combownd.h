@@ -35,6 +35,8 @@ public:
 
 protected:
     void AttachTo(bool repaint) override;
+    // The dropped list holds the mouse until it closes.
+    bool HoldsMouse() const override;
 
 private:
     void PrepareCache();

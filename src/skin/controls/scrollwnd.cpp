@@ -473,7 +473,7 @@ void TacScrollWnd::EndPress(bool finish) {
     ThumbTracking = false;
     if (Tracking.HotWindow == wnd) {
         ResetPress();
-        if (GetCapture() == wnd && !Tracking.Releasing) {
+        if (GetCapture() == wnd && !Tracking.Releasing && !HoldsMouse()) {
             Tracking.Releasing = true;
             ReleaseCapture();
             Tracking.Releasing = false;
@@ -854,7 +854,8 @@ void TacScrollWnd::ButtonUp(TMessage& m) {
         return;
     }
     const TLife life = Life();
-    if (GetCapture() == wnd) {
+    const bool holds = HoldsMouse();
+    if (GetCapture() == wnd && !holds) {
         Tracking.Releasing = true;
         ReleaseCapture();
         Tracking.Releasing = false;
@@ -863,6 +864,10 @@ void TacScrollWnd::ButtonUp(TMessage& m) {
     if (!life.Alive()) return;
     RefreshScrollBars(*this, true);
     if (!life.Alive()) return;
+    if (holds) {
+        m.Result = 0;
+        return;
+    }
     CallPrevWndProc(m);
 }
 

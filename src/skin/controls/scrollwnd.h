@@ -78,6 +78,12 @@ public:
 
 protected:
     void AttachTo(bool repaint) override;
+    // A window that holds the mouse while it is open (a combo's dropped
+    // list): a press on its bar leaves the capture with it when it ends,
+    // and the release that ends the press is not handed on to it, which
+    // would take it for a release beside its rows. The system's own bars
+    // keep that release to themselves in their tracking loop.
+    virtual bool HoldsMouse() const { return false; }
 
 private:
     bool HandleCommand(TMessage& m);

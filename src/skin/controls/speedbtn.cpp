@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "skin/controls/adapters.h"
 #include "skin/controls/portable/smallgeometry.h"
+#include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/model/skindata.h"
 #include "skin/core/paint/portable/skinitem.h"
@@ -94,13 +96,15 @@ void TacSpeedButtonHandler::PrepareCache() {
     }
     const TSpeedButtonLayout at = LayoutSpeedButton(in);
     if (!caption.empty()) {
-        const TsGeneralData* sec = d.Section();
-        TColor colour = sec ? static_cast<TColor>(skin.ColorToRGB(state > 0 ? sec->HotFontColors[0] : sec->FontColors[0])) : 0;
-        SetTextColor(dc, colour & 0xFFFFFF);
-        SetBkMode(dc, TRANSPARENT);
-        RECT tr{at.Caption.Left, at.Caption.Top, at.Caption.Right, at.Caption.Bottom};
+        // As the skin writes a control's caption: its contours and its glow
+        // (laid into the cache under the text) in the state's colours.
+        TControlTextStyle style = RecordTextStyle(skin, d, state > 0);
+        Bitmap8 glowPlane;
+        style.Cache = &px;
+        style.GlowPlane = &glowPlane;
+        const RECT tr{at.Caption.Left, at.Caption.Top, at.Caption.Right, at.Caption.Bottom};
         GdiFlush();
-        DrawTextA(dc, caption.c_str(), -1, &tr, DT_EXPANDTABS | DT_WORDBREAK | DT_LEFT);
+        PaintControlText(*d.CacheBmp->Canvas(), caption, true, tr, DT_EXPANDTABS | DT_WORDBREAK | DT_LEFT, style);
         GdiFlush();
     }
     SelectObject(dc, oldFont);

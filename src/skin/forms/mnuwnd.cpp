@@ -148,6 +148,7 @@ void TacMnuWnd::PaintFrame(HDC dc) {
     RECT client{};
     GetClientRect(WindowHandle, &client);
     HDC src = source->Canvas()->Handle();
+    const TPlainLayout plain(dc);
     // The frame strips around the client area.
     BitBlt(dc, 0, 0, w, o.y, src, 0, 0, SRCCOPY);
     BitBlt(dc, 0, o.y + client.bottom, w, h - o.y - client.bottom, src, 0, o.y + client.bottom, SRCCOPY);
@@ -192,6 +193,7 @@ void TacMnuWnd::Handle(TMessage& m) {
                 dc = own.Get();
             }
             if (CommonData && CommonData->CacheBmp) {
+                const TPlainLayout plain(dc);
                 RECT client{};
                 GetClientRect(WindowHandle, &client);
                 const POINT o = WindowClientOffset(WindowHandle);

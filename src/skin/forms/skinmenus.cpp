@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "framework/forms.h"
@@ -205,17 +206,29 @@ void DrawCommandGlyph(HDC dc, WPARAM command, RECT box, TColor colour) {
     }
 }
 
-// The arrow of an item that opens a sub-menu: pointing right, in the text
-// colour, at the item's right end.
-void DrawSubMenuArrow(HDC dc, const RECT& item, TColor colour) {
-    const int cy = (item.top + item.bottom) / 2, tip = item.right - 6;
+// The arrow of an item that opens a sub-menu, in the text colour: pointing
+// right at the item's right end, or, right to left (where the sub-menu
+// opens to the left), pointing left at its left end.
+void DrawSubMenuArrow(HDC dc, const RECT& item, TColor colour, bool rightToLeft) {
+    const int cy = (item.top + item.bottom) / 2, tip = rightToLeft ? item.left + 5 : item.right - 6;
+    const int away = rightToLeft ? 1 : -1;
     TGdiObject<HBRUSH> brush(CreateSolidBrush(static_cast<COLORREF>(colour)));
     for (int i = 0; i <= 3; ++i) {
         // Column i from the tip: a line of 2i + 1 pixels.
-        const RECT r{tip - i, cy - i, tip - i + 1, cy + i + 1};
+        const int x = tip + away * i;
+        const RECT r{x, cy - i, x + 1, cy + i + 1};
         FillRect(dc, &r, brush.Get());
     }
 }
+
+// The menu of the item reads right to left.
+bool RightToLeft(const TMenuItem* item) {
+    const TMenu* menu = item ? item->GetParentMenu() : nullptr;
+    return menu && menu->IsRightToLeft();
+}
+
+// The rectangle mirrored inside [0, width).
+RECT Mirrored(const RECT& r, int width) { return RECT{width - r.right, r.top, width - r.left, r.bottom}; }
 
 // A bitmap's pixels blended over what the background shows at (x, y),
 // weight k of the background; key-colour pixels stay.
@@ -239,11 +252,19 @@ void DimOver(Bitmap32& item, const Bitmap32* bg, int x, int y, double k) {
 }  // namespace
 
 POINT WindowClientOffset(HWND wnd) {
-    RECT wr{};
-    GetWindowRect(wnd, &wr);
-    POINT p{0, 0};
-    ClientToScreen(wnd, &p);
-    return POINT{p.x - wr.left, p.y - wr.top};
+    // From the screen rectangles: a mirrored window maps its client point
+    // 0 to the client area's right edge.
+    WINDOWINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetWindowInfo(wnd, &info)) return POINT{0, 0};
+    return POINT{info.rcClient.left - info.rcWindow.left, info.rcClient.top - info.rcWindow.top};
+}
+
+TPlainLayout::TPlainLayout(HDC dc) : dc_(dc), layout_(dc ? GetLayout(dc) : 0) {
+    if (dc_ && layout_ != 0 && layout_ != GDI_ERROR) SetLayout(dc_, 0);
+}
+TPlainLayout::~TPlainLayout() {
+    if (dc_ && layout_ != 0 && layout_ != GDI_ERROR) SetLayout(dc_, layout_);
 }
 
 void CopyArea(Bitmap32& dest, const Bitmap32& src, int x, int y) {
@@ -625,6 +646,12 @@ TBitmap* TsSkinableMenus::RenderMenu(TMenuItem* firstItem, int mw, int mh, HWND 
             for (int x = 0; x < sideW && b + x < mw; ++x) px.At(b + x, b + y) = lb.Pixels().At(x, y) | 0xFF000000u;
         line.Glyph.reset();
     }
+    // A right-to-left menu shows it all mirrored: the glyph column and the
+    // side line at its right.
+    const bool rtl = RightToLeft(firstItem);
+    if (rtl)
+        for (int y = 0; y < mh; ++y)
+            for (int x = 0; x < mw / 2; ++x) std::swap(px.At(x, y), px.At(mw - 1 - x, y));
     // The transparent corners of the border: the key-colour pixels of the
     // mask's corner pieces, where the picture's corners lie.
     corners_.clear();
@@ -641,7 +668,9 @@ TBitmap* TsSkinableMenus::RenderMenu(TMenuItem* firstItem, int mw, int mh, HWND 
                 if (x >= ml && x < iw - mr) continue;
                 const int sx = ox + x, sy = oy + y;
                 if (sx >= src->Width() || sy >= src->Height() || (src->At(sx, sy) & 0xFFFFFF) != 0xFF00FF) continue;
-                const int wx = x < ml ? x : mw - (iw - x), wy = y < mt ? y : mh - (ih - y);
+                int wx = x < ml ? x : mw - (iw - x);
+                const int wy = y < mt ? y : mh - (ih - y);
+                if (rtl) wx = mw - 1 - wx;
                 corners_.push_back(RECT{wx, wy, wx + 1, wy + 1});
             }
         }
@@ -667,6 +696,7 @@ void TsSkinableMenus::SetMenuWindowShape(HWND wnd, TBitmap* bitmap) {
         // The window owns the region once it is set.
         if (SetWindowRgn(wnd, rgn.Get(), TRUE)) (void)rgn.Release();
         TWindowDC dc(wnd, TDCArea::Window);
+        const TPlainLayout plain(dc.Get());
         BitBlt(dc.Get(), 0, 0, bitmap->Width(), bitmap->Height(), bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
     shaping_ = false;
@@ -674,11 +704,18 @@ void TsSkinableMenus::SetMenuWindowShape(HWND wnd, TBitmap* bitmap) {
 
 // ---------------------------------------------------------------- drawing
 
-void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT& rect, TOwnerDrawState state) {
+void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT& given, TOwnerDrawState state) {
     if (!Manager || !active_ || !item || !canvas) return;
     const TsSkinModel& skin = Manager->Model();
     HDC dc = canvas->Handle();
     const HWND wnd = WindowFromDC(dc);
+    const bool rtl = RightToLeft(item);
+    // The system mirrors the window of a right-to-left menu: the item is
+    // drawn as it stands on the screen, its layout mirrored here.
+    RECT client{};
+    if (wnd) GetClientRect(wnd, &client);
+    std::optional<TPlainLayout> plain(std::in_place, dc);
+    const RECT rect = plain->WasMirrored() ? Mirrored(given, client.right) : given;
     TacMenuCacheRecord record;
     TBitmap* cache = nullptr;
     POINT off{0, 0};
@@ -698,8 +735,10 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
     SkinnedMenuDrawn() = true;
     const bool broken = MenuIsBroken(item);
     const int sideW = record.ExtraLine && !broken ? Manager->MenuSupport.ExtraLineWidth : 0;
-    RECT client{};
-    if (wnd) GetClientRect(wnd, &client);
+    // The side line's part of the row (at its right end right to left) and
+    // where the item's own picture goes.
+    const int sideX = rtl ? rect.right - sideW : rect.left;
+    const int x0 = rtl ? rect.left : rect.left + sideW;
     if (wnd && cache) {
         // What lies outside the items comes from the menu's picture.
         TMenuItem* parent = item->ItemParent();
@@ -727,21 +766,21 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
         // Drawing the first item, the whole side line: the items below
         // take only their rows of it.
         if (firstVisible && sideW)
-            CopyFromCache(dc, RECT{rect.left, rect.top, rect.left + sideW, std::max<int>(client.bottom - 3, rect.bottom)},
-                          cache, POINT{rect.left + off.x, rect.top + off.y});
+            CopyFromCache(dc, RECT{sideX, rect.top, sideX + sideW, std::max<int>(client.bottom - 3, rect.bottom)},
+                          cache, POINT{sideX + off.x, rect.top + off.y});
         CopyFromCache(dc, RECT{rect.right, rect.top, client.right, rect.bottom}, cache,
                       POINT{rect.right + off.x, rect.top + off.y});
         CopyFromCache(dc, RECT{0, rect.top, rect.left, rect.bottom}, cache, POINT{off.x, rect.top + off.y});
-        if (sideW) CopyFromCache(dc, RECT{rect.left, rect.top, rect.left + sideW, rect.bottom}, cache,
-                                 POINT{rect.left + off.x, rect.top + off.y});
+        if (sideW) CopyFromCache(dc, RECT{sideX, rect.top, sideX + sideW, rect.bottom}, cache,
+                                 POINT{sideX + off.x, rect.top + off.y});
     }
     const TsMenuItemType type = ItemType(item);
     if (type == smDivider) {
-        DrawDivider(item, canvas, rect, sideW, cache, off);
+        DrawDivider(item, dc, rect, sideW, cache, off, rtl);
         return;
     }
     if (type == smCaption) {
-        DrawCaptionLine(item, canvas, rect, sideW, cache, off);
+        DrawCaptionLine(item, dc, rect, sideW, cache, off, rtl);
         return;
     }
     const int w = rect.right - rect.left - sideW, h = rect.bottom - rect.top;
@@ -751,14 +790,14 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
     TBitmap tmp(w, h);
     Bitmap32& px = tmp.Pixels();
     if (cache) {
-        CopyArea(px, cache->Pixels(), rect.left + sideW + off.x, rect.top + off.y);
+        CopyArea(px, cache->Pixels(), x0 + off.x, rect.top + off.y);
     } else {
         FillRect32(px, TRect{0, 0, w, h}, static_cast<TColor>(GetSysColor(COLOR_MENU)));
     }
     const int itemSection = skin.IndexOfSection("MENUITEM");
     if (skin.SectionIndexValid(itemSection))
-        PaintSkinItem(px, skin, itemSection, CacheInfo(cache, rect.left + sideW + off.x, rect.top + off.y),
-                      selected ? 1 : 0, TRect{0, 0, w, h}, TPoint{0, 0});
+        PaintSkinItem(px, skin, itemSection, CacheInfo(cache, x0 + off.x, rect.top + off.y), selected ? 1 : 0,
+                      TRect{0, 0, w, h}, TPoint{0, 0});
     const SIZE glyph = GlyphSize(item);
     TImageList* images = ImagesOf(item);
     const bool hasImage = item->HasBitmap() || (images && item->ImageIndex >= 0);
@@ -771,12 +810,13 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
         if (!skin.MaskIndexValid(m)) m = skin.IndexOfMask(global, "GLOBALINFO", "BOXCHECKED");
         if (skin.MaskIndexValid(m)) {
             const TsMaskData& md = skin.Masks()[static_cast<std::size_t>(m)];
-            DrawMaskState(px, TPoint{Margin, (h - MaskImageHeight(md)) / 2}, 0, 1, md, self);
+            const int mx = rtl ? w - 2 - MaskImageWidth(md) : Margin;
+            DrawMaskState(px, TPoint{mx, (h - MaskImageHeight(md)) / 2}, 0, 1, md, self);
         }
     }
     GdiFlush();
     HDC tdc = tmp.Canvas()->Handle();
-    const int gx = (h - glyph.cy) / 2, gy = (h - glyph.cy) / 2;
+    const int gy = (h - glyph.cy) / 2, gx = rtl ? w - gy - glyph.cx : gy;
     if (hasImage) {
         if (item->Checked()) {
             const int sb = skin.IndexOfSection("SPEEDBUTTON_SMALL");
@@ -814,8 +854,9 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
             default: break;
         }
         if (glyphText && !FontInstalled("Webdings")) {
-            DrawCommandGlyph(tdc, static_cast<WPARAM>(item->Tag()),
-                             RECT{4, 0, 4 + std::min<int>(glyph.cx, h), h}, FontColorOf(skin, itemSection, hot));
+            const RECT box{4, 0, 4 + std::min<int>(glyph.cx, h), h};
+            DrawCommandGlyph(tdc, static_cast<WPARAM>(item->Tag()), rtl ? Mirrored(box, w) : box,
+                             FontColorOf(skin, itemSection, hot));
         } else if (glyphText) {
             LOGFONTA lf{};
             lf.lfHeight = -MulDiv(10, 96, 72);
@@ -823,8 +864,9 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
             lstrcpynA(lf.lfFaceName, "Webdings", LF_FACESIZE);
             TGdiObject<HFONT> webdings(CreateFontIndirectA(&lf));
             const SIZE ts = TextSize(webdings.Get(), glyphText, DT_SINGLELINE);
-            DrawTextIn(tdc, webdings.Get(), glyphText, RECT{4, 0, ts.cy + 14, h}, DT_SINGLELINE | DT_VCENTER,
-                       FontColorOf(skin, itemSection, hot));
+            const RECT box{4, 0, ts.cy + 14, h};
+            DrawTextIn(tdc, webdings.Get(), glyphText, rtl ? Mirrored(box, w) : box,
+                       DT_SINGLELINE | DT_VCENTER | (rtl ? DT_RIGHT : 0), FontColorOf(skin, itemSection, hot));
         }
     }
     TGdiObject<HFONT> font = MenuFont(item->Default());
@@ -840,12 +882,22 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
         align = DT_RIGHT;
     }
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_NOCLIP | ((state & odNoAccel) ? DT_HIDEPREFIX : 0);
-    DrawTextIn(tdc, font.Get(), caption, RECT{Margin * 2 + glyph.cx + Spacing, 0, w, h}, flags | align, colour);
+    // The text starts after the glyph column: from the right edge right to
+    // left, right-aligned and read right to left; the key text at the
+    // other end.
+    const int textStart = Margin * 2 + glyph.cx + Spacing;
+    if (rtl)
+        DrawTextIn(tdc, font.Get(), caption, RECT{0, 0, w - textStart, h}, flags | DT_RIGHT | DT_RTLREADING, colour);
+    else
+        DrawTextIn(tdc, font.Get(), caption, RECT{textStart, 0, w, h}, flags | align, colour);
     if (!item->ShortCut().empty()) {
         const SIZE ts = TextSize(font.Get(), item->ShortCut(), DT_SINGLELINE);
-        DrawTextIn(tdc, font.Get(), item->ShortCut(), RECT{w - ts.cx - 8, 0, w - 8, h}, flags, colour);
+        const RECT at = rtl ? RECT{6, 0, 6 + ts.cx, h} : RECT{w - ts.cx - 8, 0, w - 8, h};
+        DrawTextIn(tdc, font.Get(), item->ShortCut(), at, flags, colour);
     }
-    if (!afterTab.empty()) DrawTextIn(tdc, font.Get(), afterTab, RECT{0, 0, w - 8, h}, flags | DT_RIGHT, colour);
+    if (!afterTab.empty())
+        DrawTextIn(tdc, font.Get(), afterTab, rtl ? RECT{8, 0, w, h} : RECT{0, 0, w - 8, h},
+                   flags | (rtl ? DT_LEFT : DT_RIGHT), colour);
     GdiFlush();
     if (OnDrawItem) {
         OnDrawItem(this, tmp.Canvas(), RECT{0, 0, w, h}, state, smNormal);
@@ -856,23 +908,26 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
     // the skin's highlight): the item draws its own and keeps the system's
     // out of its rectangle.
     const bool opensSubMenu = item->Count() > 0;
-    if (opensSubMenu) DrawSubMenuArrow(tdc, RECT{0, 0, w, h}, colour);
+    if (opensSubMenu) DrawSubMenuArrow(tdc, RECT{0, 0, w, h}, colour, rtl);
     GdiFlush();
-    if (!item->Enabled())
-        DimOver(px, cache ? &cache->Pixels() : nullptr, rect.left + sideW + off.x, rect.top + off.y, 0.4);
-    BitBlt(dc, rect.left + sideW, rect.top, w, h, tdc, 0, 0, SRCCOPY);
-    if (item->OnDrawItem) item->OnDrawItem(item, canvas, rect, (state & odSelected) != 0);
-    if (opensSubMenu) ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    if (!item->Enabled()) DimOver(px, cache ? &cache->Pixels() : nullptr, x0 + off.x, rect.top + off.y, 0.4);
+    BitBlt(dc, x0, rect.top, w, h, tdc, 0, 0, SRCCOPY);
+    // The program's own handler and the clipping in the system's terms.
+    plain.reset();
+    if (item->OnDrawItem) item->OnDrawItem(item, canvas, given, (state & odSelected) != 0);
+    if (opensSubMenu) ExcludeClipRect(dc, given.left, given.top, given.right, given.bottom);
 }
 
-void TsSkinableMenus::DrawDivider(TMenuItem*, TCanvas* canvas, const RECT& rect, int sideWidth, TBitmap* cache,
-                                  POINT off) {
+void TsSkinableMenus::DrawDivider(TMenuItem*, HDC dc, const RECT& rect, int sideWidth, TBitmap* cache, POINT off,
+                                  bool rightToLeft) {
     const TsSkinModel& skin = Manager->Model();
-    HDC dc = canvas->Handle();
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (w <= 0 || h <= 0) return;
     RECT line{std::max<LONG>(rect.left + sideWidth + Margin + Spacing, sideWidth + Margin + 16 + Spacing + 2), rect.top,
               rect.right - Margin, rect.bottom};
+    // Right to left the line leaves the glyph column free at the right.
+    if (rightToLeft) line = RECT{rect.left + (rect.right - line.right), rect.top, rect.right - (line.left - rect.left),
+                                 rect.bottom};
     if (cache) CopyFromCache(dc, rect, cache, POINT{rect.left + off.x, rect.top + off.y});
     const int dsection = skin.IndexOfSection("DIVIDERV");
     const int mask = skin.IndexOfMask(dsection, "DIVIDERV", "BORDERSMASK");
@@ -894,8 +949,8 @@ void TsSkinableMenus::DrawDivider(TMenuItem*, TCanvas* canvas, const RECT& rect,
     LineTo(dc, line.right, rect.top);
 }
 
-void TsSkinableMenus::DrawCaptionLine(TMenuItem* item, TCanvas* canvas, const RECT& rect, int sideWidth,
-                                      TBitmap* cache, POINT off) {
+void TsSkinableMenus::DrawCaptionLine(TMenuItem* item, HDC dc, const RECT& rect, int sideWidth, TBitmap* cache,
+                                      POINT off, bool rightToLeft) {
     const TsSkinModel& skin = Manager->Model();
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (w <= 0 || h <= 0) return;
@@ -908,15 +963,18 @@ void TsSkinableMenus::DrawCaptionLine(TMenuItem* item, TCanvas* canvas, const RE
     }
     int section = skin.IndexOfSection("MENUCAPTION");
     if (!skin.SectionIndexValid(section)) section = skin.IndexOfSection("TOOLBAR");
+    // The strip right of the side line (left of it right to left).
+    const TRect strip = rightToLeft ? TRect{1, 1, w - sideWidth - 1, h - 1} : TRect{sideWidth + 1, 1, w - 1, h - 1};
     if (skin.SectionIndexValid(section) && w - 1 > sideWidth + 1 && h > 2)
-        PaintSkinItem(px, skin, section, CacheInfo(cache, rect.left + off.x, rect.top + off.y), 0,
-                      TRect{sideWidth + 1, 1, w - 1, h - 1}, TPoint{0, 0});
+        PaintSkinItem(px, skin, section, CacheInfo(cache, rect.left + off.x, rect.top + off.y), 0, strip,
+                      TPoint{0, 0});
     GdiFlush();
     DrawTextIn(tmp.Canvas()->Handle(), CaptionFont.Handle(), CaptionLineText(item->Caption()),
-               RECT{sideWidth + 1, 0, w, h}, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_HIDEPREFIX,
+               rightToLeft ? RECT{0, 0, w - sideWidth - 1, h} : RECT{sideWidth + 1, 0, w, h},
+               DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_HIDEPREFIX | (rightToLeft ? DT_RTLREADING : 0),
                FontColorOf(skin, section, false));
     GdiFlush();
-    BitBlt(canvas->Handle(), rect.left, rect.top, w, h, tmp.Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(dc, rect.left, rect.top, w, h, tmp.Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TsSkinableMenus::DrawBarItem(TMenuItem* item, TCanvas* canvas, const RECT& rect, TOwnerDrawState state) {
@@ -952,20 +1010,24 @@ void TsSkinableMenus::DrawBarItem(TMenuItem* item, TCanvas* canvas, const RECT& 
                       selected ? 1 : 0, TRect{0, 0, w, h}, TPoint{0, 0});
     GdiFlush();
     HDC tdc = tmp.Canvas()->Handle();
+    // The image 3 pixels in from the left, or from the right right to left.
+    const bool rtl = menu && menu->IsRightToLeft();
     int imageW = 0;
     if (item->HasBitmap()) {
         TBitmap* g = item->Bitmap();
         imageW = g->Width();
-        BitBlt(tdc, 3, (h - g->Height()) / 2, g->Width(), g->Height(), g->Canvas()->Handle(), 0, 0, SRCCOPY);
+        BitBlt(tdc, rtl ? w - 3 - imageW : 3, (h - g->Height()) / 2, g->Width(), g->Height(), g->Canvas()->Handle(),
+               0, 0, SRCCOPY);
     } else if (menu && menu->Images && item->ImageIndex >= 0) {
         imageW = menu->Images->Width();
-        menu->Images->Draw(tmp.Canvas(), 3, (h - menu->Images->Height()) / 2, item->ImageIndex, true);
+        menu->Images->Draw(tmp.Canvas(), rtl ? w - 3 - imageW : 3, (h - menu->Images->Height()) / 2, item->ImageIndex,
+                           true);
     }
     TGdiObject<HFONT> font = MenuFont(item->Default());
     const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP |
-                       ((state & odNoAccel) ? DT_HIDEPREFIX : 0);
-    DrawTextIn(tdc, font.Get(), item->Caption(), RECT{Margin + imageW, 0, w - Margin, h}, flags,
-               FontColorOf(skin, itemSection, selected));
+                       ((state & odNoAccel) ? DT_HIDEPREFIX : 0) | (rtl ? DT_RTLREADING : 0);
+    const RECT text = rtl ? RECT{Margin, 0, w - Margin - imageW, h} : RECT{Margin + imageW, 0, w - Margin, h};
+    DrawTextIn(tdc, font.Get(), item->Caption(), text, flags, FontColorOf(skin, itemSection, selected));
     GdiFlush();
     if (OnDrawItem) {
         OnDrawItem(this, tmp.Canvas(), RECT{0, 0, w, h}, state, smTopLine);

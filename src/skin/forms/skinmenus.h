@@ -91,9 +91,12 @@ private:
     void HookItem(TMenuItem* item, bool active, bool bar);
     void QueryExtraLine(TMenuItem* firstItem);
     bool ExtraLineShown(TMenuItem* firstItem) const;
-    void DrawDivider(TMenuItem* item, TCanvas* canvas, const RECT& rect, int sideWidth, TBitmap* cache, POINT off);
-    void DrawCaptionLine(TMenuItem* item, TCanvas* canvas, const RECT& rect, int sideWidth, TBitmap* cache,
-                         POINT off);
+    // Right to left the side line stands at the item's right end and the
+    // layout is mirrored.
+    void DrawDivider(TMenuItem* item, HDC dc, const RECT& rect, int sideWidth, TBitmap* cache, POINT off,
+                     bool rightToLeft);
+    void DrawCaptionLine(TMenuItem* item, HDC dc, const RECT& rect, int sideWidth, TBitmap* cache, POINT off,
+                         bool rightToLeft);
     bool active_ = false;
     int skinBorderWidth_ = -1;
     std::uint64_t borderGeneration_ = 0;
@@ -122,8 +125,24 @@ int MenuCacheCount();
 // paints only then.
 bool& SkinnedMenuDrawn();
 
-// The client area's place in a window (the frame the system gives it).
+// The client area's place in a window (the frame the system gives it), as
+// on the screen.
 POINT WindowClientOffset(HWND wnd);
+// A device context drawn on without its mirroring (a right-to-left
+// window's gives every picture mirrored): coordinates and pictures as on
+// the screen while this lives.
+class TPlainLayout {
+public:
+    explicit TPlainLayout(HDC dc);
+    ~TPlainLayout();
+    TPlainLayout(const TPlainLayout&) = delete;
+    TPlainLayout& operator=(const TPlainLayout&) = delete;
+    bool WasMirrored() const { return layout_ != 0 && layout_ != GDI_ERROR; }
+
+private:
+    HDC dc_;
+    DWORD layout_;
+};
 // dest filled from src at (x, y); what lies outside src is black.
 void CopyArea(Bitmap32& dest, const Bitmap32& src, int x, int y);
 

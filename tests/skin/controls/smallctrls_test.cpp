@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1183,7 +1185,14 @@ TEST_F(SmallControlsTest, SkinnedPanelTellsTheMouseComingAndGoingAndFollowsItsBe
     EXPECT_TRUE(WaitUntil([&] { return events.size() >= 1u; }, 2000));
     EXPECT_TRUE(kova::test::MouseMove(ScreenOf(form->Handle(), 250, 150), form->Handle()));
     EXPECT_TRUE(WaitUntil([&] { return events.size() >= 2u; }, 2000));
-    EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
+    // The display may report the panel's place once more after the move
+    // away (the move is then sent again): the cursor really was back on
+    // the panel, and each such return is one more enter and leave. What
+    // counts is that they alternate, from an enter to a leave.
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.size() % 2, 0u);
+    for (std::size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(events[i], i % 2 == 0 ? "enter" : "leave") << "event " << i;
 
     struct Case {
         TBevelCut outer;
@@ -1467,6 +1476,90 @@ TEST_F(SmallControlsTest, SpeedButtonPaintsFromTheSkinMovesDownAndGivesItselfBac
     EXPECT_NE(look(x, y), kBorderNormal);
     handler.reset();
     form->Free();
+}
+
+// A speed button's caption is written as the skin writes captions: the
+// section's contour colour one pixel off the text and its glow around the
+// text, as the screen shows it.
+TEST_F(SmallControlsTest, SpeedButtonCaptionShowsTheSkinsContourAndGlow) {
+    // The small skin with a red right contour and a green glow of 3
+    // pixels on its buttons.
+    const std::string dir = kova::test::TempDir();
+    const std::string source = kova::test::SourcePath("tests/skin/fixtures/smallskin");
+    ASSERT_TRUE(CopyFileA((source + "/Master.bmp").c_str(), (dir + "\\Master.bmp").c_str(), FALSE));
+    std::string options;
+    {
+        std::ifstream in(source + "/Options.dat", std::ios::binary);
+        options.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = options.find("[BUTTON]");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t line = options.find('\n', at);
+    options.insert(line + 1, "TCRIGHT=255\r\nGSIZE=3\r\nGCOL=65280\r\n");
+    {
+        std::ofstream out(dir + "\\Options.dat", std::ios::binary);
+        out << options;
+    }
+    auto* skinned = new TsSkinManager(nullptr);
+    skinned->Model().LoadFolder(dir);
+    DeleteFileA((dir + "\\Master.bmp").c_str());
+    DeleteFileA((dir + "\\Options.dat").c_str());
+    RemoveDirectoryA(dir.c_str());
+    const TsSkinModel& skin = skinned->Model();
+    ASSERT_TRUE(skin.SectionIndexValid(skin.IndexOfSection("BUTTON")));
+    ASSERT_EQ(skin.Sections()[static_cast<std::size_t>(skin.IndexOfSection("BUTTON"))].Props[0].GlowSize, 3);
+
+    TForm* form = NewForm();
+    auto* button = Place<TSpeedButton>(form, 10, 10, 100, 30);
+    button->SetCaption("WWW");
+    form->Show();
+    PumpMessages();
+    TsCommonData data(button, true);
+    data.SetSkinManager(skinned);
+    auto handler = std::make_unique<TacSpeedButtonHandler>(button, "BUTTON", skinned, &data);
+    button->Invalidate();
+    form->Update();
+    PumpMessages();
+    // The button as the screen shows it.
+    const POINT origin = form->ClientToScreen(POINT{10, 10});
+    std::vector<COLORREF> shown(100 * 30);
+    {
+        HDC screen = GetDC(nullptr);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x) shown[y * 100 + x] = GetPixel(screen, origin.x + x, origin.y + y) & 0xFFFFFF;
+        ReleaseDC(nullptr, screen);
+    }
+    auto px = [&](int x, int y) { return shown[static_cast<std::size_t>(y * 100 + x)]; };
+    const COLORREF face = RGB(220, 220, 220);
+    EXPECT_EQ(px(6, 15), face) << "the face away from the caption";
+    auto ink = [](COLORREF c) { return GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90; };
+    RECT text{100, 30, 0, 0};
+    int contour = 0, contourBesideInk = 0, glow = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 1; x < 100; ++x) {
+            const COLORREF c = px(x, y);
+            if (ink(c)) {
+                text.left = std::min<LONG>(text.left, x), text.top = std::min<LONG>(text.top, y);
+                text.right = std::max<LONG>(text.right, x + 1), text.bottom = std::max<LONG>(text.bottom, y + 1);
+            }
+            if (c == RGB(255, 0, 0)) {
+                ++contour;
+                contourBesideInk += px(x - 1, y) != face && px(x - 1, y) != RGB(255, 0, 0);
+            }
+        }
+    ASSERT_LT(text.left, text.right) << "no caption on the screen";
+    EXPECT_GT(contour, 0) << "no right contour";
+    EXPECT_EQ(contourBesideInk, contour) << "the contour stands right of the text";
+    // Above and below the text the glow's green comes through.
+    for (int x = text.left; x < text.right; ++x)
+        for (int y : {static_cast<int>(text.top) - 2, static_cast<int>(text.bottom) + 1}) {
+            const COLORREF c = px(x, y);
+            glow += GetGValue(c) > GetRValue(c) + 10 && GetGValue(c) > GetBValue(c) + 10;
+        }
+    EXPECT_GT(glow, (text.right - text.left) / 2) << "no glow around the caption";
+    handler.reset();
+    form->Free();
+    skinned->Free();
 }
 
 // A one-part glyph with an alpha channel is laid over the face by its

@@ -23,7 +23,9 @@
 #include "skin/controls/btnwnd.h"
 #include "skin/controls/combownd.h"
 #include "skin/controls/editwnd.h"
+#include "skin/controls/scrollwnd.h"
 #include "skin/controls/sedit.h"
+#include "skin/controls/portable/scrollgeometry.h"
 #include "skin/core/commondata.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/providerbase.h"
@@ -569,6 +571,95 @@ TEST_F(EveryControlFormTest, ADroppedComboPaintsItsPressedButton) {
         EXPECT_TRUE(WaitUntil([&] { return PumpMessages(), sameAsPicture(1) == 0; }, 1500));
         EXPECT_TRUE(kova::test::MouseMove(kAway));
     }
+}
+
+// The dropped list of a combo scrolled by a real drag of its skinned
+// thumb: however the thumb is let go (on the bar, over the list, or beyond
+// the list's edge), the list stays dropped, shows the rows the thumb was
+// dragged to, and its thumb is drawn let go again.
+TEST_F(EveryControlFormTest, ADroppedListsThumbLetGoKeepsTheListDroppedAndScrolled) {
+    TEveryControlForm f;
+    auto* combo = f.Get<TComboBox>("ComboList");
+    for (int i = 0; i < 40; ++i) combo->Items()->Add("item " + std::to_string(i));
+    HWND wnd = f.Wnd("ComboList");
+    auto* a = dynamic_cast<TacComboBoxWnd*>(FindAdapter(wnd));
+    ASSERT_NE(a, nullptr);
+    SetForegroundWindow(f.form->Handle());
+    struct Case {
+        const char* name;
+        int dx;  // how far from the bar the thumb is let go
+    };
+    for (const Case k : {Case{"on the bar", 0}, Case{"beyond the list", 80}}) {
+        SCOPED_TRACE(k.name);
+        RECT wr{};
+        GetWindowRect(wnd, &wr);
+        const RECT b = a->GetButtonRect();
+        ASSERT_TRUE(kova::test::MouseClick(POINT{wr.left + (b.left + b.right) / 2, wr.top + (b.top + b.bottom) / 2}));
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageA(wnd, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000));
+        PumpFor(100);
+        HWND list = a->ListHandle;
+        ASSERT_NE(list, nullptr);
+        auto* la = a->ListAdapter.get();
+        ASSERT_NE(la, nullptr);
+        ASSERT_NE(la->VBar, nullptr);
+        EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+        // The thumb as the bar shows it, along its middle column.
+        auto thumb = [&](std::vector<COLORREF>& pixels) {
+            RECT bar{};
+            GetVScrollRect(*la, list, bar);
+            const TBarGeometry g = ScrollBarGeometry(*la, 1, bar);
+            pixels.clear();
+            HDC screen = GetDC(nullptr);
+            for (int y = g.ThumbStart; y < g.ThumbStart + g.ThumbLen; ++y)
+                pixels.push_back(GetPixel(screen, (bar.left + bar.right) / 2, y) & 0xFFFFFF);
+            ReleaseDC(nullptr, screen);
+            return g;
+        };
+        std::vector<COLORREF> before, after;
+        RECT bar{};
+        GetVScrollRect(*la, list, bar);
+        const TBarGeometry g = thumb(before);
+        ASSERT_TRUE(g.HasThumb());
+        // Down to the middle of the track.
+        const int dy = (g.TrackStart + g.TrackEnd) / 2 - (g.ThumbStart + g.ThumbLen / 2);
+        const int want = PositionOfThumb(g, la->VBar->Range(), g.ThumbStart + dy);
+        ASSERT_GT(want, 0);
+        ASSERT_TRUE(kova::test::MouseDrag(POINT{(bar.left + bar.right) / 2, g.ThumbStart + g.ThumbLen / 2}, k.dx, dy));
+        PumpFor(100);
+        EXPECT_NE(SendMessageA(wnd, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list closed";
+        EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), want) << "the rows the thumb was dragged to";
+        const TBarGeometry moved = thumb(after);
+        EXPECT_NEAR(moved.ThumbStart, g.ThumbStart + dy, 1) << "the thumb where it was let go";
+        EXPECT_EQ(after, before) << "the thumb drawn let go";
+        // The list still holds the mouse: a click beside it closes it.
+        RECT fr{};
+        GetWindowRect(f.form->Handle(), &fr);
+        EXPECT_TRUE(kova::test::MouseClick(POINT{fr.right - 40, fr.bottom - 30}));
+        EXPECT_TRUE(WaitUntil([&] { return SendMessageA(wnd, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 3000))
+            << "a click beside the list left it open";
+        EXPECT_TRUE(kova::test::MouseMove(kAway));
+        PumpFor(60);
+    }
+    // A click on the bar's lower arrow: a row further, the list still open.
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    const RECT b = a->GetButtonRect();
+    ASSERT_TRUE(kova::test::MouseClick(POINT{wr.left + (b.left + b.right) / 2, wr.top + (b.top + b.bottom) / 2}));
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(wnd, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000));
+    PumpFor(100);
+    HWND list = a->ListHandle;
+    ASSERT_NE(a->ListAdapter, nullptr);
+    SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+    RECT bar{};
+    GetVScrollRect(*a->ListAdapter, list, bar);
+    const TBarGeometry g = ScrollBarGeometry(*a->ListAdapter, 1, bar);
+    ASSERT_TRUE(kova::test::MouseClick(POINT{(bar.left + bar.right) / 2, g.End - g.Arrow / 2}));
+    PumpFor(100);
+    EXPECT_NE(SendMessageA(wnd, CB_GETDROPPEDSTATE, 0, 0), 0) << "the arrow's click closed the list";
+    EXPECT_GE(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 1) << "the arrow's click scrolled no row";
+    SendMessageA(wnd, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(kova::test::MouseMove(kAway));
+    PumpFor(60);
 }
 
 // A drop-down combo is hot wherever the mouse is over it: over its text

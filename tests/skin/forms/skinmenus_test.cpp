@@ -12,7 +12,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/testdata.h"
@@ -933,6 +935,225 @@ TEST(SkinnedMenus, TheHighlightedItemReadsInEveryBuiltInSkin) {
                                  << ((back >> 16) & 0xFF) << ")";
         FreeMenuWndAdapters();
     }
+}
+
+namespace {
+
+// The screen's pixels in a rectangle (screen coordinates), read at once.
+struct TShot {
+    RECT At{};
+    std::vector<TColor> Pixels;
+    int Width() const { return At.right - At.left; }
+    TColor Pixel(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width() + x)]; }
+};
+TShot Shoot(RECT r) {
+    TShot s;
+    s.At = r;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return s;
+    BITMAPINFO bi{};
+    bi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    TWindowDC screen(nullptr);
+    TGdiObject<HBITMAP> bmp(CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    TMemoryDC dc(screen.Get());
+    {
+        TSelection sel(dc.Get(), bmp.Get());
+        BitBlt(dc.Get(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY);
+        GdiFlush();
+    }
+    for (int i = 0; i < w * h; ++i) {
+        const std::uint32_t v = static_cast<const std::uint32_t*>(bits)[i];
+        s.Pixels.push_back(static_cast<TColor>(((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16)));
+    }
+    return s;
+}
+
+// The visible popup-menu windows of this process, in the order found.
+std::vector<HWND> OpenMenuWindows() {
+    std::vector<HWND> found;
+    for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (IsWindowVisible(w) && pid == GetCurrentProcessId()) found.push_back(w);
+    }
+    return found;
+}
+
+// Polls from a thread that is not the menu's (which runs the menu's loop).
+bool PollUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(timeoutMs);
+    while (!condition()) {
+        if (static_cast<int>(GetTickCount() - end) >= 0) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+void SendMouseInput(POINT at, DWORD flags) {
+    INPUT in = kova::test::MouseInputAt(at, flags);
+    SendInput(1, &in, sizeof in);
+}
+
+}  // namespace
+
+// A menu that reads right to left, opened by a real right-click on a
+// control: its rows are laid out mirrored (image, check mark and text at
+// the right, the key text and the sub-menu arrow at the left), the
+// sub-menu opens to the left of it, and a click on a sub-menu item picks
+// that item.
+TEST(SkinnedMenus, RightToLeftMenuIsMirroredAndItsSubMenuOpensToTheLeft) {
+    Manager mg;
+    struct Locale {
+        bool saved = SysLocale().MiddleEast;
+        ~Locale() { SysLocale().MiddleEast = saved; }
+    } locale;
+    SysLocale().MiddleEast = true;
+    auto* menu = new TPopupMenu(Application());
+    menu->BiDiMode = bdRightToLeft;
+    TMenuItem* image = AddItem(menu, "Image");
+    image->Bitmap()->SetSize(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) image->Bitmap()->Pixels().At(x, y) = 0xFFFF0000u;  // opaque red
+    TMenuItem* checked = AddItem(menu, "Checked");
+    checked->SetChecked(true);
+    TMenuItem* keys = AddItem(menu, "Keys");
+    keys->SetShortCut("Ctrl+K");
+    TMenuItem* more = AddItem(menu, "More");
+    std::string picked;
+    for (const char* caption : {"Inner one", "Inner two"}) {
+        auto* child = new TMenuItem(menu);
+        child->SetCaption(caption);
+        child->OnClick = [&picked, caption](TObject*) { picked = caption; };
+        more->Add(child);
+    }
+    AddItem(menu, "A caption long enough to widen the menu");
+    AddItem(menu, "-");
+    image->OnClick = [&picked](TObject*) { picked = "Image"; };
+
+    auto* form = TCustomForm::Create<TForm>(Application());
+    form->SetBounds(300, 200, 260, 160);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(20, 20, 200, 40);
+    button->SetPopupMenu(menu);
+    form->Show();
+    kova::test::PumpMessages();
+    std::unique_ptr<TacMainWnd> adapter = CreateAdapter<TacMainWnd>(button->Handle(), nullptr, mg.m, "BUTTON");
+
+    // What the user's hand and eyes do while the menu's loop runs.
+    std::vector<RECT> rows;
+    std::vector<TShot> shots;
+    RECT mainRect{}, subRect{};
+    std::string failure;
+    std::atomic<bool> done{false};
+    const POINT click = button->ClientToScreen(POINT{150, 20});
+    std::thread user([&] {
+        auto fail = [&](const std::string& what) {
+            failure = what;
+            for (HWND w : OpenMenuWindows()) PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+            PollUntil([] { return OpenMenuWindows().empty(); }, 2000);
+            for (HWND w : OpenMenuWindows()) PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+            done = true;
+        };
+        HWND wnd = nullptr;
+        if (!PollUntil([&] { return (wnd = OpenMenuWindows().empty() ? nullptr : OpenMenuWindows().front()); }, 10000))
+            return fail("the right-click opened no menu");
+        const HMENU h = reinterpret_cast<HMENU>(SendMessageA(wnd, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        for (int i = 0; i < GetMenuItemCount(h); ++i) {
+            RECT r{};
+            GetMenuItemRect(nullptr, h, static_cast<UINT>(i), &r);
+            rows.push_back(r);
+        }
+        if (rows.size() != 6) return fail("the menu has " + std::to_string(rows.size()) + " rows");
+        // Painted: the image's red stands in its row.
+        const bool painted = PollUntil([&] {
+            const TShot s = Shoot(rows[0]);
+            return std::count(s.Pixels.begin(), s.Pixels.end(), static_cast<TColor>(0x0000FF)) >= 200;
+        });
+        if (!painted) return fail("the image's row was never painted");
+        for (const RECT& r : rows) shots.push_back(Shoot(r));
+        GetWindowRect(wnd, &mainRect);
+        // Onto "More": its sub-menu opens.
+        const POINT onMore{rows[3].left + (rows[3].right - rows[3].left) / 2, (rows[3].top + rows[3].bottom) / 2};
+        SendMouseInput(onMore, 0);
+        HWND sub = nullptr;
+        if (!PollUntil([&] {
+                for (HWND w : OpenMenuWindows())
+                    if (w != wnd) sub = w;
+                return sub != nullptr;
+            }))
+            return fail("the sub-menu did not open");
+        GetWindowRect(sub, &subRect);
+        const HMENU sh = reinterpret_cast<HMENU>(SendMessageA(sub, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        RECT second{};
+        if (!GetMenuItemRect(nullptr, sh, 1, &second)) return fail("the sub-menu has no second item");
+        const POINT onSecond{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+        SendMouseInput(onSecond, 0);
+        PollUntil([&] { return kova::test::CursorAt(onSecond); }, 2000);
+        Sleep(100);
+        SendMouseInput(onSecond, MOUSEEVENTF_LEFTDOWN);
+        Sleep(50);
+        SendMouseInput(onSecond, MOUSEEVENTF_LEFTUP);
+        if (!PollUntil([] { return OpenMenuWindows().empty(); })) return fail("the click did not close the menu");
+        done = true;
+    });
+    ASSERT_TRUE(kova::test::MouseMove(click, button->Handle()));
+    SendMouseInput(click, MOUSEEVENTF_RIGHTDOWN);
+    SendMouseInput(click, MOUSEEVENTF_RIGHTUP);
+    const bool ended = kova::test::WaitUntil([&] { return done.load() && !picked.empty(); }, 20000);
+    if (!ended) {
+        for (HWND w : OpenMenuWindows()) PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+        kova::test::WaitUntil([&] { return done.load(); }, 20000);
+    }
+    user.join();
+    kova::test::PumpMessages();
+    ASSERT_TRUE(failure.empty()) << failure;
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(picked, "Inner two") << "the clicked item is the one picked";
+
+    // The menu opens leftward from the click, its sub-menu left of it.
+    EXPECT_LE(mainRect.right, click.x + 2);
+    EXPECT_LT(subRect.left, mainRect.left);
+    EXPECT_LE(subRect.right, mainRect.left + 4) << "the sub-menu opens to the left";
+
+    const TsSkinModel& skin = mg.m->Model();
+    const int w = rows[0].right - rows[0].left, h = rows[0].bottom - rows[0].top;
+    // Ink: pixels that are not the item's own background.
+    auto inkIn = [&](int row, int x0, int x1) {
+        int n = 0;
+        for (int x = std::max(x0, 0); x < std::min(x1, w); ++x)
+            for (int y = 2; y < h - 2; ++y) n += shots[row].Pixel(x, y) != ItemPixel(skin, w, h, x, y);
+        return n;
+    };
+    // The image stands (H - 16) / 2 from the right edge, not from the left.
+    const int g = (h - 16) / 2;
+    EXPECT_EQ(shots[0].Pixel(w - g - 8, g + 8), static_cast<TColor>(0x0000FF));
+    EXPECT_NE(shots[0].Pixel(g + 8, g + 8), static_cast<TColor>(0x0000FF));
+    // The check mark in the glyph column at the right.
+    EXPECT_GT(inkIn(1, w - 24, w - 1), 0) << "the check mark at the right";
+    EXPECT_EQ(inkIn(1, 1, 24), 0) << "nothing where the mark stands left to right";
+    // The caption ends at the glyph column (2 margins, the glyph, the
+    // spacing from the right edge); the room at its left is empty.
+    const int textEnd = w - (2 * 2 + 16 + 8);
+    EXPECT_GT(inkIn(1, textEnd - 30, textEnd), 0) << "the caption right-aligned";
+    EXPECT_EQ(inkIn(1, 24, textEnd - 60), 0) << "no caption at the left";
+    // The key text at the left end, 6 pixels in.
+    EXPECT_GT(inkIn(2, 6, 40), 0) << "the key text at the left";
+    EXPECT_EQ(inkIn(2, textEnd + 1, w - 1), 0) << "nothing where the key text stands left to right";
+    // The sub-menu arrow at the left end, none at the right.
+    EXPECT_GT(inkIn(3, 1, 10), 0) << "the arrow at the left";
+    EXPECT_EQ(inkIn(3, w - 12, w - 1), 0) << "no arrow at the right";
+    // The divider's line leaves the glyph column free at the right.
+    const TShot& divider = shots[5];
+    EXPECT_NE(divider.Pixel(w / 2, 0), divider.Pixel(w / 2, 1)) << "the divider's line";
+    EXPECT_EQ(divider.Pixel(w - 12, 0), divider.Pixel(w - 12, 1)) << "the line across the glyph column";
+    EXPECT_NE(divider.Pixel(4, 0), divider.Pixel(4, 1)) << "the line short of the left edge";
+
+    adapter.reset();
+    form->Free();
+    menu->Free();
+    FreeMenuWndAdapters();
 }
 
 }  // namespace kova::skin::test
