@@ -7,6 +7,7 @@
 
 #include "framework/handles.h"
 #include "framework/portable/formtext.h"
+#include "skin/controls/scrollwnd.h"
 #include "skin/core/animations.h"
 #include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
@@ -345,7 +346,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
             UpdateMenus(true);
             UpdateBorderForm(Manager()->ExtendedBorders());
             RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
-            // The form's scroll-bar adapter comes with the window adapters.
+            UpdateScrollAdapter();
         }
         return;
     }
@@ -514,6 +515,7 @@ void TsSkinProvider::SkinApplied() {
     }
     if (!Adapter) CreateCtrlAdapter();
     RegionChanged = true;
+    UpdateScrollAdapter();
     RepaintNonClient();
 }
 
@@ -547,6 +549,7 @@ void TsSkinProvider::SkinRefreshed() {
         CreateCtrlAdapter();
     else
         static_cast<TacCtrlAdapter*>(Adapter.get())->AdaptChildren(nullptr);
+    if (DrawNonClientArea) UpdateScrollAdapter();
     RegionChanged = true;
     if (DrawNonClientArea && Skinned()) {
         InitRegionRects();
@@ -604,6 +607,10 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             formProc_.CallPrevious(m);
             if (LOWORD(m.WParam) == WM_CREATE && Adapter && !walkPosted_ && Form->HandleAllocated())
                 walkPosted_ = PostMessageA(Form->Handle(), AdaptLaterMessage(), 0, 0) != FALSE;
+            // A child made or gone may change the scroll range.
+            if ((LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY) && FormWndAdapter &&
+                !FormWndAdapter->Detached)
+                RefreshScrollBars(*FormWndAdapter, true);
             return;
         case CM_CONTROLLISTCHANGE:
             // A control placed on the form (not one taken off it) is adapted
@@ -657,7 +664,10 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             return;
         case CM_SHOWINGCHANGED:
             // The border window comes with the showing form.
-            if (Form->Showing() && DrawNonClientArea && Skinned()) UpdateBorderForm(ExtBordersWanted());
+            if (Form->Showing() && DrawNonClientArea && Skinned()) {
+                UpdateScrollAdapter();
+                UpdateBorderForm(ExtBordersWanted());
+            }
             formProc_.CallPrevious(m);
             if (AnimPending) RunShowAnimation();
             if (!Form->Showing()) return;
@@ -1052,6 +1062,46 @@ void TsSkinProvider::RepaintNonClient() {
     // The frame strips: the caption painter draws them into the window DC;
     // until it is there the system redraws its own frame.
     RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+}
+
+// --------------------------------------------------- the own scroll bars
+
+namespace {
+// Set while the form's scroll adapter is being made or freed: attaching it
+// recomputes the frame, whose messages must not make a second one.
+constexpr std::uint32_t kStateScrollAdapter = 0x20000;
+}  // namespace
+
+void TsSkinProvider::UpdateScrollAdapter() {
+    if (!Form || Form->IsDestroying() || IsDestroying() || !Form->HandleAllocated() || !Form->AutoScroll()) return;
+    if (FormState & kStateScrollAdapter) return;
+    FormState |= kStateScrollAdapter;
+    struct TClear {
+        std::uint32_t& state;
+        ~TClear() { state &= ~kStateScrollAdapter; }
+    } clear{FormState};
+    const TSystemEntries& entries = SystemEntries();
+    if (DrawNonClientArea && Skinned() && Manager() && Manager()->Active()) {
+        // The skin draws the bars: comctl32's flat bars are not to draw
+        // them too.
+        if (entries.UninitializeFlatSB) entries.UninitializeFlatSB(Form->Handle());
+        if (FormWndAdapter && FormWndAdapter->Detached) FormWndAdapter.reset();
+        if (!FormWndAdapter)
+            FormWndAdapter = CreateAdapter<TacScrollWnd>(Form->Handle(), SkinData.get(), Manager(), SkinData->SkinSection());
+        return;
+    }
+    FormWndAdapter.reset();
+    if (entries.UninitializeFlatSB) entries.UninitializeFlatSB(Form->Handle());
+}
+
+int TsSkinProvider::FormScrollBarWidth() const {
+    const TacScrollBar* bar = FormWndAdapter && !FormWndAdapter->Detached ? FormWndAdapter->VBar.get() : nullptr;
+    return bar && bar->BarVisible ? GetScrollBarMetric(*bar, true, false) : 0;
+}
+
+int TsSkinProvider::FormScrollBarHeight() const {
+    const TacScrollBar* bar = FormWndAdapter && !FormWndAdapter->Detached ? FormWndAdapter->HBar.get() : nullptr;
+    return bar && bar->BarVisible ? GetScrollBarMetric(*bar, true, false) : 0;
 }
 
 // ------------------------------------------------------------ the cover
