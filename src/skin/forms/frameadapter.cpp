@@ -248,6 +248,8 @@ void TsFrameAdapter::FrameWndProc(TMessage& m) {
         SkinData->ReadSkinIndexes();
         TMessage applied{SkinCommandMessage, SkinCommand(scSkinApplied), reinterpret_cast<LPARAM>(manager), 0};
         Broadcast(applied);
+        proc_.CallPrevious(m);
+        return;
     }
     if (Frame->IsDestroying() || IsDestroying() || !Skinned()) {
         proc_.CallPrevious(m);

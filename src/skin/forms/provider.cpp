@@ -1086,8 +1086,12 @@ void TsSkinProvider::UpdateScrollAdapter() {
         // them too.
         if (entries.UninitializeFlatSB) entries.UninitializeFlatSB(Form->Handle());
         if (FormWndAdapter && FormWndAdapter->Detached) FormWndAdapter.reset();
-        if (!FormWndAdapter)
+        if (!FormWndAdapter) {
             FormWndAdapter = CreateAdapter<TacScrollWnd>(Form->Handle(), SkinData.get(), Manager(), SkinData->SkinSection());
+            // The border window's hole takes the bars in now.
+            if (BorderForm && FormShowing() && FormWndAdapter && !FormWndAdapter->Detached)
+                BorderForm->UpdateBorderWindow(true, 255);
+        }
         return;
     }
     FormWndAdapter.reset();

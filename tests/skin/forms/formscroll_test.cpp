@@ -192,6 +192,20 @@ TEST_P(FormScrollTest, TheFormsOwnBarsArePaintedByTheSkinAndWorkWithTheMouse) {
         ASSERT_TRUE(MouseClick(OnVBar(bar, (g.ThumbStart + g.ThumbLen + g.TrackEnd) / 2), Wnd()));
         ASSERT_TRUE(WaitUntil([&] { return form->VertScrollPos() > beforePage; }, 2000));
     }
+
+    // A control placed far right later brings the horizontal bar: the
+    // skin's too, beside the vertical one.
+    auto* wide = new TPanel(form);
+    wide->SetBounds(700, 20, 60, 30);
+    wide->SetParent(form);
+    PumpMessages();
+    PumpFor(150);
+    ASSERT_TRUE(a.HBar && a.HBar->BarVisible);
+    RECT hbar{};
+    GetHScrollRect(a, Wnd(), hbar);
+    ASSERT_GT(hbar.right - hbar.left, 60);
+    EXPECT_GE(SameShare(ScreenPixels(hbar), SkinnedBars(a, Wnd(), hbar)), 0.97);
+    ExpectSkinnedOnScreen("with both bars");
 }
 
 // A live skin switch repaints the bars with the new skin's sections;
@@ -248,6 +262,16 @@ TEST_P(FormScrollTest, TheBarsFollowASkinSwitchAndGoBackToTheSystemsWithoutTheSk
     PumpMessages();
     PumpFor(150);
     ExpectSkinnedOnScreen("skin back");
+
+    // A provider that leaves the frame to the system leaves the bars too.
+    provider->SetDrawNonClientArea(false);
+    PumpMessages();
+    EXPECT_EQ(provider->FormWndAdapter, nullptr);
+    EXPECT_EQ(FindAdapter(Wnd()), nullptr);
+    provider->SetDrawNonClientArea(true);
+    PumpMessages();
+    PumpFor(150);
+    ExpectSkinnedOnScreen("frame drawn again");
 }
 
 INSTANTIATE_TEST_SUITE_P(Borders, FormScrollTest, ::testing::Values(false, true),
