@@ -922,6 +922,14 @@ std::unique_ptr<TBitmap> WindowImage(HWND wnd) {
     return image;
 }
 
+// The form's skinned scroll bars into a picture of its window: the
+// window's printing leaves them out.
+void PaintFormBars(TsSkinProvider& p, HWND wnd, TBitmap& image) {
+    if (!p.FormWndAdapter || p.FormWndAdapter->Detached) return;
+    PaintScrollBars(*p.FormWndAdapter, wnd, image.Canvas()->Handle());
+    GdiFlush();
+}
+
 }  // namespace
 
 void CompleteWithClient(TsSkinProvider& p, Bitmap32& into) {
@@ -929,10 +937,14 @@ void CompleteWithClient(TsSkinProvider& p, Bitmap32& into) {
     const HWND wnd = p.Form->Handle();
     const std::unique_ptr<TBitmap> window = WindowImage(wnd);
     if (window->Width() <= 0 || window->Height() <= 0) return;
+    PaintFormBars(p, wnd, *window);
     const RECT client = GetClientRectInWindow(wnd);
     const int dx = p.ClientOffsetX(), dy = p.ClientOffsetY();
     const Bitmap32& src = window->Pixels();
-    const int w = client.right - client.left, h = client.bottom - client.top;
+    // The bars beside the client area come along (the border window shows
+    // them through its hole).
+    const int w = client.right - client.left + p.FormScrollBarWidth();
+    const int h = client.bottom - client.top + p.FormScrollBarHeight();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int sx = client.left + x, sy = client.top + y;
@@ -948,6 +960,7 @@ std::unique_ptr<TBitmap> TsSkinProvider::MakeFormImage() {
     if (!BorderForm) {
         // The window is the whole picture: its frame is its own.
         std::unique_ptr<TBitmap> image = WindowImage(Form->Handle());
+        PaintFormBars(*this, Form->Handle(), *image);
         MakeOpaque(image->Pixels());
         return image;
     }

@@ -161,6 +161,24 @@ TEST_P(FormScrollTest, TheFormsOwnBarsArePaintedByTheSkinAndWorkWithTheMouse) {
 
     TacScrollWnd& a = *provider->FormWndAdapter;
     RECT bar = VBarRect(a, Wnd());
+    {
+        // The form's picture for its animations shows them as the screen
+        // does (in the border window's layout when there is one).
+        SCOPED_TRACE("the form's picture");
+        const std::unique_ptr<TBitmap> image = provider->MakeFormImage();
+        ASSERT_NE(image, nullptr);
+        RECT origin{};
+        GetWindowRect(provider->BorderForm && provider->BorderForm->AForm ? provider->BorderForm->AForm->Handle() : Wnd(),
+                      &origin);
+        GdiFlush();
+        const RECT inImage{bar.left - origin.left, bar.top - origin.top, bar.right - origin.left, bar.bottom - origin.top};
+        ASSERT_LE(inImage.right, image->Width());
+        ASSERT_LE(inImage.bottom, image->Height());
+        PixelBuffer32 part(inImage.right - inImage.left, inImage.bottom - inImage.top);
+        for (int y = 0; y < part.Height(); ++y)
+            for (int x = 0; x < part.Width(); ++x) part.At(x, y) = image->Pixels().At(inImage.left + x, inImage.top + y);
+        EXPECT_GE(SameShare(part, SkinnedBars(a, Wnd(), bar)), 0.97);
+    }
     TBarGeometry g = ScrollBarGeometry(a, 1, bar);
     ASSERT_GT(g.ThumbLen, 0);
     const int panelTop = panels[0]->Top();
