@@ -221,7 +221,7 @@ void TsFrameAdapter::FrameWndProc(TMessage& m) {
             case scBeforeScroll:
             case scAfterScroll:
                 // A frame that shows its parent through itself is redrawn
-                // once after its bars moved it, not piece by piece.
+                // once after its bars moved it, not strip by strip.
                 if (Frame->HandleAllocated() &&
                     (SendSkinCommand(Frame->Handle(), scQueryParentDependent, 0) != 0 || SkinData->DependsOnParentBg())) {
                     if (SkinSubCode(m.WParam) == scBeforeScroll) {
