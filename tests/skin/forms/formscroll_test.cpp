@@ -17,6 +17,7 @@
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/skinmanager.h"
+#include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
 #include "skin/core/skinsetup.h"
 #include "skin/forms/borderform.h"
@@ -296,6 +297,70 @@ INSTANTIATE_TEST_SUITE_P(Borders, FormScrollTest, ::testing::Values(false, true)
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "WithBorderWindow" : "WithoutBorderWindow");
                          });
+
+namespace {
+
+// A form whose scroll range does not follow its children: no scroll
+// adapter of its own.
+class TNoScrollForm : public TForm {
+public:
+    explicit TNoScrollForm(TComponent* owner) : TForm(owner) { autoScroll_ = false; }
+};
+
+// Skin changes (applied, refresh) a native child window is told.
+int g_skinChangesSeen[2] = {0, 0};
+LRESULT CALLBACK CountingChildProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == SkinCommandMessage) {
+        const int code = SkinSubCode(w);
+        if (code == scSkinApplied || code == scRefresh) ++g_skinChangesSeen[GetWindowLongPtrA(wnd, GWLP_USERDATA)];
+        return 0;
+    }
+    return DefWindowProcA(wnd, msg, w, l);
+}
+
+}  // namespace
+
+// The form's scroll adapter leaves telling the form's children of a skin
+// change to the provider: a child of a scrolling form hears of each change
+// as often as one of a form without the adapter.
+TEST(FormScroll, TheChildrenHearOfEachSkinChangeOnceWithTheFormsScrollAdapter) {
+    StartSkinUnits({});
+    auto* manager = new TsSkinManager(nullptr);
+    AddInternalSkins(manager->Model().InternalSkins);
+    manager->SetSkinName("Linen (internal)");
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = CountingChildProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KovaSkinChangeCounter";
+    RegisterClassA(&wc);
+    TForm* scrolling = TCustomForm::Create<TForm>(Application());
+    TForm* fixed = TCustomForm::Create<TNoScrollForm>(Application());
+    int index = 0;
+    for (TForm* f : {scrolling, fixed}) {
+        f->SetBounds(160 + index * 320, 120, 300, 200);
+        f->HandleNeeded();
+        const HWND child = CreateWindowExA(0, "KovaSkinChangeCounter", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30,
+                                           f->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetWindowLongPtrA(child, GWLP_USERDATA, index++);
+        auto* p = new TsSkinProvider(f);
+        p->Loaded();
+        f->Show();
+    }
+    PumpMessages();
+    ASSERT_NE(ScrollAdapterOf(scrolling->Handle()), nullptr);
+    ASSERT_EQ(ScrollAdapterOf(fixed->Handle()), nullptr);
+    g_skinChangesSeen[0] = g_skinChangesSeen[1] = 0;
+    manager->SetSkinName("Slate (internal)");
+    PumpMessages();
+    manager->SetSkinName("Linen (internal)");
+    PumpMessages();
+    EXPECT_EQ(g_skinChangesSeen[0], g_skinChangesSeen[1]);
+    scrolling->Free();
+    fixed->Free();
+    manager->Free();
+    PumpMessages();
+    ResetSkinServices();
+}
 
 // A frame whose children reach past it gets the skin's bars from its
 // adapter: painted by the skin, scrolled by a click on the lower arrow,
