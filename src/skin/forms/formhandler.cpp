@@ -698,7 +698,8 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         case WM_ACTIVATE:
             p.CallOldWndProc(m);
-            if (FormShowing(p) && p.DrawNonClientArea && !p.FormWndAdapter) p.UpdateScrollAdapter();
+            if (FormShowing(p) && p.DrawNonClientArea && (!p.FormWndAdapter || p.FormWndAdapter->Detached))
+                p.UpdateScrollAdapter();
             if (FormShowing(p) && LOWORD(m.WParam) != WA_INACTIVE && p.SystemMenu) p.SystemMenu->RefreshItems(false);
             return true;
         case WM_NCACTIVATE:
