@@ -30,6 +30,9 @@ class TScrollingWinControl : public TWinControl {
     KOVA_CLASS(TScrollingWinControl, TWinControl)
 public:
     explicit TScrollingWinControl(TComponent* AOwner);
+    // The scroll range follows the children (the window's own scroll bars
+    // come and go with it).
+    bool AutoScroll() const { return autoScroll_; }
     int VertScrollPos() const { return scrollY_; }
     int HorzScrollPos() const { return scrollX_; }
     void ScrollBy(int dx, int dy);

@@ -495,11 +495,15 @@ void TacScrollWnd::RepaintIfChanged() {
 bool TacScrollWnd::HandleCommand(TMessage& m) {
     TsCommonData& d = *CommonData;
     const bool ours = reinterpret_cast<TsSkinManager*>(m.LParam) == d.GetSkinManager();
+    // A record that belongs to another handler of the window (a form's
+    // provider, a frame's adapter) is passed on to the children by that
+    // handler: they would get every skin change twice.
+    const bool passOn = !(d.OwnerObject && d.OwnerObject != d.OwnerControl);
     switch (SkinSubCode(m.WParam)) {
         case scSkinApplied:
             if (ours) {
                 d.ReadSkinIndexes();
-                PassCommandToChildren(d.OwnerControl, WindowHandle, m);
+                if (passOn) PassCommandToChildren(d.OwnerControl, WindowHandle, m);
             }
             return false;
         case scSkinRemoved:
@@ -510,7 +514,7 @@ bool TacScrollWnd::HandleCommand(TMessage& m) {
             d.BGChanged = true;
             // The skin's broadcast does not descend into a skinned control:
             // a container (a scroll box) hands it to the controls it holds.
-            if (ours && d.OwnerControl) PassCommandToChildren(d.OwnerControl, nullptr, m);
+            if (ours && passOn && d.OwnerControl) PassCommandToChildren(d.OwnerControl, nullptr, m);
             return false;
         case scEndParentUpdate:
             if (d.Updating) {

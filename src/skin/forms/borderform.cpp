@@ -229,6 +229,12 @@ RECT TacSkinBorderForm::ClientRect(int width, int height) {
     // A coming size: the client shrinks or grows with the window.
     if (width > 0) cw -= WindowWidth(OwnerHandle) - width;
     if (height > 0) ch -= WindowHeight(OwnerHandle) - height;
+    // The form's own skinned scroll bars lie beside its client area: the
+    // form shows them through the hole too.
+    if (Provider) {
+        cw += Provider->FormScrollBarWidth();
+        ch += Provider->FormScrollBarHeight();
+    }
     r.right = r.left + std::max(cw, 0);
     r.bottom = r.top + std::max(ch, 0);
     // The menu bar lies in the hole, the form paints it.

@@ -9,6 +9,7 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/portable/scope.h"
+#include "skin/controls/scrollwnd.h"
 #include "skin/core/animations.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
@@ -538,6 +539,8 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
                 p.AdaptPending = true;
                 PostMessageA(Wnd(p), SkinCommandMessage, SkinCommand(scParentFormNotify), 0);
             }
+            if (p.DrawNonClientArea && p.FormWndAdapter && !p.FormWndAdapter->Detached)
+                RefreshScrollBars(*p.FormWndAdapter, true);
             return true;
         case WM_NCHITTEST:
             CaptionHitTestMsg(p, m);
@@ -695,6 +698,8 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         case WM_ACTIVATE:
             p.CallOldWndProc(m);
+            if (FormShowing(p) && p.DrawNonClientArea && (!p.FormWndAdapter || p.FormWndAdapter->Detached))
+                p.UpdateScrollAdapter();
             if (FormShowing(p) && LOWORD(m.WParam) != WA_INACTIVE && p.SystemMenu) p.SystemMenu->RefreshItems(false);
             return true;
         case WM_NCACTIVATE:

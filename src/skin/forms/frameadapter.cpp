@@ -41,6 +41,9 @@ TsFrameAdapter::TsFrameAdapter(TComponent* owner) : TComponent(owner) {
     SkinData->OwnerControl = Frame;
     proc_.Attach(Frame, [this](TMessage& m) { FrameWndProc(m); });
     if (!Frame->HandleAllocated() || SkinCommandAnswered(Frame->Handle(), scQuerySupport)) SkinData->ReadSkinIndexes();
+    // Adapted on a form that shows already: no skin change or showing
+    // change would bring the bars of a scrolling frame their skin.
+    UpdateScrollBarsAdapter();
 }
 
 TsFrameAdapter::~TsFrameAdapter() {
@@ -66,6 +69,17 @@ void TsFrameAdapter::Loaded() {
     SkinData->ReadSkinIndexes();
     if (SkinData->GetSkinManager()->Active()) SkinPopupMenus();
     if (Skinned() && (SkinData->GetSkinManager()->SkinningRules & srThirdParty)) NotifyParentFormOfControl(Frame);
+}
+
+// The frame's own scroll bars follow the skin: skinned while the frame is,
+// the system's otherwise. Only a frame whose window exists (making it here
+// would make it before its parent's).
+void TsFrameAdapter::UpdateScrollBarsAdapter() {
+    if (!Frame || !Frame->HandleAllocated() || !Frame->AutoScroll()) return;
+    if (Skinned())
+        UpdateScrollAdapter(*SkinData, ScrollAdapter);
+    else
+        ScrollAdapter.reset();
 }
 
 bool TsFrameAdapter::Skinned() const {
@@ -190,6 +204,7 @@ void TsFrameAdapter::FrameWndProc(TMessage& m) {
                 if (Frame->HandleAllocated())
                     RedrawWindow(Frame->Handle(), nullptr, nullptr,
                                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                UpdateScrollBarsAdapter();
                 return;
             case scQuerySupport:
                 m.Result = 1;
@@ -203,9 +218,38 @@ void TsFrameAdapter::FrameWndProc(TMessage& m) {
             case scQuerySkinIndex:
                 if (m.LParam) *reinterpret_cast<std::int32_t*>(m.LParam) = SkinData->SkinIndex;
                 return;
+            case scBeforeScroll:
+            case scAfterScroll:
+                // A frame that shows its parent through itself is redrawn
+                // once after its bars moved it, not strip by strip.
+                if (Frame->HandleAllocated() &&
+                    (SendSkinCommand(Frame->Handle(), scQueryParentDependent, 0) != 0 || SkinData->DependsOnParentBg())) {
+                    if (SkinSubCode(m.WParam) == scBeforeScroll) {
+                        SendMessageA(Frame->Handle(), WM_SETREDRAW, FALSE, 0);
+                    } else {
+                        SendMessageA(Frame->Handle(), WM_SETREDRAW, TRUE, 0);
+                        RedrawWindow(Frame->Handle(), nullptr, nullptr,
+                                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                    }
+                }
+                m.Result = 0;
+                return;
+            case scGetApplication:
+                m.Result = reinterpret_cast<LRESULT>(Application());
+                return;
             default:
                 break;
         }
+    }
+    if (!Frame->IsDestroying() && !IsDestroying() && !Skinned() && manager && manager->Active() &&
+        (m.Msg == CM_VISIBLECHANGED || m.Msg == CM_SHOWINGCHANGED) && Frame->HandleAllocated()) {
+        // Made or shown while not skinned (its section was missing then):
+        // the skin is looked up again and the children told.
+        SkinData->ReadSkinIndexes();
+        TMessage applied{SkinCommandMessage, SkinCommand(scSkinApplied), reinterpret_cast<LPARAM>(manager), 0};
+        Broadcast(applied);
+        proc_.CallPrevious(m);
+        return;
     }
     if (Frame->IsDestroying() || IsDestroying() || !Skinned()) {
         proc_.CallPrevious(m);
@@ -281,10 +325,45 @@ void TsFrameAdapter::FrameWndProc(TMessage& m) {
             SkinData->Updating = false;
             if (CanPaintControl(Frame)) {
                 PaintFrame(reinterpret_cast<HDC>(m.WParam));
+                if (ScrollAdapter && !ScrollAdapter->Detached)
+                    PaintScrollBars(*ScrollAdapter, Frame->Handle(), reinterpret_cast<HDC>(m.WParam));
                 m.Result = 0;
                 return;
             }
             break;
+        case WM_PARENTNOTIFY: {
+            const WORD event = LOWORD(m.WParam);
+            if ((event != WM_CREATE && event != WM_DESTROY) || IsLoading() || (Frame->ControlState() & csCreating))
+                break;
+            if (event == WM_CREATE && (manager->SkinningRules & srThirdParty)) NotifyParentFormOfControl(Frame);
+            proc_.CallPrevious(m);
+            if (ScrollAdapter && !ScrollAdapter->Detached) RefreshScrollBars(*ScrollAdapter, true);
+            return;
+        }
+        case CM_VISIBLECHANGED: {
+            SkinData->BGChanged = true;
+            proc_.CallPrevious(m);
+            if (Frame->HandleAllocated()) SendSkinCommand(Frame->Handle(), scRefresh, reinterpret_cast<LPARAM>(manager));
+            return;
+        }
+        case CM_MOUSEENTER: {
+            proc_.CallPrevious(m);
+            // Whatever of the frame's children still looks hot loses it:
+            // the mouse is over the frame itself now.
+            for (int i = 0; i < Frame->ControlCount(); ++i) {
+                auto* c = dynamic_cast<TWinControl*>(Frame->Controls(i));
+                if (!c || !c->HandleAllocated() || reinterpret_cast<LPARAM>(c) == m.LParam) continue;
+                auto* data = reinterpret_cast<TsCommonData*>(SendSkinCommand(c->Handle(), scGetSkinData, 0));
+                if (data && data->MouseAbove) c->Perform(CM_MOUSELEAVE, 0, 0);
+            }
+            if (Frame->HandleAllocated()) manager->SetHotControl(Frame->Handle());
+            return;
+        }
+        case CM_SHOWINGCHANGED:
+            proc_.CallPrevious(m);
+            UpdateScrollBarsAdapter();
+            if (manager->SkinningRules & srThirdParty) NotifyParentFormOfControl(Frame);
+            return;
         default:
             break;
     }

@@ -49,6 +49,8 @@ public:
 
 private:
     bool Skinned() const;
+    // The scroll adapter of the frame's own bars made or freed with the skin.
+    void UpdateScrollBarsAdapter();
     bool Opaque() const { return SkinData->PlainBackground(); }
     void Broadcast(TMessage& m);
     void SkinPopupMenus();

@@ -7,6 +7,7 @@
 
 #include "framework/handles.h"
 #include "framework/portable/formtext.h"
+#include "skin/controls/scrollwnd.h"
 #include "skin/core/animations.h"
 #include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
@@ -345,7 +346,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
             UpdateMenus(true);
             UpdateBorderForm(Manager()->ExtendedBorders());
             RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
-            // The form's scroll-bar adapter comes with the window adapters.
+            UpdateScrollAdapter();
         }
         return;
     }
@@ -514,6 +515,7 @@ void TsSkinProvider::SkinApplied() {
     }
     if (!Adapter) CreateCtrlAdapter();
     RegionChanged = true;
+    UpdateScrollAdapter();
     RepaintNonClient();
 }
 
@@ -547,6 +549,7 @@ void TsSkinProvider::SkinRefreshed() {
         CreateCtrlAdapter();
     else
         static_cast<TacCtrlAdapter*>(Adapter.get())->AdaptChildren(nullptr);
+    if (DrawNonClientArea) UpdateScrollAdapter();
     RegionChanged = true;
     if (DrawNonClientArea && Skinned()) {
         InitRegionRects();
@@ -604,6 +607,10 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             formProc_.CallPrevious(m);
             if (LOWORD(m.WParam) == WM_CREATE && Adapter && !walkPosted_ && Form->HandleAllocated())
                 walkPosted_ = PostMessageA(Form->Handle(), AdaptLaterMessage(), 0, 0) != FALSE;
+            // A child made or gone may change the scroll range.
+            if ((LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY) && FormWndAdapter &&
+                !FormWndAdapter->Detached)
+                RefreshScrollBars(*FormWndAdapter, true);
             return;
         case CM_CONTROLLISTCHANGE:
             // A control placed on the form (not one taken off it) is adapted
@@ -657,7 +664,10 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             return;
         case CM_SHOWINGCHANGED:
             // The border window comes with the showing form.
-            if (Form->Showing() && DrawNonClientArea && Skinned()) UpdateBorderForm(ExtBordersWanted());
+            if (Form->Showing() && DrawNonClientArea && Skinned()) {
+                UpdateScrollAdapter();
+                UpdateBorderForm(ExtBordersWanted());
+            }
             formProc_.CallPrevious(m);
             if (AnimPending) RunShowAnimation();
             if (!Form->Showing()) return;
@@ -912,6 +922,14 @@ std::unique_ptr<TBitmap> WindowImage(HWND wnd) {
     return image;
 }
 
+// The form's skinned scroll bars into a picture of its window: the
+// window's printing leaves them out.
+void PaintFormBars(TsSkinProvider& p, HWND wnd, TBitmap& image) {
+    if (!p.FormWndAdapter || p.FormWndAdapter->Detached) return;
+    PaintScrollBars(*p.FormWndAdapter, wnd, image.Canvas()->Handle());
+    GdiFlush();
+}
+
 }  // namespace
 
 void CompleteWithClient(TsSkinProvider& p, Bitmap32& into) {
@@ -919,10 +937,14 @@ void CompleteWithClient(TsSkinProvider& p, Bitmap32& into) {
     const HWND wnd = p.Form->Handle();
     const std::unique_ptr<TBitmap> window = WindowImage(wnd);
     if (window->Width() <= 0 || window->Height() <= 0) return;
+    PaintFormBars(p, wnd, *window);
     const RECT client = GetClientRectInWindow(wnd);
     const int dx = p.ClientOffsetX(), dy = p.ClientOffsetY();
     const Bitmap32& src = window->Pixels();
-    const int w = client.right - client.left, h = client.bottom - client.top;
+    // The bars beside the client area come along (the border window shows
+    // them through its hole).
+    const int w = client.right - client.left + p.FormScrollBarWidth();
+    const int h = client.bottom - client.top + p.FormScrollBarHeight();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int sx = client.left + x, sy = client.top + y;
@@ -938,6 +960,7 @@ std::unique_ptr<TBitmap> TsSkinProvider::MakeFormImage() {
     if (!BorderForm) {
         // The window is the whole picture: its frame is its own.
         std::unique_ptr<TBitmap> image = WindowImage(Form->Handle());
+        PaintFormBars(*this, Form->Handle(), *image);
         MakeOpaque(image->Pixels());
         return image;
     }
@@ -1052,6 +1075,50 @@ void TsSkinProvider::RepaintNonClient() {
     // The frame strips: the caption painter draws them into the window DC;
     // until it is there the system redraws its own frame.
     RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+}
+
+// --------------------------------------------------- the own scroll bars
+
+namespace {
+// Set while the form's scroll adapter is being made or freed: attaching it
+// recomputes the frame, whose messages must not make a second one.
+constexpr std::uint32_t kStateScrollAdapter = 0x20000;
+}  // namespace
+
+void TsSkinProvider::UpdateScrollAdapter() {
+    if (!Form || Form->IsDestroying() || IsDestroying() || !Form->HandleAllocated() || !Form->AutoScroll()) return;
+    if (FormState & kStateScrollAdapter) return;
+    FormState |= kStateScrollAdapter;
+    struct TClear {
+        std::uint32_t& state;
+        ~TClear() { state &= ~kStateScrollAdapter; }
+    } clear{FormState};
+    const TSystemEntries& entries = SystemEntries();
+    if (DrawNonClientArea && Skinned() && Manager() && Manager()->Active()) {
+        // The skin draws the bars: comctl32's flat bars are not to draw
+        // them too.
+        if (entries.UninitializeFlatSB) entries.UninitializeFlatSB(Form->Handle());
+        if (FormWndAdapter && FormWndAdapter->Detached) FormWndAdapter.reset();
+        if (!FormWndAdapter) {
+            FormWndAdapter = CreateAdapter<TacScrollWnd>(Form->Handle(), SkinData.get(), Manager(), SkinData->SkinSection());
+            // The border window's hole takes the bars in now.
+            if (BorderForm && FormShowing() && FormWndAdapter && !FormWndAdapter->Detached)
+                BorderForm->UpdateBorderWindow(true, 255);
+        }
+        return;
+    }
+    FormWndAdapter.reset();
+    if (entries.UninitializeFlatSB) entries.UninitializeFlatSB(Form->Handle());
+}
+
+int TsSkinProvider::FormScrollBarWidth() const {
+    const TacScrollBar* bar = FormWndAdapter && !FormWndAdapter->Detached ? FormWndAdapter->VBar.get() : nullptr;
+    return bar && bar->BarVisible ? GetScrollBarMetric(*bar, true, false) : 0;
+}
+
+int TsSkinProvider::FormScrollBarHeight() const {
+    const TacScrollBar* bar = FormWndAdapter && !FormWndAdapter->Detached ? FormWndAdapter->HBar.get() : nullptr;
+    return bar && bar->BarVisible ? GetScrollBarMetric(*bar, true, false) : 0;
 }
 
 // ------------------------------------------------------------ the cover

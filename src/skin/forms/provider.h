@@ -30,6 +30,8 @@
 
 namespace kova::skin {
 
+class TacScrollWnd;
+
 // A provider on something that is not a form (construction fails quietly
 // for the user: no message box of its own).
 class EAbort : public std::runtime_error {
@@ -145,7 +147,7 @@ public:
     std::uint8_t ShowState = 0;
     bool AnimPending = false;
     // The window adapter of the form's own window (its scroll bars).
-    std::unique_ptr<TObject> FormWndAdapter;
+    std::unique_ptr<TacScrollWnd> FormWndAdapter;
     // The adapter of the form's child controls.
     std::unique_ptr<TObject> Adapter;
     bool RegionLocked = false;
@@ -240,6 +242,14 @@ public:
     // ---------------------------------------------------- form helpers
     // The frame strips repainted (nothing while not visible or not drawn).
     void RepaintNonClient();
+    // The form's own scroll bars follow the skin: while the provider draws
+    // the frame of a skinned scrolling form they are the skin's (the form
+    // window's scroll adapter), otherwise the system's.
+    void UpdateScrollAdapter();
+    // The skinned bars' room beside the client area (0 for a bar not shown
+    // or not skinned).
+    int FormScrollBarWidth() const;
+    int FormScrollBarHeight() const;
     // The cover over the top of the form (the whole form with full) that
     // shows what the screen shows while the form repaints under it.
     void ShowMenuCover(bool full);

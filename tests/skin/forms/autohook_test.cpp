@@ -952,6 +952,11 @@ TEST_F(AutoSkinTest, TheBackgroundBrushIsMadeOncePerColour) {
 
 TEST_F(AutoSkinTest, RemovingTheHookFreesEveryProviderAndAdapterItMade) {
     const THandleCounts before = LiveHandleCounts();
+    // The owner form's provider joined its form's chain, and so did the
+    // adapter of the form's own scroll bars it keeps.
+    auto* ownerProvider = dynamic_cast<TsSkinProvider*>(ProviderOfForm(owner));
+    ASSERT_NE(ownerProvider, nullptr);
+    const int ownerChains = 1 + (ownerProvider->FormWndAdapter ? 1 : 0);
     const HWND d = MakeDialog();
     const HWND button = Child(d, "Button", BS_PUSHBUTTON, 10);
     const HWND edit = Child(d, "Edit", 0, 40);
@@ -974,7 +979,7 @@ TEST_F(AutoSkinTest, RemovingTheHookFreesEveryProviderAndAdapterItMade) {
     // provider's with them.
     const THandleCounts after = LiveHandleCounts();
     EXPECT_EQ(after[static_cast<std::size_t>(THandleKind::Subclass)],
-              before[static_cast<std::size_t>(THandleKind::Subclass)] - 1);
+              before[static_cast<std::size_t>(THandleKind::Subclass)] - ownerChains);
     EXPECT_EQ(after[static_cast<std::size_t>(THandleKind::Hook)], before[static_cast<std::size_t>(THandleKind::Hook)] - 1);
 }
 
