@@ -430,6 +430,10 @@ void TacMinTimer::Frame() {
                 p.SkinData->BGChanged = true;
                 border->UpdateBorderWindow(true, 255);
             }
+            // Back on the screen, the form is the one the user works in
+            // again: it takes the focus (shown without activation above,
+            // so that no frame was painted before its picture had grown).
+            if (IsWindowVisible(form) && IsWindowEnabled(form)) SetFocus(form);
             return;
         }
     }
