@@ -526,11 +526,9 @@ bool ShowWindowMessage(TsSkinProvider& p, TMessage& m) {
 // The client areas whose look hangs on the form's size are repainted
 // when it changes: the size grip where it was and where it comes, and the
 // corner pictures of the skin's form section at the old right edge.
-void InvalidateSizeDependentClient(TsSkinProvider& p, TMessage& m) {
+void InvalidateSizeDependentClient(TsSkinProvider& p, TMessage& m, const RECT& old) {
     const HWND wnd = Wnd(p);
-    if (m.WParam == SIZE_MINIMIZED || !FormShowing(p)) return;
-    RECT old{};
-    GetClientRect(wnd, &old);
+    if (m.WParam == SIZE_MINIMIZED || !FormShowing(p) || IsRectEmpty(&old)) return;
     const int width = LOWORD(m.LParam), height = HIWORD(m.LParam);
     TsSkinManager* manager = p.SkinData->GetSkinManager();
     if (!manager) return;
@@ -557,6 +555,27 @@ void InvalidateSizeDependentClient(TsSkinProvider& p, TMessage& m) {
     }
 }
 
+// The client rectangle as it was before the size change a WM_SIZE reports
+// (the window has its new size already): the client now, less what the
+// window grew by since the last size change (empty the first time).
+RECT ClientBeforeSizeChange(TsSkinProvider& p) {
+    RECT client{}, window{};
+    GetClientRect(Wnd(p), &client);
+    GetWindowRect(Wnd(p), &window);
+    if (p.LastWidth <= 0 || p.LastHeight <= 0) return RECT{};
+    client.right -= (window.right - window.left) - p.LastWidth;
+    client.bottom -= (window.bottom - window.top) - p.LastHeight;
+    return client;
+}
+
+void RememberSize(TsSkinProvider& p) {
+    RECT window{};
+    GetWindowRect(Wnd(p), &window);
+    if (IsIconic(Wnd(p))) return;
+    p.LastWidth = window.right - window.left;
+    p.LastHeight = window.bottom - window.top;
+}
+
 // The client's size changed: controls that show the form's background
 // through them (a picture or gradient stretched over the client) are told
 // it changed under them.
@@ -564,7 +583,7 @@ void TellControlsOfNewSize(TsSkinProvider& p, const RECT& before) {
     if (FormAnimating || p.SkinData->Updating || p.SkinData->PlainBackground() || !FormShowing(p)) return;
     RECT now{};
     GetClientRect(Wnd(p), &now);
-    if (now.right == before.right && now.bottom == before.bottom) return;
+    if (IsRectEmpty(&before) || (now.right == before.right && now.bottom == before.bottom)) return;
     for (int i = 0; i < p.Form->ControlCount(); ++i)
         if (TControl* c = p.Form->Controls(i); !c->IsDestroying()) SendSkinCommandToControl(c, scParentBgChanged, 0);
 }
@@ -823,9 +842,9 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
                 static_cast<TacCtrlAdapter*>(p.Adapter.get())->AdaptChildren(nullptr);
             return true;
         case WM_SIZE: {
-            RECT before{};
-            GetClientRect(Wnd(p), &before);
-            InvalidateSizeDependentClient(p, m);
+            const RECT before = ClientBeforeSizeChange(p);
+            RememberSize(p);
+            InvalidateSizeDependentClient(p, m, before);
             p.TempBmp.reset();
             p.CaptionBmp.reset();
             p.MenuLineCount = -1;

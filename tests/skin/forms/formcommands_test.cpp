@@ -368,4 +368,45 @@ TEST_F(FormCommandsTest, ARightClickOnTheCaptionOfAnyFormOpensItsSystemMenu) {
     manager.m->SetExtendedBorders(true);
 }
 
+// A form with a size grip made larger by a drag on its grip: the grip
+// shows at the new corner as it showed at the old one, and where it was
+// the client shows what a full repaint paints there (no grip left behind).
+TEST_F(FormCommandsTest, TheSizeGripFollowsTheCornerOfAResizedForm) {
+    Bordered f;
+    f.provider->GripMode = gmRightBottom;
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(100);
+    constexpr int kSquare = 20;
+    const auto corner = [&] {
+        RECT c{};
+        GetClientRect(f.Wnd(), &c);
+        POINT at{c.right, c.bottom};
+        ClientToScreen(f.Wnd(), &at);
+        return at;
+    };
+    const auto square = [](POINT bottomRight) {
+        std::vector<COLORREF> out;
+        HDC dc = GetDC(nullptr);
+        for (int y = bottomRight.y - kSquare; y < bottomRight.y; ++y)
+            for (int x = bottomRight.x - kSquare; x < bottomRight.x; ++x) out.push_back(GetPixel(dc, x, y));
+        ReleaseDC(nullptr, dc);
+        return out;
+    };
+    const POINT oldCorner = corner();
+    const std::vector<COLORREF> grip = square(oldCorner);
+    const POINT onGrip{oldCorner.x - 4, oldCorner.y - 4};
+    ASSERT_EQ(FormHitTest(*f.provider, onGrip), HTBOTTOMRIGHT);
+    ASSERT_TRUE(kova::test::MouseDrag(onGrip, 60, 40));
+    PumpFor(200);
+    const POINT newCorner = corner();
+    ASSERT_EQ(newCorner.x, oldCorner.x + 60);
+    ASSERT_EQ(newCorner.y, oldCorner.y + 40);
+    EXPECT_EQ(square(newCorner), grip) << "the grip does not show at the new corner";
+    const std::vector<COLORREF> left = square(oldCorner);
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(100);
+    EXPECT_EQ(left, square(oldCorner)) << "the old grip stays in the client";
+    EXPECT_NE(left, grip);
+}
+
 }  // namespace kova::skin::test
