@@ -633,6 +633,21 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
             p.CallOldWndProc(m);
             if (border) border->UpdateBorderWindow(false, 255);
             return true;
+        case CM_ENABLEDCHANGED:
+            // The frame shows whether the form takes input.
+            p.CallOldWndProc(m);
+            if (p.DrawNonClientArea && p.Form->HandleAllocated()) {
+                p.SkinData->BGChanged = true;
+                SendMessageA(Wnd(p), WM_NCPAINT, 0, 0);
+            }
+            return true;
+        case CM_MOUSEENTER:
+            // Back over the form, the border window gets its own shape
+            // again where a drag or stretch changed it.
+            p.CallOldWndProc(m);
+            if (TsSkinManager* manager = p.SkinData->GetSkinManager()) manager->SetHotControl(Wnd(p));
+            if (border && border->RgnChanged && !(p.FormState & kStateSizeAnimation)) border->RestoreRegion();
+            return true;
         case WM_EXITSIZEMOVE:
             p.CallOldWndProc(m);
             if (border)

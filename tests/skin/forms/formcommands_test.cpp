@@ -182,7 +182,7 @@ TEST_F(FormCommandsTest, ANonMainFormFadesInWhenShownAndOutHoweverItGoes) {
 }
 
 // Maximised and restored by a double click on the caption or with the
-// maximise button, the form keeps its frame: the border window's picture
+// maximise button, a form (the main form or another) keeps its frame: the border window's picture
 // lies round the form at its new size and is what the screen shows; the
 // maximise button shows the restore picture while maximised and its own
 // again afterwards, and the form is back where it was.
@@ -200,35 +200,39 @@ TEST_F(FormCommandsTest, MaximiseAndRestoreKeepTheFrameRoundTheForm) {
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FrameRecorder rec;
-        Bordered f;
-        PumpFor(100);
-        const RECT before = WindowRectOf(f.Wnd()), borderBefore = WindowRectOf(f.BorderWnd());
-        const PixelBuffer32 normal = ExpectFrameRoundTheForm(f, rec);
-        const std::vector<std::uint32_t> maxPicture = ButtonPicture(normal, f.provider->MaxButton);
-        c.toggle(f);
-        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(f.Wnd()) != FALSE; }, 3000)) << "not maximised";
-        SetCursorPos(5, 5);
-        PumpFor(200);
-        {
-            SCOPED_TRACE("maximised");
-            const PixelBuffer32 zoomed = ExpectFrameRoundTheForm(f, rec);
-            EXPECT_NE(ButtonPicture(zoomed, f.provider->MaxButton), maxPicture)
-                << "the maximise button does not show the restore picture";
+        for (const bool mainForm : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (mainForm ? ", the main form" : ""));
+            ASSERT_EQ(Application()->MainForm(), nullptr);
+            FrameRecorder rec;
+            Bordered f(160, 140, 360, 240, mainForm);
+            ASSERT_EQ(Application()->MainForm() == f.form, mainForm);
+            PumpFor(100);
+            const RECT before = WindowRectOf(f.Wnd()), borderBefore = WindowRectOf(f.BorderWnd());
+            const PixelBuffer32 normal = ExpectFrameRoundTheForm(f, rec);
+            const std::vector<std::uint32_t> maxPicture = ButtonPicture(normal, f.provider->MaxButton);
+            c.toggle(f);
+            ASSERT_TRUE(WaitUntil([&] { return IsZoomed(f.Wnd()) != FALSE; }, 3000)) << "not maximised";
+            SetCursorPos(5, 5);
+            PumpFor(200);
+            {
+                SCOPED_TRACE("maximised");
+                const PixelBuffer32 zoomed = ExpectFrameRoundTheForm(f, rec);
+                EXPECT_NE(ButtonPicture(zoomed, f.provider->MaxButton), maxPicture)
+                    << "the maximise button does not show the restore picture";
+            }
+            c.toggle(f);
+            ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(f.Wnd()); }, 3000)) << "not restored";
+            SetCursorPos(5, 5);
+            PumpFor(200);
+            {
+                SCOPED_TRACE("restored");
+                const PixelBuffer32 back = ExpectFrameRoundTheForm(f, rec);
+                EXPECT_EQ(ButtonPicture(back, f.provider->MaxButton), maxPicture);
+            }
+            const RECT after = WindowRectOf(f.Wnd()), borderAfter = WindowRectOf(f.BorderWnd());
+            EXPECT_TRUE(EqualRect(&after, &before));
+            EXPECT_TRUE(EqualRect(&borderAfter, &borderBefore));
         }
-        c.toggle(f);
-        ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(f.Wnd()); }, 3000)) << "not restored";
-        SetCursorPos(5, 5);
-        PumpFor(200);
-        {
-            SCOPED_TRACE("restored");
-            const PixelBuffer32 back = ExpectFrameRoundTheForm(f, rec);
-            EXPECT_EQ(ButtonPicture(back, f.provider->MaxButton), maxPicture);
-        }
-        const RECT after = WindowRectOf(f.Wnd()), borderAfter = WindowRectOf(f.BorderWnd());
-        EXPECT_TRUE(EqualRect(&after, &before));
-        EXPECT_TRUE(EqualRect(&borderAfter, &borderBefore));
     }
 }
 
@@ -248,22 +252,12 @@ TEST_F(FormCommandsTest, MinimiseAndRestoreAnimateAndTheFormHasTheFocusAgain) {
                                  nullptr)};
     ASSERT_EQ(Application()->MainForm(), nullptr);
     FrameRecorder rec;
-    TForm* main = nullptr;
-    Application()->CreateForm(main);
-    ASSERT_EQ(Application()->MainForm(), main);
-    main->SetBorderStyle(bsSizeable);
-    main->SetBounds(160, 140, 360, 240);
-    main->SetCaption("Main");
-    main->HandleNeeded();
-    auto* provider = new TsSkinProvider(main);
-    main->Show();
-    kova::test::PumpMessages();
+    Bordered f(160, 140, 360, 240, true);
+    ASSERT_EQ(Application()->MainForm(), f.form);
     PumpFor(100);
-    const HWND wnd = main->Handle();
-    auto borderWnd = [&]() -> HWND {
-        auto* b = static_cast<TacSkinBorderForm*>(provider->BorderForm);
-        return b && b->AForm && b->AForm->HandleAllocated() ? b->AForm->Handle() : nullptr;
-    };
+    TsSkinProvider* provider = f.provider;
+    const HWND wnd = f.Wnd();
+    const auto borderWnd = [&] { return f.BorderWnd(); };
     const HWND bw = borderWnd();
     ASSERT_NE(bw, nullptr);
     const RECT where = WindowRectOf(wnd), borderWhere = WindowRectOf(bw);
@@ -310,8 +304,6 @@ TEST_F(FormCommandsTest, MinimiseAndRestoreAnimateAndTheFormHasTheFocusAgain) {
     EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == wnd; }, 2000)) << "the form is not active again";
     const HWND focus = GetFocus();
     EXPECT_TRUE(focus == wnd || IsChild(wnd, focus)) << "the focus is elsewhere";
-    main->Free();
-    EXPECT_EQ(Application()->MainForm(), nullptr);
 }
 
 // A form that is not the main form, minimised with its minimise button,
