@@ -21,6 +21,7 @@
 #include "skin/forms/borderform.h"
 #include "skin/forms/captionmouse.h"
 #include "skin/forms/ctrladapter.h"
+#include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mdiform.h"
 #include "skin/forms/framepaint.h"
@@ -846,8 +847,11 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             p.RedrawLock = m.WParam ? std::max(0, p.RedrawLock - 1) : p.RedrawLock + 1;
             return false;
         case WM_SETTINGCHANGE:
-            // Metrics and colours the frame is made from may have changed.
+            // Metrics and colours the frame is made from may have changed;
+            // a moved task bar is where a minimised form now goes back from.
             p.SkinData->BGChanged = true;
+            if (m.WParam == SPI_SETWORKAREA)
+                if (auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get())) timer->Retarget();
             return false;
         case WM_SETICON:
             return SetIcon(p, m);

@@ -401,4 +401,38 @@ TEST_F(FormCommandsTest, TheSizeGripFollowsTheCornerOfAResizedForm) {
     EXPECT_NE(left, grip);
 }
 
+// Minimised, the main form waits at the task bar; the task bar moved to
+// the screen's top meanwhile (the work area changed), the restore grows
+// its picture from there.
+TEST_F(FormCommandsTest, ARestoreAfterTheTaskBarMovedGrowsFromItsNewPlace) {
+    TacMinimizing& anim = manager.m->Model().AnimEffects.Minimizing;
+    anim.Active = true;
+    anim.Time = 150;
+    StandInClass("Shell_TrayWnd");
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    TNative tray{CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "Shell_TrayWnd", "",
+                                 WS_POPUP | WS_VISIBLE, 0, sh - 30, sw, 30, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                 nullptr)};
+    ASSERT_EQ(Application()->MainForm(), nullptr);
+    FrameRecorder rec;
+    Bordered f(160, 300, 360, 240, true);
+    PumpFor(100);
+    f.provider->SetHotButton(0, false);
+    ASSERT_TRUE(ClickOnFrame(OnButton(f, f.provider->MinButton), f.BorderWnd()));
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(f.Wnd()) && !(f.provider->FormState & kStateMinimizing); }, 5000));
+    SetWindowPos(tray.Wnd, nullptr, 0, 0, sw, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(f.Wnd(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    rec.frames.clear();
+    SendMessageA(Application()->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(f.Wnd()) && !(f.provider->FormState & kStateRestoring); }, 5000));
+    std::vector<TFrame> up;
+    for (const TFrame& frame : rec.frames)
+        if (frame.Alpha > 0 && frame.Alpha < 255) up.push_back(frame);
+    ASSERT_GE(up.size(), 2u) << "the restore shows no animation";
+    const int firstCentre = up.front().Pos.y + up.front().Size.cy / 2;
+    EXPECT_LT(firstCentre, 300) << "the picture grows from the task bar's old place at the foot";
+    for (std::size_t i = 1; i < up.size(); ++i)
+        EXPECT_GT(up[i].Pos.y + up[i].Size.cy / 2, up[i - 1].Pos.y + up[i - 1].Size.cy / 2) << "downward from the top";
+}
+
 }  // namespace kova::skin::test
