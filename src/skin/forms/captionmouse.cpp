@@ -7,6 +7,7 @@
 
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/portable/scope.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/sysutils.h"
 #include "skin/forms/borderform.h"
@@ -709,8 +710,10 @@ template <class F>
 void WithoutSystemMinAnimation(F f) {
     const bool was = GetMinimizeAnimation();
     if (was) SetMinimizeAnimation(false);
+    const TScopeExit restore([was] {
+        if (was) SetMinimizeAnimation(true);
+    });
     f();
-    if (was) SetMinimizeAnimation(true);
 }
 
 // The border window a form shows its frame in, made again where it went
@@ -786,7 +789,6 @@ void AfterMinimize(TsSkinProvider& p) {
     border->Updating = false;
 }
 
-
 void SysCommand(TsSkinProvider& p, TMessage& m) {
     const HWND wnd = Wnd(p);
     const WPARAM command = m.WParam & 0xFFF0;
@@ -816,11 +818,12 @@ void SysCommand(TsSkinProvider& p, TMessage& m) {
                 return;
         }
     }
-    // The main form's border window goes for a restore and is made anew
-    // for the restored size (its frame would otherwise show stretched
-    // while the window changes size under it).
+    // The main form's border window goes for a restore from maximised and
+    // is made anew for the restored size (its frame would otherwise show
+    // stretched while the window changes size under it). Restored from
+    // minimised, the restore animation shows in it.
     const bool remake = m.WParam == SC_RESTORE && p.Form->FormStyle() != fsMDIForm && p.BorderForm &&
-                        Application()->MainForm() == p.Form;
+                        Application()->MainForm() == p.Form && !Iconic(p);
     if (remake) p.UpdateBorderForm(false);
     p.CallOldWndProc(m);
     if (!IsWindow(wnd)) return;

@@ -238,9 +238,9 @@ TEST_F(FormCommandsTest, MaximiseAndRestoreKeepTheFrameRoundTheForm) {
 
 // The program's main form minimised with its minimise button shrinks its
 // picture toward the task bar (a stand-in at the screen's foot) while it
-// fades, and leaves no frame on the desktop; restored from the task bar
-// (the application window's restore) its picture grows back, the form
-// shows with its frame where it was and has the focus again.
+// fades, and leaves no frame on the desktop; restored from the task bar or
+// with its system menu its picture grows back, the form shows with its
+// frame where it was and has the focus again.
 TEST_F(FormCommandsTest, MinimiseAndRestoreAnimateAndTheFormHasTheFocusAgain) {
     TacMinimizing& anim = manager.m->Model().AnimEffects.Minimizing;
     anim.Active = true;
@@ -250,60 +250,73 @@ TEST_F(FormCommandsTest, MinimiseAndRestoreAnimateAndTheFormHasTheFocusAgain) {
     TNative tray{CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "Shell_TrayWnd", "",
                                  WS_POPUP | WS_VISIBLE, 0, sh - 30, sw, 30, nullptr, nullptr, GetModuleHandleA(nullptr),
                                  nullptr)};
-    ASSERT_EQ(Application()->MainForm(), nullptr);
-    FrameRecorder rec;
-    Bordered f(160, 140, 360, 240, true);
-    ASSERT_EQ(Application()->MainForm(), f.form);
-    PumpFor(100);
-    TsSkinProvider* provider = f.provider;
-    const HWND wnd = f.Wnd();
-    const auto borderWnd = [&] { return f.BorderWnd(); };
-    const HWND bw = borderWnd();
-    ASSERT_NE(bw, nullptr);
-    const RECT where = WindowRectOf(wnd), borderWhere = WindowRectOf(bw);
-    SetForegroundWindow(wnd);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == wnd; }, 2000));
-    provider->SetHotButton(0, false);
-    const RECT b = provider->MinButton.Rect;
-    const POINT minButton{borderWhere.left + (b.left + b.right) / 2, borderWhere.top + (b.top + b.bottom) / 2};
-    rec.frames.clear();
-    ASSERT_TRUE(ClickOnFrame(minButton, bw));
-    ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) && !(provider->FormState & kStateMinimizing); }, 5000))
-        << "not minimised";
-    std::vector<TFrame> down;
-    for (const TFrame& frame : rec.For(bw))
-        if (frame.Alpha < 255) down.push_back(frame);
-    ASSERT_GE(down.size(), 3u) << "the minimise shows no animation";
-    for (std::size_t i = 1; i < down.size(); ++i) {
-        EXPECT_LT(down[i].Alpha, down[i - 1].Alpha) << i;
-        EXPECT_LT(down[i].Size.cx, down[i - 1].Size.cx) << i;
-        EXPECT_GT(down[i].Pos.y + down[i].Size.cy / 2, down[i - 1].Pos.y + down[i - 1].Size.cy / 2) << "toward the tray";
-    }
-    PumpFor(100);
-    EXPECT_FALSE(borderWnd() && IsWindowVisible(borderWnd())) << "a frame stays on the desktop";
+    // Restored as the task bar's button does (the application window's
+    // restore) and with the form's own system menu.
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> restore;
+    };
+    const Case cases[] = {
+        {"from the task bar", [](HWND) { SendMessageA(Application()->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"with its system menu", [](HWND wnd) { SendMessageA(wnd, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Application()->MainForm(), nullptr);
+        FrameRecorder rec;
+        Bordered f(160, 140, 360, 240, true);
+        ASSERT_EQ(Application()->MainForm(), f.form);
+        PumpFor(100);
+        TsSkinProvider* provider = f.provider;
+        const HWND wnd = f.Wnd();
+        const auto borderWnd = [&] { return f.BorderWnd(); };
+        const HWND bw = borderWnd();
+        ASSERT_NE(bw, nullptr);
+        const RECT where = WindowRectOf(wnd), borderWhere = WindowRectOf(bw);
+        SetForegroundWindow(wnd);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == wnd; }, 2000));
+        provider->SetHotButton(0, false);
+        const RECT b = provider->MinButton.Rect;
+        const POINT minButton{borderWhere.left + (b.left + b.right) / 2, borderWhere.top + (b.top + b.bottom) / 2};
+        rec.frames.clear();
+        ASSERT_TRUE(ClickOnFrame(minButton, bw));
+        ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) && !(provider->FormState & kStateMinimizing); }, 5000))
+            << "not minimised";
+        std::vector<TFrame> down;
+        for (const TFrame& frame : rec.For(bw))
+            if (frame.Alpha < 255) down.push_back(frame);
+        ASSERT_GE(down.size(), 3u) << "the minimise shows no animation";
+        for (std::size_t i = 1; i < down.size(); ++i) {
+            EXPECT_LT(down[i].Alpha, down[i - 1].Alpha) << i;
+            EXPECT_LT(down[i].Size.cx, down[i - 1].Size.cx) << i;
+            EXPECT_GT(down[i].Pos.y + down[i].Size.cy / 2, down[i - 1].Pos.y + down[i - 1].Size.cy / 2) << "toward the tray";
+        }
+        PumpFor(100);
+        EXPECT_FALSE(borderWnd() && IsWindowVisible(borderWnd())) << "a frame stays on the desktop";
 
-    rec.frames.clear();
-    SetForegroundWindow(tray.Wnd);
-    SendMessageA(Application()->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(wnd) && !(provider->FormState & kStateRestoring); }, 5000))
-        << "not restored";
-    PumpFor(100);
-    const HWND again = borderWnd();
-    ASSERT_NE(again, nullptr);
-    std::vector<int> up;
-    for (const TFrame& frame : rec.frames)
-        if (frame.Wnd == again && frame.Alpha < 255) up.push_back(frame.Alpha);
-    ASSERT_GE(up.size(), 3u) << "the restore shows no animation";
-    for (std::size_t i = 1; i < up.size(); ++i) EXPECT_GT(up[i], up[i - 1]) << i;
-    EXPECT_TRUE(IsWindowVisible(wnd));
-    EXPECT_TRUE(IsWindowVisible(again));
-    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
-    const RECT back = WindowRectOf(wnd), borderBack = WindowRectOf(again);
-    EXPECT_TRUE(EqualRect(&back, &where));
-    EXPECT_TRUE(EqualRect(&borderBack, &borderWhere));
-    EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == wnd; }, 2000)) << "the form is not active again";
-    const HWND focus = GetFocus();
-    EXPECT_TRUE(focus == wnd || IsChild(wnd, focus)) << "the focus is elsewhere";
+        rec.frames.clear();
+        SetForegroundWindow(tray.Wnd);
+        c.restore(wnd);
+        ASSERT_TRUE(WaitUntil([&] { return !IsIconic(wnd) && !(provider->FormState & kStateRestoring); }, 5000))
+            << "not restored";
+        PumpFor(100);
+        const HWND again = borderWnd();
+        ASSERT_NE(again, nullptr);
+        std::vector<int> up;
+        for (const TFrame& frame : rec.frames)
+            if (frame.Wnd == again && frame.Alpha < 255) up.push_back(frame.Alpha);
+        ASSERT_GE(up.size(), 3u) << "the restore shows no animation";
+        for (std::size_t i = 1; i < up.size(); ++i) EXPECT_GT(up[i], up[i - 1]) << i;
+        EXPECT_TRUE(IsWindowVisible(wnd));
+        EXPECT_TRUE(IsWindowVisible(again));
+        EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+        const RECT back = WindowRectOf(wnd), borderBack = WindowRectOf(again);
+        EXPECT_TRUE(EqualRect(&back, &where));
+        EXPECT_TRUE(EqualRect(&borderBack, &borderWhere));
+        EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == wnd; }, 2000)) << "the form is not active again";
+        const HWND focus = GetFocus();
+        EXPECT_TRUE(focus == wnd || IsChild(wnd, focus)) << "the focus is elsewhere";
+    }
 }
 
 // A form that is not the main form, minimised with its minimise button,
