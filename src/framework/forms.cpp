@@ -715,6 +715,17 @@ void TCustomForm::HandleMessage(TMessage& m) {
             if (m.WParam == SIZE_MINIMIZED && Application()->MainForm() == this && Application()->OnMinimize)
                 Application()->OnMinimize(Application());
             return;
+        case WM_SYSCOMMAND:
+            // The main form is minimised, and restored from its minimised
+            // state, as the application: through the application window,
+            // where the program (and the skinning's minimise animation)
+            // hear of it.
+            if (Application()->MainForm() == this && HandleAllocated() &&
+                ((m.WParam & 0xFFF0) == SC_MINIMIZE || ((m.WParam & 0xFFF0) == SC_RESTORE && IsIconic(handle_)))) {
+                m.Result = SendMessageA(Application()->Handle(), WM_SYSCOMMAND, m.WParam & 0xFFF0, 0);
+                return;
+            }
+            break;
         case CM_RELEASE:
             Free();
             return;
@@ -818,6 +829,12 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
         if ((m == WM_MEASUREITEM || m == WM_DRAWITEM) && DispatchMenuOwnerDraw(m, l)) return TRUE;
         if (m == WM_SYSCOMMAND && (w & 0xFFF0) == SC_MINIMIZE) {
             Minimize();
+            return 0;
+        }
+        // The application window itself never shows: a restore is the
+        // main form's.
+        if (m == WM_SYSCOMMAND && (w & 0xFFF0) == SC_RESTORE) {
+            Restore();
             return 0;
         }
         return DefWindowProcA(handle_, m, w, l);

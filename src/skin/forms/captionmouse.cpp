@@ -7,9 +7,12 @@
 
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/portable/scope.h"
 #include "skin/core/skinmanager.h"
+#include "skin/core/sysutils.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/formhandler.h"
+#include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mdiform.h"
 #include "skin/forms/skinmenus.h"
@@ -701,11 +704,97 @@ void CaptureLost(TsSkinProvider& p) {
 
 // --------------------------------------------------------- system commands
 
+// Runs f with the system's own minimise and restore animation off (ours
+// shows instead, or none is wanted), the setting given back afterwards.
+template <class F>
+void WithoutSystemMinAnimation(F f) {
+    const bool was = GetMinimizeAnimation();
+    if (was) SetMinimizeAnimation(false);
+    const TScopeExit restore([was] {
+        if (was) SetMinimizeAnimation(true);
+    });
+    f();
+}
+
+// The border window a form shows its frame in, made again where it went
+// (minimised, or hidden with the form) while the extended borders are
+// wanted.
+void RemakeBorderWindow(TsSkinProvider& p) {
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    if (border ? border->AForm != nullptr : !p.ExtBordersWanted()) return;
+    p.UpdateBorderForm(true);
+    if (p.BorderForm && !p.BorderForm->AForm) p.BorderForm->CreateBorderWindow();
+    p.UpdateRegion(false);
+}
+
+// A restore (or a maximise) of a form that is not an MDI child. True when
+// handled here:
+// - a maximise of a form whose minimise animation has ended grows its
+//   picture back from the task bar first (the form shows at its end);
+// - a restore after the hide preparation only lets the border window
+//   paint again;
+// - any other form than the main one gets its border window back before
+//   the system restores it.
+bool RestoreCommand(TsSkinProvider& p, TMessage& m) {
+    if (m.WParam == SC_MAXIMIZE && !p.Form->Parent()) {
+        auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get());
+        if (!timer || !timer->Restoring || !IsIconic(Wnd(p))) return false;
+        WithoutSystemMinAnimation([&] {
+            p.StartRestoring();
+            p.CallOldWndProc(m);
+        });
+        return true;
+    }
+    if (m.WParam != SC_RESTORE) return false;
+    if (p.FormState & kStateHiding) {
+        p.FormState &= ~kStateHiding;
+        if (p.BorderForm) p.BorderForm->Updating = false;
+        WithoutSystemMinAnimation([&] { p.CallOldWndProc(m); });
+        return true;
+    }
+    if (Application()->MainForm() == p.Form) return false;
+    const HWND wnd = Wnd(p);
+    WithoutSystemMinAnimation([&] {
+        if (IsIconic(wnd)) RemakeBorderWindow(p);
+        p.CallOldWndProc(m);
+    });
+    if (!IsWindow(wnd)) return true;
+    // The restored frame: the maximise button shows as such again, the
+    // border window is shaped round the new size.
+    if (p.SystemMenu && p.SystemMenu->VisibleMax()) p.HotButton = HTMAXBUTTON;
+    p.SetHotButton(0, true);
+    p.SkinData->BGChanged = true;
+    p.RegionChanged = true;
+    if (!p.HasBorder()) SetWindowRgn(wnd, nullptr, TRUE);
+    if (auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm)) border->UpdateBorderWindow(true, 255);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (p.SystemMenu) p.SystemMenu->RefreshItems(false);
+    return true;
+}
+
+// A minimise has been carried out. A pending show animation is given up
+// (the form is not on the screen to fade in); a border window that does
+// not show a minimise animation goes: a frame without its form would stay
+// on the desktop (a restore makes it anew).
+void AfterMinimize(TsSkinProvider& p) {
+    TsSkinManager* manager = Manager(p);
+    if (manager && manager->Model().AnimEffects.Minimizing.Active) p.AnimPending = false;
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    if (!border || !border->AForm || !Iconic(p)) return;
+    // The animation of the main form's minimise (through the application)
+    // shows in it.
+    if (auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get()); timer && timer->Enabled()) return;
+    border->Updating = true;
+    if (TForm* window = border->ReleaseWindow()) window->Free();
+    border->Updating = false;
+}
+
 void SysCommand(TsSkinProvider& p, TMessage& m) {
     const HWND wnd = Wnd(p);
     const WPARAM command = m.WParam & 0xFFF0;
     if (!MDIChild(p)) {
         if (m.WParam == SC_MOVE + 2) p.Form->Repaint();
+        if (RestoreCommand(p, m)) return;
     }
     if (OutlineWanted(p) && !g_drag.active && (m.WParam == SC_MOVE || m.WParam == SC_SIZE)) {
         BeginBorderDrag(p, CursorPoint(), m.WParam == SC_MOVE, 0, true);
@@ -729,8 +818,16 @@ void SysCommand(TsSkinProvider& p, TMessage& m) {
                 return;
         }
     }
+    // The main form's border window goes for a restore from maximised and
+    // is made anew for the restored size (its frame would otherwise show
+    // stretched while the window changes size under it). Restored from
+    // minimised, the restore animation shows in it.
+    const bool remake = m.WParam == SC_RESTORE && p.Form->FormStyle() != fsMDIForm && p.BorderForm &&
+                        Application()->MainForm() == p.Form && !Iconic(p);
+    if (remake) p.UpdateBorderForm(false);
     p.CallOldWndProc(m);
     if (!IsWindow(wnd)) return;
+    if (m.WParam == SC_MINIMIZE) AfterMinimize(p);
     if (p.Form->FormStyle() == fsMDIForm) {
         if (command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) p.InvalidateNonClient();
         return;
@@ -745,7 +842,13 @@ void SysCommand(TsSkinProvider& p, TMessage& m) {
             p.SetHotButton(0, true);
             if (command == SC_RESTORE) {
                 p.SkinData->BGChanged = true;
-                if (!p.HasBorder()) SetWindowRgn(wnd, nullptr, TRUE);
+                if (!p.HasBorder()) {
+                    SetWindowRgn(wnd, nullptr, TRUE);
+                } else if (TsSkinManager* manager = Manager(p); manager && p.ExtBordersWanted() &&
+                                                               p.DrawNonClientArea && !p.Form->Parent()) {
+                    p.UpdateBorderForm(true);
+                    if (auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm)) border->UpdateBorderWindow(true, 255);
+                }
             }
             p.RegionChanged = true;
             RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);

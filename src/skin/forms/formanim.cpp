@@ -359,6 +359,27 @@ void TacMinTimer::Init() {
                                          std::max<int>(StartRect.bottom - StartRect.top, 1));
 }
 
+void TacMinTimer::Retarget() {
+    TsSkinProviderBase& p = provider_;
+    if (!Initialised || Enabled() || !p.Form || !p.Form->HandleAllocated()) return;
+    TargetRect = GetMinimizeTarget(StartRect, p.Form->Handle());
+    const double scx = (StartRect.left + StartRect.right) / 2.0, scy = (StartRect.top + StartRect.bottom) / 2.0;
+    const double tcx = (TargetRect.left + TargetRect.right) / 2.0, tcy = (TargetRect.top + TargetRect.bottom) / 2.0;
+    DX = (tcx - scx) / StepCount;
+    DY = (tcy - scy) / StepCount;
+    DW = ((StartRect.right - StartRect.left) - (TargetRect.right - TargetRect.left)) / (2.0 * StepCount);
+    DH = ((StartRect.bottom - StartRect.top) - (TargetRect.bottom - TargetRect.top)) / (2.0 * StepCount);
+    if (!Restoring) return;
+    // Minimised: the picture lies where the last step took it, at the
+    // target; the restore grows it back from there.
+    const long step = std::max(1L, std::lround(AlphaStep));
+    const int steps = static_cast<int>((MaxAlpha + step - 1) / step);
+    Left = StartRect.left + steps * (DX + DW);
+    Right = StartRect.right + steps * (DX - DW);
+    Top = StartRect.top + steps * (DY + DH);
+    Bottom = StartRect.bottom + steps * (DY - DH);
+}
+
 void TacMinTimer::DoTimer() {
     if (busy_) return;
     busy_ = true;
@@ -430,6 +451,10 @@ void TacMinTimer::Frame() {
                 p.SkinData->BGChanged = true;
                 border->UpdateBorderWindow(true, 255);
             }
+            // Back on the screen, the form is the one the user works in
+            // again: it takes the focus (shown without activation above,
+            // so that no frame was painted before its picture had grown).
+            if (IsWindowVisible(form) && IsWindowEnabled(form)) SetFocus(form);
             return;
         }
     }
@@ -496,7 +521,14 @@ bool StartRestoringAnimation(TsSkinProviderBase& p) {
     border->Updating = true;
     if (!border->AForm) {
         border->CreateBorderWindow();
-        if (const HWND bw = BorderWindowOf(p); bw && p.SkinData->CacheBmp) {
+        // A minimise gives up the cache's pixels: the frame is painted anew
+        // before the window shows it.
+        if (!p.SkinData->CacheBmp || p.SkinData->CacheBmp->Width() <= 0 || p.SkinData->CacheBmp->Height() <= 0) {
+            p.SkinData->BGChanged = true;
+            p.PaintNonClientCache();
+        }
+        if (const HWND bw = BorderWindowOf(p);
+            bw && p.SkinData->CacheBmp && p.SkinData->CacheBmp->Width() > 0 && p.SkinData->CacheBmp->Height() > 0) {
             const POINT at{timer->TargetRect.left, timer->TargetRect.top};
             UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(), 0, &at);
         }

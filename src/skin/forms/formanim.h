@@ -147,6 +147,9 @@ public:
     ~TacMinTimer() override;
     // Start and target rectangles, centre and half-size steps, alpha.
     void Init();
+    // The task bar moved (the work area changed): the target is found
+    // again; a form waiting minimised waits at the new one.
+    void Retarget();
     RECT StartRect{}, TargetRect{};
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
     double DX = 0, DY = 0, DW = 0, DH = 0;

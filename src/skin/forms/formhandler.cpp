@@ -22,10 +22,12 @@
 #include "skin/forms/borderform.h"
 #include "skin/forms/captionmouse.h"
 #include "skin/forms/ctrladapter.h"
+#include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mdiform.h"
 #include "skin/forms/framepaint.h"
 #include "skin/forms/provider.h"
+#include "skin/forms/skinmenus.h"
 
 namespace kova::skin {
 
@@ -455,6 +457,211 @@ void RunHideAnimation(TsSkinProvider& p) {
     p.SkinData->BGChanged = true;
 }
 
+// Closing, the form's whole picture goes into its border window (under
+// the form, shaped as before): what the hide animation fades out is the
+// form as it was when the user closed it.
+void PrepareCloseImage(TsSkinProvider& p) {
+    TsSkinManager* manager = p.SkinData->GetSkinManager();
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    if (!manager || !border || !p.AllowAnimation || !p.DrawNonClientArea || !FormShowing(p)) return;
+    const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
+    if (!hide.Active || hide.Time <= 0 || !LayeredWindowsAvailable()) return;
+    const HWND bw = border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
+    p.FormState |= kStateHiding;
+    std::unique_ptr<TBitmap> image = p.MakeFormImage();
+    p.FormState &= ~kStateHiding;
+    if (!image || image->Width() <= 0 || image->Height() <= 0) return;
+    p.SkinData->CacheBmp = std::move(image);
+    // The client's part of it holds the controls: the frame's own picture
+    // is made again for anything painted before the form goes.
+    p.SkinData->BGChanged = true;
+    if (!bw) return;
+    RECT r{};
+    GetWindowRect(bw, &r);
+    const POINT at{r.left, r.top};
+    SetWindowRgn(bw, border->MakeRegion(0, 0), FALSE);
+    UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(), 255, &at);
+    SetWindowPos(bw, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER |
+                     SWP_NOSENDCHANGING);
+}
+
+// The form is about to show (or its owner opens or closes): the state of
+// an earlier hide or minimise ends, and the frame is made anew. False: the
+// provider's own handling of the message goes on.
+bool ShowWindowMessage(TsSkinProvider& p, TMessage& m) {
+    if (p.Form->FormStyle() == fsMDIChild) return false;
+    const HWND wnd = Wnd(p);
+    if (m.WParam && m.LParam == 0) {
+        if (p.BorderForm) p.BorderForm->Updating = false;
+        // Restoring stays while its animation runs; the stretches of the
+        // border window's double clicks are the form's own size.
+        p.FormState &= kStateRestoring | kStateVertStretched | kStateHorzStretched;
+        if (IsDwmCompositionEnabled() && !FormAnimating && !(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    switch (m.LParam) {
+        case SW_PARENTCLOSING:
+            // Remembered how the form was when its owner went.
+            if (p.ShowState != 0) p.ShowState = IsIconic(wnd) ? 2 : IsZoomed(wnd) ? 3 : 1;
+            break;
+        case SW_PARENTOPENING:
+            // The main form comes back with the application: the restore
+            // animation shows it, not the system.
+            if (TsSkinManager* manager = p.SkinData->GetSkinManager();
+                manager && manager->Model().AnimEffects.Minimizing.Active && Application()->MainForm() == p.Form) {
+                p.CallOldWndProc(m);
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    // A form inside another control shows that control's background.
+    if (m.WParam && p.Form->Parent()) {
+        p.SkinData->OpaqueFlags &= ~1u;
+        p.SkinData->BGChanged = true;
+    }
+    return false;
+}
+
+// The client areas whose look hangs on the form's size are repainted
+// when it changes: the size grip where it was and where it comes, and the
+// corner pictures of the skin's form section at the old right edge.
+void InvalidateSizeDependentClient(TsSkinProvider& p, TMessage& m, const RECT& old) {
+    const HWND wnd = Wnd(p);
+    if (m.WParam == SIZE_MINIMIZED || !FormShowing(p) || IsRectEmpty(&old)) return;
+    const int width = LOWORD(m.LParam), height = HIWORD(m.LParam);
+    TsSkinManager* manager = p.SkinData->GetSkinManager();
+    if (!manager) return;
+    const TsSkinModel& model = manager->Model();
+    const BOOL erase = p.SkinData->RepaintsWithParent() ? FALSE : TRUE;
+    if (p.HasSizeGrip() && model.MaskIndexValid(model.ConstData().GripImage)) {
+        const TsMaskData& grip = model.Masks()[static_cast<std::size_t>(model.ConstData().GripImage)];
+        const int gw = ImageWidthOfMask(grip), gh = ImageHeightOfMask(grip);
+        const RECT before{old.right - gw - 1, old.bottom - gh - 1, old.right, old.bottom};
+        const RECT after{width - gw - 1, height - gh - 1, width, height};
+        InvalidateRect(wnd, &before, erase);
+        InvalidateRect(wnd, &after, erase);
+    }
+    if (width == old.right && height == old.bottom) return;
+    const TsGeneralData* section = p.SkinData->Section();
+    if (!section) return;
+    for (const int index : {section->ImgTopRight, section->ImgBottomRight}) {
+        if (!model.MaskIndexValid(index)) continue;
+        const TsMaskData& corner = model.Masks()[static_cast<std::size_t>(index)];
+        const int cw = ImageWidthOfMask(corner), ch = ImageHeightOfMask(corner);
+        const RECT r = index == section->ImgTopRight ? RECT{old.right - cw, 0, old.right, ch}
+                                                     : RECT{old.right - cw, old.bottom - ch, old.right, old.bottom};
+        InvalidateRect(wnd, &r, erase);
+    }
+}
+
+// The client rectangle as it was before the size change a WM_SIZE reports
+// (the window has its new size already): the client now, less what the
+// window grew by since the last size change (empty the first time).
+RECT ClientBeforeSizeChange(TsSkinProvider& p) {
+    RECT client{}, window{};
+    GetClientRect(Wnd(p), &client);
+    GetWindowRect(Wnd(p), &window);
+    if (p.LastWidth <= 0 || p.LastHeight <= 0) return RECT{};
+    client.right -= (window.right - window.left) - p.LastWidth;
+    client.bottom -= (window.bottom - window.top) - p.LastHeight;
+    return client;
+}
+
+void RememberSize(TsSkinProvider& p) {
+    RECT window{};
+    GetWindowRect(Wnd(p), &window);
+    if (IsIconic(Wnd(p))) return;
+    p.LastWidth = window.right - window.left;
+    p.LastHeight = window.bottom - window.top;
+}
+
+// The client's size changed: controls that show the form's background
+// through them (a picture or gradient stretched over the client) are told
+// it changed under them.
+void TellControlsOfNewSize(TsSkinProvider& p, const RECT& before) {
+    if (FormAnimating || p.SkinData->Updating || p.SkinData->PlainBackground() || !FormShowing(p)) return;
+    RECT now{};
+    GetClientRect(Wnd(p), &now);
+    if (IsRectEmpty(&before) || (now.right == before.right && now.bottom == before.bottom)) return;
+    for (int i = 0; i < p.Form->ControlCount(); ++i)
+        if (TControl* c = p.Form->Controls(i); !c->IsDestroying()) SendSkinCommandToControl(c, scParentBgChanged, 0);
+}
+
+// Messages of the form's state that the frame follows: the application
+// activated or left, system colours and styles changed, a size drag under
+// way or ended, a context menu about to show. True when answered.
+bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    switch (m.Msg) {
+        case WM_CLOSE:
+            PrepareCloseImage(p);
+            return false;
+        case WM_SHOWWINDOW:
+            return ShowWindowMessage(p, m);
+        case WM_ACTIVATEAPP:
+            // The frame's window follows its form's place in the z-order
+            // when another application comes forward or goes.
+            p.CallOldWndProc(m);
+            if (border && !(p.FormState & kStateMinimizing)) border->UpdateBorderWindow(false, 255);
+            return true;
+        case WM_SYSCOLORCHANGE:
+            // The menu line shows system colours where the skin has none.
+            p.CallOldWndProc(m);
+            p.MenuLineCount = -1;
+            p.SkinData->BGChanged = true;
+            if (FormShowing(p) && p.DrawNonClientArea) p.RepaintNonClient();
+            return true;
+        case WM_CONTEXTMENU:
+            // The form's own popup menu opens in the skin's look as the
+            // manager's popups do.
+            if (TPopupMenu* menu = p.Form->PopupMenu())
+                if (TsSkinManager* manager = p.SkinData->GetSkinManager())
+                    if (TsSkinableMenus* menus = SkinableMenus(manager)) menus->SetMenuSkinned(menu, manager->SkinnedPopups());
+            return false;
+        case WM_STYLECHANGED: {
+            p.CallOldWndProc(m);
+            const auto* styles = reinterpret_cast<const STYLESTRUCT*>(m.LParam);
+            if (m.WParam == static_cast<WPARAM>(GWL_EXSTYLE) && styles && border &&
+                !(p.FormState & (kStateTranslucentMove | kStateMinimizing | kStateRestoring)) &&
+                ((styles->styleOld ^ styles->styleNew) & WS_EX_LAYERED))
+                border->UpdateBorderWindow(true, 255);
+            return true;
+        }
+        case WM_SIZING:
+            // The frame follows the size the drag has reached at once.
+            p.CallOldWndProc(m);
+            if (border) border->UpdateBorderWindow(false, 255);
+            return true;
+        case CM_ENABLEDCHANGED:
+            // The frame shows whether the form takes input.
+            p.CallOldWndProc(m);
+            if (p.DrawNonClientArea && p.Form->HandleAllocated()) {
+                p.SkinData->BGChanged = true;
+                SendMessageA(Wnd(p), WM_NCPAINT, 0, 0);
+            }
+            return true;
+        case CM_MOUSEENTER:
+            // Back over the form, the border window gets its own shape
+            // again where a drag or stretch changed it.
+            p.CallOldWndProc(m);
+            if (TsSkinManager* manager = p.SkinData->GetSkinManager()) manager->SetHotControl(Wnd(p));
+            if (border && border->RgnChanged && !(p.FormState & kStateSizeAnimation)) border->RestoreRegion();
+            return true;
+        case WM_EXITSIZEMOVE:
+            p.CallOldWndProc(m);
+            if (border)
+                for (std::size_t i = 0; i < GlowSlots(); ++i)
+                    if (const HWND glow = GlowWindowOf(static_cast<int>(i)))
+                        SendSkinCommand(glow, scScreenFormNotify, 0);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool ProviderStillOnForm(HWND wnd, const TsSkinProvider* p) {
@@ -520,6 +727,7 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
     if (m.Msg == WM_MOUSEWHEEL && WheelToControlUnderMouse(p, m)) return true;
     if (!FormSkinned(p)) return false;
     if (m.Msg == WM_CREATE || m.Msg == WM_SHOWWINDOW) HandMDIRelativesToAutoSkinning(p.Form, m.Msg, m.WParam);
+    if (FrameStateMessage(p, m)) return true;
     switch (m.Msg) {
         case WM_CREATE:
             // A form loaded from its description gets its window after the
@@ -642,8 +850,11 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             p.RedrawLock = m.WParam ? std::max(0, p.RedrawLock - 1) : p.RedrawLock + 1;
             return false;
         case WM_SETTINGCHANGE:
-            // Metrics and colours the frame is made from may have changed.
+            // Metrics and colours the frame is made from may have changed;
+            // a moved task bar is where a minimised form now goes back from.
             p.SkinData->BGChanged = true;
+            if (m.WParam == SPI_SETWORKAREA)
+                if (auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get())) timer->Retarget();
             return false;
         case WM_SETICON:
             return SetIcon(p, m);
@@ -652,11 +863,15 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             if (m.LParam && reinterpret_cast<const NMHDR*>(m.LParam)->code == kPageChangedNotify && p.Adapter)
                 static_cast<TacCtrlAdapter*>(p.Adapter.get())->AdaptChildren(nullptr);
             return true;
-        case WM_SIZE:
+        case WM_SIZE: {
+            const RECT before = ClientBeforeSizeChange(p);
+            RememberSize(p);
+            InvalidateSizeDependentClient(p, m, before);
             p.TempBmp.reset();
             p.CaptionBmp.reset();
             p.MenuLineCount = -1;
             p.CallOldWndProc(m);
+            TellControlsOfNewSize(p, before);
             // The region follows the new size at once: one of the old size
             // would cut a maximised form down to where it was.
             if (p.DrawNonClientArea && p.HasBorder() && FormShowing(p) && !p.RegionLocked) {
@@ -667,6 +882,7 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
                 p.RepaintNonClient();
             }
             return true;
+        }
         case WM_WINDOWPOSCHANGING:
             if (!p.RegionLocked && !p.IsLoading()) SnapPosition(p, m);
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);

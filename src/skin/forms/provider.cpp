@@ -1203,11 +1203,19 @@ void TsSkinProvider::PaintSizeGrip(HDC dc) {
     const int w = ImageWidthOfMask(mask), h = ImageHeightOfMask(mask);
     if (w <= 0 || h <= 0 || !SkinData->CacheBmp) return;
     TBitmap& cache = *SkinData->CacheBmp;
-    // Placed in the bottom-right corner of the cache.
+    // Placed in the bottom-right corner of the client, in cache
+    // coordinates. The form's client says where that is: the cache may
+    // still have the size before a resize when the client is erased.
     const RECT margins = GetExtBorderMargins();
     const int bw = FrameWidth(true);
-    const int x = cache.Width() - w - bw - margins.right - 1;
-    const int y = cache.Height() - h - bw - margins.bottom - 1;
+    int x = cache.Width() - w - bw - margins.right - 1;
+    int y = cache.Height() - h - bw - margins.bottom - 1;
+    if (Form && Form->HandleAllocated()) {
+        RECT client{};
+        GetClientRect(Form->Handle(), &client);
+        x = ClientOffsetX() + client.right - w - 1;
+        y = ClientOffsetY() + client.bottom - h - 1;
+    }
     TBitmap picture(w, h);
     const TColor colour = FormColor();
     picture.Pixels().Fill(0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));

@@ -126,8 +126,12 @@ struct ExtBordersManager {
 
 // A shown, sizeable form with a provider and extended borders.
 struct Bordered {
-    explicit Bordered(int x = 160, int y = 140, int w = 360, int h = 240) {
-        form = TCustomForm::Create<TForm>(Application());
+    explicit Bordered(int x = 160, int y = 140, int w = 360, int h = 240, bool mainForm = false) {
+        // The application's main form when asked (there must be none yet).
+        if (mainForm)
+            Application()->CreateForm(form);
+        else
+            form = TCustomForm::Create<TForm>(Application());
         form->SetBorderStyle(bsSizeable);
         form->SetBounds(x, y, w, h);
         form->SetCaption("Bordered");
