@@ -455,14 +455,16 @@ struct TAlphaWatch {
     }
     explicit TAlphaWatch(HWND w) : Wnd(w) {
         Current() = this;
-        Timer = SetTimer(nullptr, 0, 5, [](HWND, UINT, UINT_PTR, DWORD) {
-            TAlphaWatch* self = Current();
-            if (!self || !(GetWindowLongPtrA(self->Wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) return;
-            BYTE alpha = 0;
-            DWORD flags = 0;
-            if (GetLayeredWindowAttributes(self->Wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
-                if (self->Alphas.empty() || self->Alphas.back() != alpha) self->Alphas.push_back(alpha);
-        });
+        Timer = SetTimer(nullptr, 0, 5, Tick);
+    }
+    // A timer procedure is a stdcall function in the 32-bit build: no lambda.
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TAlphaWatch* self = Current();
+        if (!self || !(GetWindowLongPtrA(self->Wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) return;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        if (GetLayeredWindowAttributes(self->Wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
+            if (self->Alphas.empty() || self->Alphas.back() != alpha) self->Alphas.push_back(alpha);
     }
     ~TAlphaWatch() {
         KillTimer(nullptr, Timer);
