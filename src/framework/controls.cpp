@@ -660,8 +660,13 @@ void TWinControl::DestroyHandle() { DestroyWnd(); }
 
 void TWinControl::RecreateWnd() {
     if (!handle_) return;
+    // A form's window is made hidden and shown by Show; one that was on
+    // screen shows again in its new window, and keeps the activation it had.
+    const bool shown = IsWindowVisible(handle_) != FALSE;
+    const bool active = GetActiveWindow() == handle_;
     DestroyHandle();
     HandleNeeded();
+    if (shown && handle_ && !IsWindowVisible(handle_)) ShowWindow(handle_, active ? SW_SHOW : SW_SHOWNA);
 }
 
 void TWinControl::SetParentWindow(HWND w) {

@@ -466,6 +466,32 @@ TEST_F(FrameworkTest, OnShowRunsBeforeTheWindowAppearsAndOnHideBeforeItGoes) {
     f->Free();
 }
 
+// A property that needs a new window (the border style) changed on a
+// shown form: the form stays on screen and active in its new window, a
+// hidden one stays hidden.
+TEST_F(FrameworkTest, AFormGivenANewWindowByItsBorderStyleStaysAsItWas) {
+    auto* f = TCustomForm::Create<TForm>(Application());
+    f->SetBounds(100, 100, 300, 200);
+    f->Show();
+    SetForegroundWindow(f->Handle());
+    Application()->ProcessMessages();
+    const HWND before = f->Handle();
+    f->SetBorderStyle(bsDialog);
+    Application()->ProcessMessages();
+    EXPECT_NE(f->Handle(), before);
+    EXPECT_TRUE(IsWindowVisible(f->Handle()));
+    EXPECT_TRUE(f->Showing());
+    EXPECT_EQ(GetActiveWindow(), f->Handle());
+    EXPECT_TRUE(GetWindowLongPtrA(f->Handle(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+
+    f->Hide();
+    f->SetBorderStyle(bsSizeable);
+    Application()->ProcessMessages();
+    EXPECT_FALSE(IsWindowVisible(f->Handle()));
+    EXPECT_FALSE(f->Showing());
+    f->Free();
+}
+
 // A font's colour is not part of the font the window holds: a colour
 // change repaints, a new face or size tells the window its new font (a
 // combo box lays itself out anew on every WM_SETFONT).
