@@ -942,6 +942,9 @@ void TacVirtualTreeViewWnd::PrintTo(TMessage& m) {
         const TSavedDC saved(dc);
         POINT old{};
         OffsetViewportOrgEx(dc, InsetLeft, InsetLeft + HeaderOffset(), &old);
+        RECT client{};
+        GetClientRect(WindowHandle, &client);
+        IntersectClipRect(dc, 0, 0, client.right, client.bottom);
         SendMessageA(WindowHandle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
     }
     if (!life.Alive() || Detached) return;

@@ -925,11 +925,13 @@ protected:
     }
     void TearDown() override {
         adapter.reset();
+        data.reset();
         form->Free();
         PumpMessages();
         ListAdapterTest::TearDown();
     }
     void Attach() {
+        adapter.reset();
         data = std::make_unique<TsCommonData>(tree, true);
         UseSection(*data, "EDIT");
         adapter = CreateVirtualTreeAdapter(tree->Handle(), data.get(), manager, "EDIT");
