@@ -19,6 +19,7 @@
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/portable/propsutils.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/skinstate.h"
 #include "skin/core/vclutils.h"
 
 namespace kova::skin {
@@ -748,7 +749,10 @@ const std::pair<const char*, TColor TacVirtualTreeViewWnd::*> kVirtualTreeColour
 
 }  // namespace
 
+// The tree's colours extend the edit's: its body and text are the edit
+// adapter's, the file kinds' text, the info column and the header its own.
 void TacVirtualTreeViewWnd::SaveStdParams() {
+    TacOwnColoursWnd::SaveStdParams();
     TObject* t = OwnerToSave();
     if (!t) return;
     for (const auto& [path, slot] : kVirtualTreeColourProps) ReadColour(t, path, this->*slot);
@@ -758,21 +762,27 @@ void TacVirtualTreeViewWnd::SaveStdParams() {
 
 void TacVirtualTreeViewWnd::RestoreStdParams() {
     // The colours the control had, not fixed system ones.
-    TControl* t = OwnerToRestore();
-    if (!t) return;
-    for (const auto& [path, slot] : kVirtualTreeColourProps) WriteColour(t, path, this->*slot);
-    if (headerEventsSet_) {
-        // The header draws itself again, as it did before.
-        headerEventsSet_ = false;
-        SetMethodProp(t, "OnHeaderDrawQueryElements", std::any());
-        SetMethodProp(t, "OnAdvancedHeaderDraw", std::any());
-        if (TObject* header = ObjectPropByName(t, "Header"))
-            SetPropToggleElement(header, "Options", "hoOwnerDraw", SavedHeaderOwnerDraw);
+    if (TControl* t = OwnerToRestore()) {
+        for (const auto& [path, slot] : kVirtualTreeColourProps) WriteColour(t, path, this->*slot);
+        if (headerEventsSet_) {
+            // The header draws itself again, as it did before.
+            headerEventsSet_ = false;
+            SetMethodProp(t, "OnHeaderDrawQueryElements", std::any());
+            SetMethodProp(t, "OnAdvancedHeaderDraw", std::any());
+            if (TObject* header = ObjectPropByName(t, "Header"))
+                SetPropToggleElement(header, "Options", "hoOwnerDraw", SavedHeaderOwnerDraw);
+        }
+        if (PublishedPropExists(t, "Themed")) SetOrdPropByName(t, "Themed", 1);
     }
-    if (PublishedPropExists(t, "Themed")) SetOrdPropByName(t, "Themed", 1);
+    TacOwnColoursWnd::RestoreStdParams();
 }
 
 void TacVirtualTreeViewWnd::SetSkinParams() {
+    const TLife life = Life();
+    TacOwnColoursWnd::SetSkinParams();
+    // A font change may have made the window anew: this adapter then no
+    // longer serves it.
+    if (!life.Alive() || Detached) return;
     ParamsApplied = true;
     TObject* t = CommonData->OwnerControl;
     TsSkinManager* m = ActiveManager();
@@ -852,10 +862,103 @@ void TacVirtualTreeViewWnd::WndProc(TMessage& m) {
         case WM_ERASEBKGND:
             m.Result = 1;
             return;
+        case WM_NCPAINT: {
+            if (!IsWindowVisible(WindowHandle) || InNcCalcSize || !CommonData->IsSkinned()) break;
+            if (FormAnimating) return;
+            TsCommonData& d = *CommonData;
+            d.Updating = d.IsUpdating();
+            if (d.Updating) return;
+            PaintNonClient();
+            m.Result = 0;
+            return;
+        }
+        case WM_PRINT:
+            // A print of the client alone is the control's (and the edit's).
+            if (!(m.LParam & PRF_NONCLIENT) || !m.WParam || !CommonData->IsSkinned()) break;
+            PrintTo(m);
+            return;
         default:
             break;
     }
     TacEditWnd::WndProc(m);
+}
+
+int TacVirtualTreeViewWnd::HeaderOffset() const {
+    TControl* t = CommonData ? CommonData->OwnerControl : nullptr;
+    TObject* header = t ? ObjectPropByName(t, "Header") : nullptr;
+    if (!header || !SetPropHasElement(header, "Options", "hoVisible") || !IsPublishedProp(header, "Height")) return 0;
+    return std::max(0, static_cast<int>(GetOrdProp(header, "Height")));
+}
+
+void TacVirtualTreeViewWnd::PrepareCache() {
+    TsCommonData& d = *CommonData;
+    if (!d.BGChanged) return;
+    if (!ParamsApplied) SetSkinParams();
+    ClientRectInWnd.top = -1;
+    UpdateWndCache(d, WindowHandle, InDialog);
+    if (!InDialog) FillBorderCorners(d, *this);
+}
+
+void TacVirtualTreeViewWnd::CopyBorderStrips(HDC dc) {
+    const TsCommonData& d = *CommonData;
+    if (!d.CacheBmp) return;
+    const int w = d.CacheBmp->Width(), h = d.CacheBmp->Height(), b = InsetLeft;
+    if (w <= 0 || h <= 0 || b <= 0) return;
+    HDC cache = d.CacheBmp->Canvas()->Handle();
+    BitBlt(dc, 0, 0, w, b, cache, 0, 0, SRCCOPY);                   // top
+    BitBlt(dc, 0, h - b, w, b, cache, 0, h - b, SRCCOPY);           // bottom
+    BitBlt(dc, 0, b, b, h - 2 * b, cache, 0, b, SRCCOPY);           // left
+    BitBlt(dc, w - b, b, b, h - 2 * b, cache, w - b, b, SRCCOPY);   // right
+}
+
+void TacVirtualTreeViewWnd::PaintNonClient() {
+    TWindowDC dc(WindowHandle, TDCArea::Window);
+    RECT clip{};
+    if (GetClipBox(dc.Get(), &clip) == NULLREGION) return;
+    PrepareCache();
+    if (!CommonData->CacheBmp || CommonData->CacheBmp->Width() <= 0) return;
+    CopyBorderStrips(dc.Get());
+    const TLife life = Life();
+    {
+        // The control paints what it keeps in its non-client area (its
+        // header) itself; the border is the skin's.
+        const TSavedDC saved(dc.Get());
+        CallPrevWndProc(WM_PRINT, reinterpret_cast<WPARAM>(dc.Get()), 0);
+    }
+    if (!life.Alive() || Detached) return;
+    PaintScrollBars(*this, WindowHandle, dc.Get());
+}
+
+void TacVirtualTreeViewWnd::PrintTo(TMessage& m) {
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    TsCommonData& d = *CommonData;
+    d.Updating = false;
+    d.BGChanged = true;
+    PrepareCache();
+    const TLife life = Life();
+    {
+        // The client where it lies in the window: inside the border, below
+        // the header when the header shows.
+        const TSavedDC saved(dc);
+        POINT old{};
+        OffsetViewportOrgEx(dc, InsetLeft, InsetLeft + HeaderOffset(), &old);
+        RECT client{};
+        GetClientRect(WindowHandle, &client);
+        IntersectClipRect(dc, 0, 0, client.right, client.bottom);
+        SendMessageA(WindowHandle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    }
+    if (!life.Alive() || Detached) return;
+    {
+        // The control's own print of the rest (what it keeps in its
+        // non-client area, its children); the client is printed already.
+        const TSavedDC saved(dc);
+        CallPrevWndProc(WM_PRINT, m.WParam, m.LParam & ~(PRF_CLIENT | PRF_ERASEBKGND));
+    }
+    if (!life.Alive() || Detached || !d.CacheBmp) return;
+    FillBorderCorners(d, *this);
+    CopyBorderStrips(dc);
+    PaintScrollBars(*this, WindowHandle, dc);
+    m.Result = 1;
 }
 
 std::unique_ptr<TacMainWnd> CreateVirtualTreeAdapter(HWND wnd, TsCommonData* skinData, TsSkinManager* manager,

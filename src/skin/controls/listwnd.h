@@ -129,9 +129,25 @@ public:
     // a list view's header item.
     void PaintHeaderColumn(struct TVTHeaderPaintInfo& info);
 
-private:
-    bool headerEventsSet_ = false;
+    // How far below the top border the client starts in the window: the
+    // header's "Height" while its "Options" hold "hoVisible".
+    int HeaderOffset() const;
 
+private:
+    // The cache rebuilt when flagged, its corners filled with what lies
+    // under them.
+    void PrepareCache();
+    // The cache's border strips, InsetLeft wide on every side, into a DC
+    // in window coordinates.
+    void CopyBorderStrips(HDC dc);
+    // The non-client area on the screen: the skin's border, whatever the
+    // control draws there itself (its header), the skinned scroll bars.
+    void PaintNonClient();
+    // The whole window into the DC of WM_PRINT: the client where it lies
+    // in the window, then the control's own print, then the skin's
+    // border and scroll bars over the system's edge.
+    void PrintTo(TMessage& m);
+    bool headerEventsSet_ = false;
 };
 
 // What a column header item shows.

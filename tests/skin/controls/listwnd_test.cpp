@@ -564,6 +564,9 @@ TEST_F(ListAdapterTest, OutsidePartyTreeColoursFollowTheSkinAndComeBack) {
     auto* tree = new TTreeStandIn(form);
     tree->SetParent(form);
     tree->SetBounds(8, 8, 200, 120);
+    const TColor ownColour = 0x102030, ownFont = 0x405060;
+    tree->SetColor(ownColour);
+    tree->Font()->SetColor(ownFont);
     form->Show();
     PumpMessages();
     {
@@ -575,7 +578,12 @@ TEST_F(ListAdapterTest, OutsidePartyTreeColoursFollowTheSkinAndComeBack) {
         ASSERT_FALSE(a->Detached);
         EXPECT_EQ(static_cast<COLORREF>(tree->Colours.File), kEditFont);
         EXPECT_EQ(static_cast<COLORREF>(tree->Colours.Folder), kEditFont);
+        // Its body and text are the edit's.
+        EXPECT_EQ(kova::ColorToRGB(tree->Color()), kEdit);
+        EXPECT_EQ(kova::ColorToRGB(tree->Font()->Color()), kEditFont);
         a->Detach(true);
+        EXPECT_EQ(tree->Color(), ownColour);
+        EXPECT_EQ(tree->Font()->Color(), ownFont);
         EXPECT_EQ(tree->Colours.Compressed, 0x000011);
         EXPECT_EQ(tree->Colours.File, 0x000022);
         EXPECT_EQ(tree->Colours.Folder, 0x000033);
@@ -730,11 +738,13 @@ class THeaderStandIn : public TPersistent {
 public:
     std::uint32_t Options = 1;  // hoVisible
     int SortColumn = -1, SortDirection = 0;
+    int Height = 0;
     TFont Font;
     static void DefineProps(TPropList& L) {
         L.For<THeaderStandIn>()
             .Set("Options", {"hoVisible", "hoOwnerDraw"}, [](THeaderStandIn* h) { return h->Options; },
                  [](THeaderStandIn* h, std::uint32_t v) { h->Options = v; })
+            .Int("Height", [](THeaderStandIn* h) { return h->Height; })
             .Int("SortColumn", [](THeaderStandIn* h) { return h->SortColumn; })
             .Int("SortDirection", [](THeaderStandIn* h) { return h->SortDirection; })
             .Object("Font", [](THeaderStandIn* h) -> TObject* { return &h->Font; }, nullptr);
@@ -823,6 +833,232 @@ TEST_F(ListAdapterTest, OutsidePartyTreeHeaderIsDrawnThroughItsEvents) {
     a.reset();
     form->Free();
     PumpMessages();
+}
+
+// The outside-party tree as a user sees it: a sunken client edge, its
+// header in the non-client area below the top edge (drawn by the tree on
+// WM_NCPAINT and WM_PRINT, through its header events when they are set
+// and the header is owner-drawn), a body of one colour.
+constexpr COLORREF kTreeBody = RGB(10, 200, 30);
+constexpr COLORREF kTreeHeader = RGB(200, 20, 200);
+constexpr int kTreeHeaderHeight = 20;
+class TEdgedTreeStandIn : public THeaderTreeStandIn {
+    KOVA_CLASS(TEdgedTreeStandIn, THeaderTreeStandIn)
+public:
+    explicit TEdgedTreeStandIn(TComponent* owner) : THeaderTreeStandIn(owner) { Header.Height = kTreeHeaderHeight; }
+    // The header's place, in window coordinates.
+    RECT HeaderRect() {
+        RECT c{}, w{};
+        GetClientRect(Handle(), &c);
+        MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&c), 2);
+        GetWindowRect(Handle(), &w);
+        return RECT{c.left - w.left, c.top - w.top - Header.Height, c.right - w.left, c.top - w.top};
+    }
+
+protected:
+    void CreateParams(TCreateParams& p) override {
+        THeaderTreeStandIn::CreateParams(p);
+        p.ExStyle |= WS_EX_CLIENTEDGE;
+    }
+    void WndProc(TMessage& m) override {
+        THeaderTreeStandIn::WndProc(m);
+        switch (m.Msg) {
+            case WM_NCCALCSIZE:
+                if (m.LParam && (Header.Options & 1)) reinterpret_cast<RECT*>(m.LParam)->top += Header.Height;
+                break;
+            case WM_NCPAINT: {
+                HDC dc = GetWindowDC(Handle());
+                PaintHeader(dc);
+                ReleaseDC(Handle(), dc);
+                break;
+            }
+            case WM_PRINT:
+                if (m.WParam) PaintHeader(reinterpret_cast<HDC>(m.WParam));
+                break;
+            default:
+                break;
+        }
+    }
+    void Paint() override {
+        RECT r{};
+        GetClientRect(Handle(), &r);
+        HBRUSH body = CreateSolidBrush(kTreeBody);
+        FillRect(Canvas()->Handle(), &r, body);
+        DeleteObject(body);
+    }
+
+private:
+    void PaintHeader(HDC dc) {
+        if (!(Header.Options & 1)) return;
+        const RECT hr = HeaderRect();
+        const int w = hr.right - hr.left, h = hr.bottom - hr.top;
+        if (w <= 0 || h <= 0) return;
+        if ((Header.Options & 2) && OnAdvancedHeaderDraw) {
+            TBitmap b(w, h);
+            TVTHeaderPaintInfo info;
+            info.TargetCanvas = b.Canvas();
+            info.PaintRectangle = RECT{0, 0, w, h};
+            std::uint32_t elements = 0;
+            if (OnHeaderDrawQueryElements) OnHeaderDrawQueryElements(&Header, info, elements);
+            OnAdvancedHeaderDraw(&Header, info, elements);
+            GdiFlush();
+            BitBlt(dc, hr.left, hr.top, w, h, b.Canvas()->Handle(), 0, 0, SRCCOPY);
+            return;
+        }
+        HBRUSH own = CreateSolidBrush(kTreeHeader);
+        FillRect(dc, &hr, own);
+        DeleteObject(own);
+    }
+};
+
+class VirtualTreeFrameTest : public ListAdapterTest {
+protected:
+    void SetUp() override {
+        ListAdapterTest::SetUp();
+        // The host stays on top of everything: the screen is read here.
+        ShowWindow(host, SW_HIDE);
+        form = NewForm(260, 180);
+        tree = PlaceOn<TEdgedTreeStandIn>(form, 200, 120);
+        form->Show();
+        SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Repaint();
+    }
+    void TearDown() override {
+        adapter.reset();
+        data.reset();
+        form->Free();
+        PumpMessages();
+        ListAdapterTest::TearDown();
+    }
+    void Attach() {
+        adapter.reset();
+        data = std::make_unique<TsCommonData>(tree, true);
+        UseSection(*data, "EDIT");
+        adapter = CreateVirtualTreeAdapter(tree->Handle(), data.get(), manager, "EDIT");
+        ASSERT_FALSE(adapter->Detached);
+        Repaint();
+    }
+    void Repaint() {
+        RedrawWindow(tree->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+        PumpFor(40);
+    }
+    // Points on the border, in window coordinates: the middle of each side,
+    // both pixels of the two-pixel edge (the corners are the parent's).
+    std::vector<POINT> BorderPoints() const {
+        RECT r{};
+        GetWindowRect(tree->Handle(), &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        return {{w / 2, 0}, {w / 2, 1}, {0, h / 2}, {1, h / 2}, {w - 1, h / 2}, {w - 2, h / 2}, {w / 2, h - 1},
+                {w / 2, h - 2}, {10, 0}, {0, 10}};
+    }
+    std::vector<COLORREF> OnScreen(const std::vector<POINT>& points) const {
+        RECT r{};
+        GetWindowRect(tree->Handle(), &r);
+        HDC dc = GetDC(nullptr);
+        std::vector<COLORREF> out;
+        for (const POINT& p : points) out.push_back(GetPixel(dc, r.left + p.x, r.top + p.y) & 0xFFFFFF);
+        ReleaseDC(nullptr, dc);
+        return out;
+    }
+    std::vector<COLORREF> Printed(const std::vector<POINT>& points) const {
+        const TPrinted p(tree->Handle());
+        std::vector<COLORREF> out;
+        for (const POINT& at : points) out.push_back(p.At(at.x, at.y));
+        return out;
+    }
+    // The skin's picture of the section, as the adapter keeps it.
+    std::vector<COLORREF> OfTheSkin(const std::vector<POINT>& points) const {
+        std::vector<COLORREF> out;
+        HDC cache = data->CacheBmp->Canvas()->Handle();
+        for (const POINT& p : points) out.push_back(GetPixel(cache, p.x, p.y) & 0xFFFFFF);
+        return out;
+    }
+    static int Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    }
+    TForm* form = nullptr;
+    TEdgedTreeStandIn* tree = nullptr;
+    std::unique_ptr<TsCommonData> data;
+};
+
+// The skinned tree's border on the screen is the skin's section, not the
+// system's sunken edge, and a print of the whole window (what the form's
+// animation pictures take) shows the same border round the client.
+TEST_F(VirtualTreeFrameTest, BorderOnScreenAndInPrintIsTheSkins) {
+    const auto points = BorderPoints();
+    const auto native = OnScreen(points);
+    Attach();
+    ASSERT_TRUE(data->CacheBmp);
+    const auto skin = OfTheSkin(points);
+    EXPECT_GE(Differing(skin, native), static_cast<int>(points.size()) / 2) << "the skin's border looks like the system's";
+    EXPECT_EQ(OnScreen(points), skin);
+    EXPECT_EQ(Printed(points), skin);
+    // The tree's header, in its non-client area, is the tree's own drawing
+    // (here through its header events, so the skin's column header), on
+    // the screen and in the print.
+    const RECT hr = tree->HeaderRect();
+    const std::vector<POINT> header{{hr.left + 30, hr.top + 5}, {hr.right - 30, (hr.top + hr.bottom) / 2}};
+    EXPECT_EQ(OnScreen(header), (std::vector<COLORREF>{kHeader, kHeader}));
+    EXPECT_EQ(Printed(header), (std::vector<COLORREF>{kHeader, kHeader}));
+    // The client is printed where it lies in the window (below the
+    // header), whole.
+    const TPrinted p(tree->Handle());
+    RECT client{};
+    GetClientRect(tree->Handle(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(tree->Handle(), &origin);
+    RECT window{};
+    GetWindowRect(tree->Handle(), &window);
+    const int dx = origin.x - window.left, dy = origin.y - window.top;
+    EXPECT_EQ(p.At(dx, dy), kTreeBody);
+    EXPECT_EQ(p.At(dx + client.right - 1, dy + client.bottom - 1), kTreeBody);
+    EXPECT_EQ(p.At(dx + client.right / 2, dy + client.bottom / 2), kTreeBody);
+}
+
+// Another skin put on while the tree shows brings its border at once; the
+// skin taken off (the adapter leaving, or its manager going inactive)
+// brings the system's edge back.
+TEST_F(VirtualTreeFrameTest, LiveSkinSwitchAndRemovalRestoreTheBorder) {
+    const auto points = BorderPoints();
+    const auto native = OnScreen(points);
+    Attach();
+    const auto first = OnScreen(points);
+    ASSERT_EQ(first, OfTheSkin(points));
+    manager->Model().LoadFolder(kova::test::SourcePath("tests/skin/fixtures/btnskin"));
+    // What the manager tells its forms' controls on a skin change.
+    for (int code : {scSkinApplied, scRefresh}) SendSkinCommand(tree->Handle(), code, reinterpret_cast<LPARAM>(manager));
+    PumpFor(40);
+    const auto second = OnScreen(points);
+    EXPECT_EQ(second, OfTheSkin(points));
+    EXPECT_GT(Differing(second, first), 0) << "the two skins' borders are alike: the switch shows nothing "
+                                           << ::testing::PrintToString(first);
+    EXPECT_EQ(Printed(points), second);
+    // (A print of the unskinned window is the system's: under this test
+    // display it holds no frame at all, so only the screen is compared.)
+    adapter->Detach(true);
+    Repaint();
+    EXPECT_EQ(OnScreen(points), native);
+    adapter.reset();
+    Attach();
+    EXPECT_EQ(OnScreen(points), OfTheSkin(points));
+    manager->SetActive(false);
+    Repaint();
+    EXPECT_EQ(OnScreen(points), native);
+}
+
+// Painting and printing the skinned border, and switching skins under it,
+// keep no handle.
+TEST_F(VirtualTreeFrameTest, PaintingAndPrintingTheBorderKeepsNoHandles) {
+    Attach();
+    const auto round = [&](int) {
+        Repaint();
+        const TPrinted p(tree->Handle());
+        SendSkinCommand(tree->Handle(), scRefresh, reinterpret_cast<LPARAM>(manager));
+        SendMessageA(tree->Handle(), WM_NCPAINT, 1, 0);
+    };
+    EXPECT_EQ(kova::test::ChangedOverRounds(30, round, LiveHandleCounts, TransientHandlesChanged), "");
 }
 
 }  // namespace
