@@ -765,7 +765,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
             }
             break;
         case WM_ERASEBKGND:
-            if (formSkinned && m.WParam && !FormAnimating) {
+            if (m.WParam && !FormAnimating) {
                 TCustomForm* active = MDIForm ? MDIForm->ActiveMDIChild() : nullptr;
                 if (active && active->HandleAllocated() && IsZoomed(active->Handle())) {
                     // The maximised child covers the area; the form's own
