@@ -603,32 +603,100 @@ TacMDIWnd::~TacMDIWnd() {
     FormProvider = nullptr;
 }
 
-void TacMDIWnd::PaintArea(HDC dc) {
-    TsSkinManager* m = ActiveManager();
-    RECT r{};
-    GetClientRect(WindowHandle, &r);
-    if (FormProvider && FormSkinData && FormSkinData->CacheBmp && MDIForm && MDIForm->HandleAllocated()) {
-        // The part of the form's skinned image under the client: the client
-        // area's place in the form's client area, moved by the caption and
-        // borders before it in the cache.
-        POINT at{0, 0};
-        MapWindowPoints(WindowHandle, MDIForm->Handle(), &at, 1);
-        TBitmap& cache = *FormSkinData->CacheBmp;
-        GdiFlush();
-        BitBlt(dc, 0, 0, r.right, r.bottom, cache.Canvas()->Handle(), FormProvider->ClientOffsetX() + at.x,
-               FormProvider->ClientOffsetY() + at.y, SRCCOPY);
-        return;
-    }
-    auto colour = MDIForm ? MDIForm->Color() : static_cast<kova::TColor>(GetSysColor(COLOR_APPWORKSPACE));
+namespace {
+
+// The form's image can stand for the client: the form, its provider and its
+// composed picture are there.
+bool HasFormImage(const TacMDIWnd& a) {
+    return a.FormProvider && a.FormSkinData && a.FormSkinData->CacheBmp && a.MDIForm && a.MDIForm->HandleAllocated();
+}
+
+// Where the form's image holds the screen point `screen`.
+POINT ImagePoint(const TacMDIWnd& a, POINT screen) {
+    ScreenToClient(a.MDIForm->Handle(), &screen);
+    return POINT{a.FormProvider->ClientOffsetX() + screen.x, a.FormProvider->ClientOffsetY() + screen.y};
+}
+
+}  // namespace
+
+COLORREF TacMDIWnd::AreaColour() const {
+    TsSkinManager* m = const_cast<TacMDIWnd*>(this)->ActiveManager();
     if (m && m->IndexOfSection("MDIAREA") >= 0) {
         const auto& sections = m->Model().Sections();
         const int i = m->IndexOfSection("MDIAREA");
-        colour = static_cast<kova::TColor>(m->Model().ColorToRGB(sections[static_cast<std::size_t>(i)].Props[0].Color));
-    } else if (m) {
-        colour = static_cast<kova::TColor>(m->Model().ColorToRGB(m->Model().GlobalInfoColor()));
+        return m->Model().ColorToRGB(sections[static_cast<std::size_t>(i)].Props[0].Color);
     }
-    TGdiObject<HBRUSH> brush(CreateSolidBrush(kova::ColorToRGB(colour)));
+    if (m) return m->Model().ColorToRGB(m->Model().GlobalInfoColor());
+    return kova::ColorToRGB(MDIForm ? MDIForm->Color() : static_cast<kova::TColor>(GetSysColor(COLOR_APPWORKSPACE)));
+}
+
+void TacMDIWnd::PaintArea(HDC dc) {
+    RECT r{};
+    GetClientRect(WindowHandle, &r);
+    if (HasFormImage(*this)) {
+        // The part of the form's skinned image under the client area (the
+        // client edge already lies before it).
+        POINT origin{0, 0};
+        ClientToScreen(WindowHandle, &origin);
+        const POINT from = ImagePoint(*this, origin);
+        GdiFlush();
+        BitBlt(dc, 0, 0, r.right, r.bottom, FormSkinData->CacheBmp->Canvas()->Handle(), from.x, from.y, SRCCOPY);
+        return;
+    }
+    TGdiObject<HBRUSH> brush(CreateSolidBrush(AreaColour()));
     FillRect(dc, &r, brush.Get());
+}
+
+void TacMDIWnd::PaintEdge(HDC dc) {
+    if (!(GetWindowLongA(WindowHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return;
+    RECT wr{};
+    GetWindowRect(WindowHandle, &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    const int edge = GetSystemMetrics(SM_CXEDGE);
+    if (w <= 2 * edge || h <= 2 * edge) return;
+    const TSavedDC saved(dc);
+    ExcludeClipRect(dc, edge, edge, w - edge, h - edge);
+    if (HasFormImage(*this)) {
+        // The edge shows what the form's image holds at its place: the
+        // client sits in the form's background without a sunken line.
+        const POINT from = ImagePoint(*this, POINT{wr.left, wr.top});
+        GdiFlush();
+        BitBlt(dc, 0, 0, w, h, FormSkinData->CacheBmp->Canvas()->Handle(), from.x, from.y, SRCCOPY);
+        return;
+    }
+    TGdiObject<HBRUSH> brush(CreateSolidBrush(AreaColour()));
+    const RECT all{0, 0, w, h};
+    FillRect(dc, &all, brush.Get());
+}
+
+void TacMDIWnd::PaintFormControls() {
+    if (!MDIForm || !MDIForm->HandleAllocated()) return;
+    for (int i = 0; i < MDIForm->ControlCount(); ++i) {
+        auto* f = dynamic_cast<TCustomForm*>(MDIForm->Controls(i));
+        if (!f) continue;
+        HDC dc = MDIForm->Canvas()->Handle();
+        TsBackgroundInfo info;
+        info.R = TRect{f->Left(), f->Top(), f->Left() + f->Width(), f->Top() + f->Height()};
+        info.PleaseDraw = true;
+        info.DrawDC = dc;
+        SendMessageA(MDIForm->Handle(), SkinCommandMessage, SkinCommand(scQueryBgInfo),
+                     reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+void TacMDIWnd::Arranged() {
+    if (FormSkinData) FormSkinData->BGChanged = true;
+    // A child maximised before keeps its flag in the style after the
+    // arrangement took its size.
+    if (MDIForm && MDIForm->FormStyle() == fsMDIForm) {
+        if (TCustomForm* child = MDIForm->ActiveMDIChild(); child && child->HandleAllocated()) {
+            const LONG style = GetWindowLongA(child->Handle(), GWL_STYLE);
+            if (style & WS_MAXIMIZE) SetWindowLongA(child->Handle(), GWL_STYLE, style & ~WS_MAXIMIZE);
+        }
+    }
+    InvalidateRect(WindowHandle, nullptr, TRUE);
+    RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+    if (RepaintMainFrame) RepaintMainFrame();
 }
 
 void TacMDIWnd::ThumbScroll(TMessage& m) {
@@ -654,6 +722,10 @@ void TacMDIWnd::WndProc(TMessage& m) {
     }
     if (IsSkinCommand(m)) {
         switch (SkinSubCode(m.WParam)) {
+            case 5:
+                if (MDIForm && MDIForm->HandleAllocated())
+                    m.Result = SendMessageA(MDIForm->Handle(), SkinCommandMessage, m.WParam, m.LParam);
+                return;
             case scBeforeScroll: {
                 const int code = LOWORD(m.LParam);
                 m.Result = code == SB_THUMBPOSITION || code == SB_THUMBTRACK ? 1 : 0;
@@ -666,11 +738,41 @@ void TacMDIWnd::WndProc(TMessage& m) {
                 break;
         }
     }
+    const bool formSkinned = FormSkinData && FormSkinData->IsSkinned();
+    const TLife life = Life();
     switch (m.Msg) {
+        case WM_NCPAINT:
+            // The system's sunken edge would cut the client out of the
+            // form's background: the edge and the bars are the skin's.
+            if (formSkinned && !InNcCalcSize && IsWindowVisible(WindowHandle) && !CommonData->Updating &&
+                !PaintingSuspended()) {
+                if (!FormAnimating) {
+                    TWindowDC dc(WindowHandle, TDCArea::Window);
+                    if (dc.Get()) PaintEdge(dc.Get());
+                    PaintScrollBars(*this, WindowHandle, nullptr);
+                }
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_PAINT:
+            if (FormAnimating) {
+                PAINTSTRUCT ps{};
+                BeginPaint(WindowHandle, &ps);
+                EndPaint(WindowHandle, &ps);
+                m.Result = 0;
+                return;
+            }
+            break;
         case WM_ERASEBKGND:
             if (m.WParam && !FormAnimating) {
-                HDC dc = reinterpret_cast<HDC>(m.WParam);
-                {
+                TCustomForm* active = MDIForm ? MDIForm->ActiveMDIChild() : nullptr;
+                if (active && active->HandleAllocated() && IsZoomed(active->Handle())) {
+                    // The maximised child covers the area; the form's own
+                    // embedded forms still want their background.
+                    PaintFormControls();
+                } else {
+                    HDC dc = reinterpret_cast<HDC>(m.WParam);
                     const TSavedDC saved(dc);
                     PaintArea(dc);
                 }
@@ -686,6 +788,27 @@ void TacMDIWnd::WndProc(TMessage& m) {
                 return;
             }
             break;
+        case WM_WINDOWPOSCHANGING:
+            // The client moves or sizes inside the form: the form's image
+            // under it is composed again.
+            if (FormSkinData) FormSkinData->BGChanged = true;
+            break;
+        case WM_WINDOWPOSCHANGED:
+            if (MDIForm && MDIForm->HandleAllocated())
+                RedrawWindow(MDIForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+            break;
+        case WM_MDISETMENU:
+            CallPrevWndProc(m);
+            if (!life.Alive()) return;
+            // The menu line shows the new bar.
+            if (FormSkinData) FormSkinData->BGChanged = true;
+            if (RepaintMainFrame) RepaintMainFrame();
+            return;
+        case WM_MDITILE:
+        case WM_MDICASCADE:
+            CallPrevWndProc(m);
+            if (life.Alive() && !Detached) Arranged();
+            return;
         default:
             break;
     }

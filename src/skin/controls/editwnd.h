@@ -95,11 +95,25 @@ public:
     // The last thumb position the bar reported (the scroll step starts
     // from it).
     int LastTrackPos = 0;
+    // The form's frame composed again and repainted (its menu line and
+    // title buttons follow the client's children); set by the one who
+    // made the adapter.
+    std::function<void()> RepaintMainFrame;
 
     void WndProc(TMessage& m) override;
 
 private:
     void PaintArea(HDC dc);
+    // The client edge from the form's image at the client's place, or a
+    // frame in the area's colour when the form has no image.
+    void PaintEdge(HDC dc);
+    // The plain colour of the area when there is no image of the form.
+    COLORREF AreaColour() const;
+    // The form's embedded forms get their background drawn by the form.
+    void PaintFormControls();
+    // After a tile or cascade: no child keeps the maximised flag, and the
+    // client and the form's frame are painted anew.
+    void Arranged();
     void ThumbScroll(TMessage& m);
 };
 

@@ -37,6 +37,11 @@ void TsMDIForm::AttachClientAdapter() {
     MDIAdapter->MDIForm = Form;
     MDIAdapter->FormSkinData = SkinProvider->SkinData.get();
     MDIAdapter->FormProvider = SkinProvider;
+    MDIAdapter->RepaintMainFrame = [this] { RepaintMainFrame(); };
+    // The form's image gets the MDI area under the client only with the
+    // adapter there: an image composed before it is out of date.
+    SkinProvider->SkinData->BGChanged = true;
+    RedrawWindow(Form->ClientHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 void TsMDIForm::RepaintMainFrame() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,6 +56,21 @@ std::string MDISkinFolder() {
         return dir;
     }();
     return folder;
+}
+
+// The same skin as a named skin in a skin folder, so that a live switch to
+// another skin and back finds it again.
+std::string MDISkinRoot() {
+    static const std::string root = [] {
+        const std::string dir = kova::test::TempDir();
+        const std::filesystem::path named = std::filesystem::path(dir) / "MDI Linen";
+        std::filesystem::create_directory(named);
+        for (const char* name : {"Master.bmp", "Options.dat"})
+            std::filesystem::copy_file(std::filesystem::path(MDISkinFolder()) / name, named / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return dir;
+    }();
+    return root;
 }
 
 struct Manager {
@@ -406,6 +422,168 @@ TEST(SkinnedMDIForms, SkinRemovalGivesTheClientBackAndCountsStayFlat) {
     };
     EXPECT_EQ(kova::test::ChangedOverRounds(
                   10, [&](int) { round(); }, [] { return TFlatCounts{}; },
+                  [](const TFlatCounts& before) { return before.TransientAndGuiChanged(TFlatCounts::GuiNoMore); }),
+              "");
+}
+
+namespace {
+
+// The screen points of the client's edge: left, top, right and bottom, where
+// no child lies over it (the children sit at the top left).
+std::vector<POINT> EdgePoints(HWND client) {
+    RECT r{};
+    GetWindowRect(client, &r);
+    return {POINT{r.left, r.bottom - 10}, POINT{r.left + 1, r.bottom - 10}, POINT{r.right - 10, r.top},
+            POINT{r.right - 1, r.bottom - 10}, POINT{r.right - 10, r.bottom - 1}};
+}
+
+// A point of the client area where no child lies (its bottom right).
+POINT FreeCorner(HWND client) {
+    RECT cr{};
+    GetClientRect(client, &cr);
+    POINT at{cr.right - 10, cr.bottom - 10};
+    ClientToScreen(client, &at);
+    return at;
+}
+
+std::string Hex(TColor c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(c));
+    return text;
+}
+
+}  // namespace
+
+// The client's edge is the skin's (the form's background under it, here
+// the MDI area), not the system's sunken line; removing the skin gives the
+// client the system's edge and area back, applying it again the skin's.
+TEST(SkinnedMDIForms, TheClientsEdgeIsSkinnedAndRemovalGivesTheSystemsLookBack) {
+    Manager mg;
+    // A named skin: applied again, it is found again.
+    mg.m->SetSkinDirectory(MDISkinRoot());
+    mg.m->SetSkinName("MDI Linen");
+    SkinnedMDI f;
+    const auto look = [&] {
+        RedrawWindow(f.wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpFor(80);
+    };
+    look();
+    for (POINT at : EdgePoints(f.client())) EXPECT_EQ(Hex(ScreenPixel(at)), Hex(kMDIArea)) << at.x << "," << at.y;
+    EXPECT_EQ(Hex(ScreenPixel(FreeCorner(f.client()))), Hex(kMDIArea));
+
+    mg.m->SetActive(false);
+    kova::test::PumpMessages();
+    look();
+    const std::vector<POINT> edge = EdgePoints(f.client());
+    // The system's sunken edge: shadow at the top and left, light at the
+    // right and bottom; the area in the workspace colour.
+    EXPECT_EQ(Hex(ScreenPixel(edge[0])), Hex(static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW))));
+    EXPECT_EQ(Hex(ScreenPixel(edge[2])), Hex(static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW))));
+    EXPECT_EQ(Hex(ScreenPixel(edge[3])), Hex(static_cast<TColor>(GetSysColor(COLOR_BTNHIGHLIGHT))));
+    EXPECT_EQ(Hex(ScreenPixel(edge[4])), Hex(static_cast<TColor>(GetSysColor(COLOR_BTNHIGHLIGHT))));
+    EXPECT_EQ(Hex(ScreenPixel(FreeCorner(f.client()))), Hex(static_cast<TColor>(GetSysColor(COLOR_APPWORKSPACE))));
+
+    mg.m->SetActive(true);
+    kova::test::PumpMessages();
+    look();
+    for (POINT at : EdgePoints(f.client())) EXPECT_EQ(Hex(ScreenPixel(at)), Hex(kMDIArea)) << at.x << "," << at.y;
+    EXPECT_EQ(Hex(ScreenPixel(FreeCorner(f.client()))), Hex(kMDIArea));
+}
+
+// A child maximised by its own title button keeps its skinned background
+// over the whole client; cascade and tile, as the window menu gives them,
+// restore it and the client shows the MDI area again where no child is.
+TEST(SkinnedMDIForms, AMaximisedChildAndTileAndCascadeKeepTheSkinnedBackground) {
+    Manager mg;
+    SkinnedMDI f;
+    auto* pb = dynamic_cast<TsSkinProvider*>(ProviderOfForm(f.b));
+    ASSERT_NE(pb, nullptr);
+    RECT r{};
+    GetWindowRect(f.b->Handle(), &r);
+    // B's skinned client colour while it is not maximised.
+    RECT bc{};
+    GetClientRect(f.b->Handle(), &bc);
+    POINT inB{bc.right - 10, bc.bottom - 10};
+    ClientToScreen(f.b->Handle(), &inB);
+    const TColor bBackground = ScreenPixel(inB);
+    EXPECT_NE(bBackground, kMDIArea);
+
+    const POINT max = Center(pb->MaxButton.Rect);
+    ASSERT_TRUE(kova::test::MouseClick(POINT{r.left + max.x, r.top + max.y}));
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(f.b->Handle()) != FALSE; }, 2000)) << "not maximised";
+    PumpFor(80);
+    // The client's far corner is now B's client.
+    const POINT corner = FreeCorner(f.client());
+    EXPECT_EQ(WindowFromPoint(corner), f.b->Handle());
+    EXPECT_EQ(Hex(ScreenPixel(corner)), Hex(bBackground));
+    // Its close button at the right end of the main form's menu line.
+    const POINT close = f.OnScreen(Center(f.pm->MDICloseButton.Rect));
+    ASSERT_EQ(f.HitTest(close), kMDICloseHit);
+    EXPECT_NE(Hex(ScreenPixel(close)), Hex(kMenuLine));
+
+    struct TCase {
+        const char* Name;
+        UINT Msg;
+        WPARAM How;
+    };
+    for (const TCase& c : {TCase{"cascade", WM_MDICASCADE, 0}, TCase{"tile", WM_MDITILE, MDITILE_VERTICAL}}) {
+        SCOPED_TRACE(c.Name);
+        if (!IsZoomed(f.b->Handle())) f.Maximize(f.b);
+        ASSERT_TRUE(IsZoomed(f.b->Handle()));
+        SendMessageA(f.client(), c.Msg, c.How, 0);
+        PumpFor(120);
+        EXPECT_FALSE(IsZoomed(f.b->Handle()));
+        EXPECT_FALSE(GetWindowLongA(f.b->Handle(), GWL_STYLE) & WS_MAXIMIZE);
+        EXPECT_FALSE(MenuLineMDIMaximized(*f.pm));
+        // The child's buttons are gone from the menu line.
+        EXPECT_NE(f.HitTest(close), kMDICloseHit);
+        EXPECT_EQ(Hex(ScreenPixel(close)), Hex(kMenuLine));
+        for (POINT at : EdgePoints(f.client())) EXPECT_EQ(Hex(ScreenPixel(at)), Hex(kMDIArea)) << at.x << "," << at.y;
+        // Each child's client in its skinned colour; where none is, the
+        // MDI area.
+        for (TForm* child : {f.a, f.b}) {
+            RECT cc{};
+            GetClientRect(child->Handle(), &cc);
+            POINT in{cc.right - 10, cc.bottom - 10};
+            ClientToScreen(child->Handle(), &in);
+            EXPECT_EQ(Hex(ScreenPixel(in)), Hex(bBackground)) << child->Caption();
+        }
+        const POINT free = FreeCorner(f.client());
+        if (WindowFromPoint(free) == f.client()) {
+            EXPECT_EQ(Hex(ScreenPixel(free)), Hex(kMDIArea));
+        }
+    }
+}
+
+// A live switch to a skin without an MDI area shows the form's own skinned
+// background in the client and its edge, and the switch back the MDI area
+// again; the handle counts stay where they were over many switches.
+TEST(SkinnedMDIForms, ALiveSkinSwitchRepaintsTheClientAndCountsStayFlat) {
+    Manager mg;
+    mg.m->SetSkinDirectory(MDISkinRoot());
+    mg.m->SetSkinName("MDI Linen");
+    ASSERT_EQ(mg.m->SkinName(), "MDI Linen");
+    SkinnedMDI f;
+    PumpFor(80);
+    const auto image = [&](POINT at) {
+        RECT wr{};
+        GetWindowRect(f.wnd(), &wr);
+        return CachePixel(*f.pm, at.x - wr.left, at.y - wr.top);
+    };
+    auto round = [&](int) {
+        mg.m->SetSkinName("Slate (internal)");
+        PumpFor(100);
+        const POINT corner = FreeCorner(f.client());
+        EXPECT_NE(Hex(ScreenPixel(corner)), Hex(kMDIArea));
+        EXPECT_EQ(Hex(ScreenPixel(corner)), Hex(image(corner)));
+        for (POINT at : EdgePoints(f.client())) EXPECT_EQ(Hex(ScreenPixel(at)), Hex(image(at))) << at.x << "," << at.y;
+        mg.m->SetSkinName("MDI Linen");
+        PumpFor(100);
+        EXPECT_EQ(Hex(ScreenPixel(FreeCorner(f.client()))), Hex(kMDIArea));
+        for (POINT at : EdgePoints(f.client())) EXPECT_EQ(Hex(ScreenPixel(at)), Hex(kMDIArea)) << at.x << "," << at.y;
+    };
+    EXPECT_EQ(kova::test::ChangedOverRounds(
+                  6, round, [] { return TFlatCounts{}; },
                   [](const TFlatCounts& before) { return before.TransientAndGuiChanged(TFlatCounts::GuiNoMore); }),
               "");
 }
