@@ -342,13 +342,7 @@ void TacMinTimer::Init() {
     Initialised = true;
     AnimWnd = BorderWindowOf(p);
     GetWindowRect(AnimWnd ? AnimWnd : p.Form->Handle(), &StartRect);
-    TargetRect = GetMinimizeTarget(StartRect, p.Form->Handle());
-    const double scx = (StartRect.left + StartRect.right) / 2.0, scy = (StartRect.top + StartRect.bottom) / 2.0;
-    const double tcx = (TargetRect.left + TargetRect.right) / 2.0, tcy = (TargetRect.top + TargetRect.bottom) / 2.0;
-    DX = (tcx - scx) / StepCount;
-    DY = (tcy - scy) / StepCount;
-    DW = ((StartRect.right - StartRect.left) - (TargetRect.right - TargetRect.left)) / (2.0 * StepCount);
-    DH = ((StartRect.bottom - StartRect.top) - (TargetRect.bottom - TargetRect.top)) / (2.0 * StepCount);
+    AimAtTarget();
     // At least one alpha value a step: the animation always ends.
     AlphaStep = std::max(static_cast<double>(MaxAlpha) / std::max(1, StepCount - 1), 1.0);
     Left = StartRect.left;
@@ -359,16 +353,20 @@ void TacMinTimer::Init() {
                                          std::max<int>(StartRect.bottom - StartRect.top, 1));
 }
 
-void TacMinTimer::Retarget() {
-    TsSkinProviderBase& p = provider_;
-    if (!Initialised || Enabled() || !p.Form || !p.Form->HandleAllocated()) return;
-    TargetRect = GetMinimizeTarget(StartRect, p.Form->Handle());
+void TacMinTimer::AimAtTarget() {
+    TargetRect = GetMinimizeTarget(StartRect, provider_.Form->Handle());
     const double scx = (StartRect.left + StartRect.right) / 2.0, scy = (StartRect.top + StartRect.bottom) / 2.0;
     const double tcx = (TargetRect.left + TargetRect.right) / 2.0, tcy = (TargetRect.top + TargetRect.bottom) / 2.0;
     DX = (tcx - scx) / StepCount;
     DY = (tcy - scy) / StepCount;
     DW = ((StartRect.right - StartRect.left) - (TargetRect.right - TargetRect.left)) / (2.0 * StepCount);
     DH = ((StartRect.bottom - StartRect.top) - (TargetRect.bottom - TargetRect.top)) / (2.0 * StepCount);
+}
+
+void TacMinTimer::Retarget() {
+    TsSkinProviderBase& p = provider_;
+    if (!Initialised || Enabled() || !p.Form || !p.Form->HandleAllocated()) return;
+    AimAtTarget();
     if (!Restoring) return;
     // Minimised: the picture lies where the last step took it, at the
     // target; the restore grows it back from there.

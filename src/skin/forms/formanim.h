@@ -169,6 +169,9 @@ protected:
 
 private:
     void Frame();
+    // The target for StartRect found, and the centre and half-size steps
+    // that lead there in StepCount steps.
+    void AimAtTarget();
     TsSkinProviderBase& provider_;
     bool busy_ = false;
 };
