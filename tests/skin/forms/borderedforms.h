@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <vector>
 
@@ -45,6 +47,16 @@ inline ATOM StandInClass(const char* name) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = name;
     return RegisterClassA(&wc);
+}
+
+// A stand-in task bar across the screen's foot, 30 pixels high: where the
+// minimise animation aims.
+inline TNative StandInTaskBar() {
+    StandInClass("Shell_TrayWnd");
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    return TNative{CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "Shell_TrayWnd", "",
+                                   WS_POPUP | WS_VISIBLE, 0, sh - 30, sw, 30, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr)};
 }
 
 // One frame handed to a layered window.
@@ -122,6 +134,21 @@ struct ExtBordersManager {
         FinishSkinUnits();
     }
     TsSkinManager* m;
+};
+
+// Tests of the forms' animations: the mouse away from the forms and nothing
+// of earlier input pending (the animations are driven by the tests, not by
+// hovering); the skin's services reset after each test.
+class AnimatedFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCursorPos(5, 5);
+        kova::test::WaitUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 1000);
+        kova::test::PumpFor(60);
+        ButtonPressed = false;
+    }
+    void TearDown() override { ResetSkinServices(); }
+    ExtBordersManager manager;
 };
 
 // A shown, sizeable form with a provider and extended borders.

@@ -27,19 +27,7 @@ using kova::test::WaitUntil;
 
 namespace {
 
-class FormAnimTest : public ::testing::Test {
-protected:
-    // The mouse away from the forms and nothing of earlier input pending:
-    // the animations here are driven by the tests, not by hovering.
-    void SetUp() override {
-        SetCursorPos(5, 5);
-        WaitUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 1000);
-        PumpFor(60);
-        ButtonPressed = false;
-    }
-    void TearDown() override { ResetSkinServices(); }
-    ExtBordersManager manager;
-};
+using FormAnimTest = AnimatedFormsTest;
 
 TacSBAnimation* AnimOf(TsCaptionButton& b) { return dynamic_cast<TacSBAnimation*>(b.GlowAnim.get()); }
 
@@ -368,11 +356,8 @@ TEST_F(FormAnimTest, MinimiseShrinksTowardTheTaskBarAndRestoreGrowsBack) {
     TacMinimizing& anim = manager.m->Model().AnimEffects.Minimizing;
     anim.Active = true;
     anim.Time = 60;  // 4 steps: alpha falls by 85
-    StandInClass("Shell_TrayWnd");
-    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    TNative tray{CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "Shell_TrayWnd", "",
-                                 WS_POPUP | WS_VISIBLE, 0, sh - 30, sw, 30, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                 nullptr)};
+    TNative tray = StandInTaskBar();
+    const int sh = GetSystemMetrics(SM_CYSCREEN);
     ASSERT_EQ(FindWindowA("Shell_TrayWnd", nullptr), tray.Wnd);
     FrameRecorder rec;
     Bordered f;

@@ -31,17 +31,7 @@ using kova::test::WaitUntil;
 
 namespace {
 
-class FormCommandsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetCursorPos(5, 5);
-        WaitUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 1000);
-        PumpFor(60);
-        ButtonPressed = false;
-    }
-    void TearDown() override { ResetSkinServices(); }
-    ExtBordersManager manager;
-};
+using FormCommandsTest = AnimatedFormsTest;
 
 // The centre of a title button on the screen (its rectangle is in the
 // border window's coordinates).
@@ -245,11 +235,7 @@ TEST_F(FormCommandsTest, MinimiseAndRestoreAnimateAndTheFormHasTheFocusAgain) {
     TacMinimizing& anim = manager.m->Model().AnimEffects.Minimizing;
     anim.Active = true;
     anim.Time = 150;
-    StandInClass("Shell_TrayWnd");
-    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    TNative tray{CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "Shell_TrayWnd", "",
-                                 WS_POPUP | WS_VISIBLE, 0, sh - 30, sw, 30, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                 nullptr)};
+    TNative tray = StandInTaskBar();
     // Restored as the task bar's button does (the application window's
     // restore) and with the form's own system menu.
     struct Case {
@@ -421,11 +407,8 @@ TEST_F(FormCommandsTest, ARestoreAfterTheTaskBarMovedGrowsFromItsNewPlace) {
     TacMinimizing& anim = manager.m->Model().AnimEffects.Minimizing;
     anim.Active = true;
     anim.Time = 150;
-    StandInClass("Shell_TrayWnd");
-    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    TNative tray{CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "Shell_TrayWnd", "",
-                                 WS_POPUP | WS_VISIBLE, 0, sh - 30, sw, 30, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                 nullptr)};
+    TNative tray = StandInTaskBar();
+    const int sw = GetSystemMetrics(SM_CXSCREEN);
     ASSERT_EQ(Application()->MainForm(), nullptr);
     FrameRecorder rec;
     Bordered f(160, 300, 360, 240, true);
