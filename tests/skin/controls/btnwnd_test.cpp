@@ -585,17 +585,22 @@ LRESULT CALLBACK TwoColourPaneProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, msg, wp, lp);
 }
 
-// A button whose section lets its parent show through, moved over another
-// part of its parent, shows that part: the system only moves the button's
-// old picture, which held the parent of its old place.
-TEST_F(ButtonAdapterTest, ASeeThroughButtonMovedShowsWhatNowLiesUnderIt) {
+// The two-coloured pane, 420 by 300, as a child of `host`.
+HWND MakeTwoColourPane(HWND host) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = TwoColourPaneProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "KovaTwoColourPane";
     RegisterClassA(&wc);
-    HWND pane = CreateWindowExA(0, "KovaTwoColourPane", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420, 300,
-                                host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(0, "KovaTwoColourPane", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420, 300, host,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// A button whose section lets its parent show through, moved over another
+// part of its parent, shows that part: the system only moves the button's
+// old picture, which held the parent of its old place.
+TEST_F(ButtonAdapterTest, ASeeThroughButtonMovedShowsWhatNowLiesUnderIt) {
+    HWND pane = MakeTwoColourPane(host);
     windows.push_back(pane);
     HWND wnd = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 40, 100, 40, pane, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
@@ -625,13 +630,7 @@ TEST_F(ButtonAdapterTest, ASeeThroughButtonMovedShowsWhatNowLiesUnderIt) {
 // A button whose section lets its parent show through only while it is
 // active (focused), moved while focused, shows what now lies under it.
 TEST_F(ButtonAdapterTest, AButtonSeeThroughWhileFocusedMovedShowsWhatNowLiesUnderIt) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = TwoColourPaneProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KovaTwoColourPane";
-    RegisterClassA(&wc);
-    HWND pane = CreateWindowExA(0, "KovaTwoColourPane", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420, 300,
-                                host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND pane = MakeTwoColourPane(host);
     windows.push_back(pane);
     auto* button = new TButton(nullptr);
     button->SetParentWindow(pane);
