@@ -7,75 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/guicounts.h"
+
 namespace kova::soak {
-
-namespace {
-
-struct TWindowCount {
-    DWORD processId;
-    long count;
-};
-
-BOOL CALLBACK CountChild(HWND, LPARAM p) {
-    ++reinterpret_cast<TWindowCount*>(p)->count;
-    return TRUE;
-}
-
-BOOL CALLBACK CountTopLevel(HWND w, LPARAM p) {
-    auto* c = reinterpret_cast<TWindowCount*>(p);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid != c->processId) return TRUE;
-    ++c->count;
-    EnumChildWindows(w, CountChild, p);
-    return TRUE;
-}
-
-}  // namespace
-
-long CountWindows(DWORD processId) {
-    TWindowCount c{processId, 0};
-    EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&c));
-    for (HWND w = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
-         w = FindWindowExA(HWND_MESSAGE, w, nullptr, nullptr))
-        CountTopLevel(w, reinterpret_cast<LPARAM>(&c));
-    return c.count;
-}
-
-long CountGdiObjects(HANDLE process) {
-    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    if (!GetProcAddress(ntdll, "wine_get_version")) return static_cast<long>(GetGuiResources(process, GR_GDIOBJECTS));
-    using TQuery = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
-    const auto query =
-        reinterpret_cast<TQuery>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION info{};
-    if (!query || query(process, ProcessBasicInformation, &info, sizeof info, nullptr) != 0 || !info.PebBaseAddress)
-        return -1;
-    struct TEntry {
-        std::uint64_t object;
-        std::uint32_t owner;
-        std::uint16_t unique;
-        std::uint8_t type;
-        std::uint8_t flags;
-        std::uint64_t user;
-    };
-    static_assert(sizeof(TEntry) == 24);
-    std::uint64_t table = 0;
-    SIZE_T got = 0;
-    if (!ReadProcessMemory(process, reinterpret_cast<const char*>(info.PebBaseAddress) + 0xF8, &table, sizeof table,
-                           &got) ||
-        got != sizeof table || !table)
-        return -1;
-    std::vector<TEntry> entries(0x10000);
-    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(table)), entries.data(),
-                           entries.size() * sizeof(TEntry), &got) ||
-        got != entries.size() * sizeof(TEntry))
-        return -1;
-    long live = 0;
-    for (const TEntry& e : entries)
-        if (e.type != 0) ++live;
-    return live;
-}
 
 namespace {
 
@@ -129,8 +63,8 @@ TProcessCounts CountProcess(HANDLE process, DWORD processId) {
         if (c.WorkingSetMb <= 0)
             c.WorkingSetMb = static_cast<double>(entry.VirtualMemoryCounters.WorkingSetSize) / (1024.0 * 1024.0);
     }
-    c.Gdi = CountGdiObjects(process);
-    c.User = CountWindows(processId);
+    c.Gdi = test::GdiObjectsOf(process);
+    c.User = test::WindowsOf(processId);
     return c;
 }
 

@@ -17,15 +17,4 @@ struct TProcessCounts {
 // `process` needs query and read rights.
 TProcessCounts CountProcess(HANDLE process, DWORD processId);
 
-// The process' windows: top-level ones (hidden ones too), message-only
-// ones and all their children. Wine answers GetGuiResources with 0 for
-// every process, so windows are counted instead of USER objects.
-long CountWindows(DWORD processId);
-
-// The process' live GDI objects. Under Wine GetGuiResources answers 0, so
-// the live entries of the process' GDI handle table (the one its process
-// block points to: 0x10000 entries of 24 bytes, a live one with a type) are
-// read from its memory instead; elsewhere the system's count.
-long CountGdiObjects(HANDLE process);
-
 }  // namespace kova::soak

@@ -2,14 +2,13 @@
 #pragma once
 
 #include <windows.h>
-#include <winternl.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "common/guicounts.h"
 #include "framework/handles.h"
 
 namespace kova::skin::test {
@@ -29,69 +28,10 @@ inline std::string TransientHandlesChanged(const THandleCounts& before) {
     return out.str();
 }
 
-// The GDI objects this process holds now. Wine answers GetGuiResources
-// with 0 whatever a process holds, so under Wine the live entries of the
-// process' GDI handle table (the one the process block points to: 0x10000
-// entries of 24 bytes, a live one with a type) are counted instead.
-inline DWORD LiveGdiObjects() {
-#ifdef _WIN64
-    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    using TQuery = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<TQuery>(
-        reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION info{};
-    if (GetProcAddress(ntdll, "wine_get_version") && query &&
-        query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) == 0 &&
-        info.PebBaseAddress) {
-        struct TEntry {
-            std::uint64_t object;
-            std::uint32_t owner;
-            std::uint16_t unique;
-            std::uint8_t type;
-            std::uint8_t flags;
-            std::uint64_t user;
-        };
-        static_assert(sizeof(TEntry) == 24);
-        const auto* peb = reinterpret_cast<const char*>(info.PebBaseAddress);
-        const auto* table = *reinterpret_cast<const TEntry* const*>(peb + 0xF8);
-        if (table) {
-            DWORD live = 0;
-            for (int i = 0; i < 0x10000; ++i)
-                if (table[i].type != 0) ++live;
-            return live;
-        }
-    }
-#endif
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-}
-
-namespace detail {
-inline BOOL CALLBACK CountChildWindow(HWND, LPARAM p) {
-    ++*reinterpret_cast<DWORD*>(p);
-    return TRUE;
-}
-inline BOOL CALLBACK CountWindowAndChildren(HWND w, LPARAM p) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid != GetCurrentProcessId()) return TRUE;
-    ++*reinterpret_cast<DWORD*>(p);
-    EnumChildWindows(w, CountChildWindow, p);
-    return TRUE;
-}
-}  // namespace detail
-
-// The windows this process has now: top-level ones (hidden ones too),
-// message-only ones and all their children. Windows are the USER objects
-// our code makes and must destroy; Wine answers GetGuiResources for USER
-// objects with 0 as it does for GDI ones, so they are counted instead.
-inline DWORD LiveOurWindows() {
-    DWORD n = 0;
-    EnumWindows(detail::CountWindowAndChildren, reinterpret_cast<LPARAM>(&n));
-    for (HWND w = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
-         w = FindWindowExA(HWND_MESSAGE, w, nullptr, nullptr))
-        detail::CountWindowAndChildren(w, reinterpret_cast<LPARAM>(&n));
-    return n;
-}
+// The GDI objects and the windows this process has now (see guicounts.h
+// for how Wine lets them be counted).
+inline DWORD LiveGdiObjects() { return static_cast<DWORD>(kova::test::GdiObjectsOf(GetCurrentProcess())); }
+inline DWORD LiveOurWindows() { return static_cast<DWORD>(kova::test::WindowsOf(GetCurrentProcessId())); }
 
 // The process' GDI objects and windows, taken together and compared: the
 // flat-count checks of the tests that must give back what they made.
