@@ -373,12 +373,19 @@ inline ::testing::AssertionResult SendMouse(std::initializer_list<TMouseEvent> e
   const HWND under = WindowFromPoint(OnScreen(last.At));
   const bool ours = target || GetCapture() || GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId();
   std::size_t resent = mark;  // where the last sending began
+  int steady = 0;
   auto handled = [&] {
     // A button event counts by its message: a late report of an earlier
     // place may move the cursor away again afterwards (the next event
-    // carries its own point). A move counts once the cursor is there too.
+    // carries its own point). A move counts once the cursor is there too,
+    // over a few reads with this thread's messages handled between them:
+    // a late report of the place before, handled there, would put the
+    // cursor back on it after the move had seemed done (a control left
+    // would then never hear that the mouse left it).
     const bool taken = !ours || watch.Taken(mark, last, target);
-    if (taken && (last.Action != TMouseAction::Move || CursorAt(last.At))) return true;
+    if (taken && last.Action != TMouseAction::Move) return true;
+    steady = taken && CursorAt(last.At) ? steady + 1 : 0;
+    if (steady >= 3) return true;
     // A lone move that a late report of an earlier place replaced, or
     // undid, is sent again (a button event is never folded into another).
     if (ours && events.size() == 1 && last.Action == TMouseAction::Move && watch.OtherMoveTaken(resent, last)) {
