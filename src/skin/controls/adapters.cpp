@@ -84,7 +84,7 @@ void TacMainWnd::Start(bool repaint) {
         Detached = true;
         return;
     }
-    if (!KeepsVisualStyles && ThemeSwitchable(CommonData, CommonData->SkinSection()) && IsWindow(WindowHandle)) {
+    if (SwitchesThemeOff(repaint) && IsWindow(WindowHandle)) {
         SystemEntries().SetWindowTheme(WindowHandle, L" ", L" ");
         themeSwitchedOff_ = true;
     }
@@ -120,6 +120,10 @@ TacMainWnd::~TacMainWnd() {
 }
 
 void TacMainWnd::AttachTo(bool /*repaint*/) { AttachAdapter(*this, WindowHandle); }
+
+bool TacMainWnd::SwitchesThemeOff(bool /*repaint*/) const {
+    return !KeepsVisualStyles && ThemeSwitchable(CommonData, CommonData->SkinSection());
+}
 
 void AttachAdapter(TacMainWnd& a, HWND wnd) {
     a.SelfChange = false;

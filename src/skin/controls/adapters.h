@@ -95,6 +95,12 @@ protected:
     // Chains the adapter into the window (the scroll adapter sets up its
     // bars first).
     virtual void AttachTo(bool repaint);
+    // Whether the window loses its visual styles while adapted (Start
+    // asks, with the repaint it was given): the system's themed frame,
+    // scroll bars and hot states would draw over the skin's. Every window
+    // but a dialog's own, a form whose provider leaves the frame to the
+    // system and one that keeps them (KeepsVisualStyles).
+    virtual bool SwitchesThemeOff(bool repaint) const;
     // The root's answers; false when the message goes on to the general
     // path.
     bool HandleRootMessage(TMessage& m);

@@ -35,6 +35,10 @@ public:
 
 protected:
     void AttachTo(bool repaint) override;
+    // A list adapted without a repaint (its combo had no items yet)
+    // keeps its visual styles: nothing of it is shown before its frame
+    // is computed anew.
+    bool SwitchesThemeOff(bool repaint) const override { return repaint && TacEditWnd::SwitchesThemeOff(repaint); }
     // The dropped list holds the mouse until it closes.
     bool HoldsMouse() const override;
 

@@ -13,6 +13,7 @@
 #include "skin/core/providerbase.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
+#include "skin/core/sysentries.h"
 #include "skin/core/portable/propsutils.h"
 #include "skin/core/vclutils.h"
 
@@ -117,6 +118,15 @@ TacEditWnd::TacEditWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager,
 
 TacEditWnd::~TacEditWnd() {
     if (!Detached) Detach(false);
+}
+
+bool TacEditWnd::SwitchesThemeOff(bool /*repaint*/) const {
+    if (!SystemEntries().SetWindowTheme || CommonData->SkinSection() == "DIALOG") return false;
+    // A list view's header and items follow the system's theme from major
+    // version 6 on.
+    if (CommonData->ControlCode == 10 && LOBYTE(LOWORD(GetVersion())) >= 6) return false;
+    if (TControl* c = CommonData->OwnerControl; c && PublishedPropExists(c, "UseXPThemes")) return false;
+    return true;
 }
 
 void TacEditWnd::SaveStdParams() {
@@ -229,6 +239,13 @@ TacEditWnd::TListState TacEditWnd::ListState() const {
     s.Selected = SendMessageA(WindowHandle, LB_GETSELCOUNT, 0, 0);
     s.Focused = GetFocus() == WindowHandle;
     return s;
+}
+
+bool TacEditWnd::IsListBox() const {
+    if (dynamic_cast<TCustomListBox*>(CommonData ? CommonData->OwnerControl : nullptr)) return true;
+    char name[16] = {};
+    GetClassNameA(WindowHandle, name, sizeof name);
+    return lstrcmpiA(name, "ListBox") == 0 || lstrcmpiA(name, "ComboLBox") == 0;
 }
 
 bool TacEditWnd::IsEdit() const {
@@ -359,6 +376,11 @@ void TacEditWnd::PaintClient(HDC dc, UINT native) {
     BitBlt(dc, 0, 0, cr.right, cr.bottom, bdc, 0, 0, SRCCOPY);
 }
 
+bool TacEditWnd::IsLinkedDC(HDC dc) const {
+    return dc && CommonData && (CommonData->FlagsWord & kHasLinkedObject) &&
+           reinterpret_cast<HDC>(CommonData->LinkedObject) == dc;
+}
+
 const RECT& TacEditWnd::ClientRect() {
     if (ClientRectInWnd.top == -1) ClientRectInWnd = GetClientRectInWindow(WindowHandle);
     return ClientRectInWnd;
@@ -401,21 +423,40 @@ void TacEditWnd::PrintTo(TMessage& m) {
         const TSavedDC before(dc);
         CallPrevWndProc(m);
     }
-    if (!life.Alive() || m.Result == 2 || !dc) return;
+    if (!life.Alive() || Detached || m.Result == 2 || !dc) return;
     TsCommonData& d = *CommonData;
+    // The picture is made now, whatever the screen waits for: the frame
+    // from a cache built anew over what lies under the window today.
+    GetWndGeometry(WindowHandle, ParentHandle, WindowRect, PosInParent, WindowSize, ParentWindowRect);
     d.Updating = false;
     d.BGChanged = true;
     PaintFrame(dc);
+    if (!life.Alive() || Detached) return;
     const RECT& cr = ClientRect();
-    {
-        const TSavedDC saved(dc);
-        POINT old{};
-        OffsetViewportOrgEx(dc, cr.left, cr.top, &old);
-        IntersectClipRect(dc, 0, 0, cr.right - cr.left, cr.bottom - cr.top);
-        // The client is printed into the DC it was given.
-        SendMessageA(WindowHandle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    const TSavedDC saved(dc);
+    OffsetViewportOrgEx(dc, cr.left, cr.top, nullptr);
+    IntersectClipRect(dc, 0, 0, cr.right - cr.left, cr.bottom - cr.top);
+    // The client as it paints itself on the screen, then what it draws
+    // only when printed (owned windows included). An empty list box has
+    // nothing to paint.
+    const auto w = reinterpret_cast<WPARAM>(dc);
+    // Printed for an animation's picture, the client paints into this DC
+    // even while the animation keeps the screen from being painted.
+    const std::uint16_t linkedFlag = d.FlagsWord & kHasLinkedObject;
+    TObject* const linked = d.LinkedObject;
+    d.FlagsWord |= kHasLinkedObject;
+    d.LinkedObject = reinterpret_cast<TObject*>(dc);
+    const auto unlink = [&] {
+        if (!life.Alive()) return;
+        d.FlagsWord = static_cast<std::uint16_t>((d.FlagsWord & ~kHasLinkedObject) | linkedFlag);
+        d.LinkedObject = linked;
+    };
+    if (!IsListBox() || SendMessageA(WindowHandle, LB_GETCOUNT, 0, 0) > 0) {
+        SendMessageA(WindowHandle, WM_ERASEBKGND, w, 0);
+        if (life.Alive() && !Detached) SendMessageA(WindowHandle, WM_PAINT, w, 0);
     }
-    m.Result = 1;
+    if (life.Alive() && !Detached) SendMessageA(WindowHandle, WM_PRINTCLIENT, w, PRF_CLIENT | PRF_OWNED);
+    unlink();
 }
 
 bool TacEditWnd::HandleEditCommand(TMessage& m) {
@@ -432,6 +473,18 @@ bool TacEditWnd::HandleEditCommand(TMessage& m) {
         case scQuerySupport:
             m.Result = 1;
             return true;
+        case scEndParentUpdate: {
+            // The edit's own painting waits for the parent: once it is
+            // done, the window is painted at once, frame and children.
+            if (d.Updating) {
+                d.Updating = false;
+                d.Updating = d.IsUpdating();
+                if (!d.Updating)
+                    RedrawWindow(WindowHandle, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            }
+            return false;
+        }
         case 23:
             ClientRectInWnd.top = -1;
             d.BGChanged = true;
@@ -492,15 +545,33 @@ void TacEditWnd::WndProc(TMessage& m) {
         case WM_PAINT:
         case WM_ERASEBKGND:
             if (!IsWindowVisible(WindowHandle) || InNcCalcSize) break;
-            if (m.WParam && ClipIsEmpty(reinterpret_cast<HDC>(m.WParam))) return;
-            d.Updating = d.IsUpdating();
-            if (d.Updating) {
-                if (m.Msg == WM_PAINT) {
-                    PAINTSTRUCT ps;
-                    BeginPaint(WindowHandle, &ps);
-                    EndPaint(WindowHandle, &ps);
-                }
+            // The DC the window is printed into while its form takes its
+            // picture is painted whatever its clipping says.
+            if (m.WParam && !IsLinkedDC(reinterpret_cast<HDC>(m.WParam)) &&
+                ClipIsEmpty(reinterpret_cast<HDC>(m.WParam)))
                 return;
+            d.Updating = d.IsUpdating();
+            // While its form is animated the screen shows the animation's
+            // pictures: only a print for them is painted.
+            if (m.Msg == WM_PAINT && (d.Updating || (FormAnimating && !(d.FlagsWord & kHasLinkedObject)))) {
+                PAINTSTRUCT ps;
+                BeginPaint(WindowHandle, &ps);
+                EndPaint(WindowHandle, &ps);
+                return;
+            }
+            if (d.Updating) return;
+            if (m.Msg == WM_ERASEBKGND && FormAnimating && LOBYTE(LOWORD(GetVersion())) >= 6 &&
+                !IsLinkedDC(reinterpret_cast<HDC>(m.WParam))) {
+                m.Result = 1;
+                return;
+            }
+            // A program that scrolls the window or changes its text
+            // (a log that grows) says so only by painting it: its bars
+            // show where it stands at each paint.
+            if (m.Msg == WM_PAINT && !m.WParam) {
+                const TLife life = Life();
+                PaintScrollBars(*this, WindowHandle, nullptr);
+                if (!life.Alive() || Detached) return;
             }
             if (!ParamsApplied) SetSkinParams();
             // A disabled edit is painted whole on WM_PAINT, in its
@@ -584,6 +655,11 @@ void TacEditWnd::WndProc(TMessage& m) {
             break;
         case CN_DRAWITEM:
             if (m.LParam) DrawItemCheck(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
+            break;
+        case WM_MOUSEMOVE:
+            // Some window holds the mouse (a selection dragged past the
+            // edge): the text scrolls under it.
+            if (!d.Updating && GetCapture()) RefreshScrollBars(*this, true);
             break;
         case LB_GETTOPINDEX:
             if (m.Result == 0 && d.OwnerControl && SendMessageA(WindowHandle, LB_GETCOUNT, 0, 0) == 0) m.Result = -1;

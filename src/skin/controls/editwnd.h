@@ -47,12 +47,21 @@ public:
     // A list box (or a combo's list) that the system draws itself: its
     // selected items come from the skin's selection colours.
     bool IsPlainList() const;
+    // A list box: a framework one, the system's or a combo's list.
+    bool IsListBox() const;
     // An edit or memo (a framework one, or the system's "Edit").
     bool IsEdit() const;
     // A disabled edit or plain list: the system draws its text in its own
     // grey whatever colour it is told, so its client is painted through
     // the adapter in the skin's disabled look.
     bool ShowsDisabledText() const;
+
+protected:
+    // An edit-like window loses its visual styles unless the system's
+    // theme is part of what the control shows: a list view's on a system
+    // of major version 6 or later, a control that publishes
+    // "UseXPThemes" (it decides about themes itself), a dialog's own.
+    bool SwitchesThemeOff(bool repaint) const override;
 
 private:
     void PaintFrame(HDC dc);
@@ -78,6 +87,8 @@ private:
     TListState ListState() const;
     bool HandleEditCommand(TMessage& m);
     const RECT& ClientRect();
+    // The DC the record is linked to while its window is printed.
+    bool IsLinkedDC(HDC dc) const;
     // Its own re-entry guard: the scroll adapter's InNcCalcSize says only
     // that a frame computation runs.
     bool inSetSkinParams_ = false;

@@ -91,6 +91,10 @@ public:
     void RestoreStdParams() override;
     void SetSkinParams() override;
     void WndProc(TMessage& m) override;
+
+protected:
+    // A grid keeps its visual styles: it paints its cells itself.
+    bool SwitchesThemeOff(bool) const override { return false; }
 };
 
 class TacTreeViewWnd : public TacOwnColoursWnd {
