@@ -195,15 +195,18 @@ void TacListViewWnd::WndProc(TMessage& m) {
     if (!life.Alive()) return;
     switch (m.Msg) {
         case WM_PRINT:
-            if (ViewStyle() == 3 && HeaderWnd && IsWindowVisible(HeaderWnd)) {
+            if (ViewStyle() == 3 && HeaderWnd && IsWindowVisible(HeaderWnd) && m.WParam) {
                 HDC dc = reinterpret_cast<HDC>(m.WParam);
                 RECT hr{};
                 GetWindowRect(HeaderWnd, &hr);
                 MapWindowPoints(nullptr, WindowHandle, reinterpret_cast<POINT*>(&hr), 2);
-                POINT old{};
-                OffsetViewportOrgEx(dc, InsetLeft + hr.left, InsetLeft + hr.top, &old);
+                // Columns wider than the list end at its client, as on the
+                // screen: the border and the bars are not the header's.
+                const RECT ci = GetClientRectInWindow(WindowHandle);
+                const TSavedDC saved(dc);
+                IntersectClipRect(dc, ci.left, ci.top, ci.right, ci.bottom);
+                OffsetViewportOrgEx(dc, InsetLeft + hr.left, InsetLeft + hr.top, nullptr);
                 PaintHeader(dc);
-                SetViewportOrgEx(dc, old.x, old.y, nullptr);
             }
             break;
         case WM_LBUTTONUP:
