@@ -1,7 +1,7 @@
-// A list view and a tab control on a skinned form, read from the screen
-// while the skin changes under them: switched live to another skin they
-// look exactly as on a form made in that skin, and with the skin taken off
-// they look exactly as on a form that was never skinned.
+// A list view, a tab control, a tree and a grid on a skinned form, read
+// from the screen while the skin changes under them: switched live to
+// another skin they look exactly as on a form made in that skin, and with
+// the skin taken off exactly as on a form that was never skinned.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include "common/win32_testing.h"
 #include "framework/comctrls.h"
 #include "framework/forms.h"
+#include "framework/grids.h"
 #include "framework/stdctrls.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/skinmanager.h"
@@ -76,6 +77,8 @@ protected:
         AddInternalSkins(manager->Model().InternalSkins);
         manager->ThirdParty.Lists[7] = "TListView";
         manager->ThirdParty.Lists[14] = "TTabControl";
+        manager->ThirdParty.Lists[5] = "TStringGrid";
+        manager->ThirdParty.Lists[9] = "TTreeView";
         manager->UpdateThirdPartyLists();
         // The cursor far from every control: nothing is hot.
         EXPECT_TRUE(kova::test::MouseMove(POINT{5, 5}));
@@ -94,7 +97,7 @@ protected:
         form->SetBounds(120, 90, 520, 380);
         auto* edit = new TEdit(form);
         edit->SetParent(form);
-        edit->SetBounds(10, 310, 120, 22);
+        edit->SetBounds(10, 316, 120, 22);
         list = new TListView(form);
         list->SetParent(form);
         list->SetBounds(10, 10, 240, 150);
@@ -108,6 +111,16 @@ protected:
         tabs->SetBounds(260, 10, 230, 150);
         tabs->SetTabs({"Cash", "Sit & Go", "Rush"});
         tabs->SetTabIndex(1);
+        tree = new TTreeView(form);
+        tree->SetParent(form);
+        tree->SetBounds(10, 170, 240, 136);
+        HTREEITEM top = tree->AddItem(nullptr, "Tables");
+        tree->AddItem(top, "Table 1");
+        grid = new TStringGrid(form);
+        grid->SetParent(form);
+        grid->SetBounds(260, 170, 230, 136);
+        grid->SetColCount(3);
+        grid->SetRowCount(4);
         form->Show();
         auto* provider = new TsSkinProvider(form);
         provider->Loaded();
@@ -119,14 +132,18 @@ protected:
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpFor(120);
     }
-    struct TShown {
-        TPicture List, Tabs;
-    };
+    // Each control's picture, in the order of Names.
+    using TShown = std::vector<TPicture>;
+    static constexpr const char* Names[] = {"the list view", "the tab control", "the tree", "the grid"};
     TShown Shown() const {
-        RECT l{}, t{};
-        GetWindowRect(list->Handle(), &l);
-        GetWindowRect(tabs->Handle(), &t);
-        return TShown{ReadScreen(l), ReadScreen(t)};
+        TShown out;
+        for (TWinControl* c : {static_cast<TWinControl*>(list), static_cast<TWinControl*>(tabs),
+                                     static_cast<TWinControl*>(tree), static_cast<TWinControl*>(grid)}) {
+            RECT r{};
+            GetWindowRect(c->Handle(), &r);
+            out.push_back(ReadScreen(r));
+        }
+        return out;
     }
     // The two controls as a form made afresh shows them.
     TShown Fresh() {
@@ -141,6 +158,8 @@ protected:
     TForm* form = nullptr;
     TListView* list = nullptr;
     TTabControl* tabs = nullptr;
+    TTreeView* tree = nullptr;
+    TStringGrid* grid = nullptr;
 };
 
 TEST_F(ListSwitchTest, ALiveSwitchShowsTheNewSkinAndRemovalShowsTheControlsAsNeverSkinned) {
@@ -151,10 +170,10 @@ TEST_F(ListSwitchTest, ALiveSwitchShowsTheNewSkinAndRemovalShowsTheControlsAsNev
     manager->SetSkinName("Linen (internal)");
     const TShown linen = Fresh();
     // The pictures tell the three apart.
-    ASSERT_NE(Difference(slate.List, never.List), "");
-    ASSERT_NE(Difference(slate.List, linen.List), "");
-    ASSERT_NE(Difference(slate.Tabs, never.Tabs), "");
-    ASSERT_NE(Difference(slate.Tabs, linen.Tabs), "");
+    for (std::size_t i = 0; i < slate.size(); ++i) {
+        ASSERT_NE(Difference(slate[i], never[i]), "") << Names[i];
+        ASSERT_NE(Difference(slate[i], linen[i]), "") << Names[i];
+    }
 
     MakeForm();
     struct Step {
@@ -174,8 +193,7 @@ TEST_F(ListSwitchTest, ALiveSwitchShowsTheNewSkinAndRemovalShowsTheControlsAsNev
             manager->SetActive(false);
         Settle();
         const TShown now = Shown();
-        EXPECT_EQ(Difference(now.List, s.Expected->List), "") << "the list view";
-        EXPECT_EQ(Difference(now.Tabs, s.Expected->Tabs), "") << "the tab control";
+        for (std::size_t i = 0; i < now.size(); ++i) EXPECT_EQ(Difference(now[i], (*s.Expected)[i]), "") << Names[i];
     }
 }
 
