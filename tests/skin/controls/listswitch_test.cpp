@@ -1,4 +1,5 @@
-// A list view, a tab control, a tree and a grid on a skinned form, read
+// A list view, a tab control, a tree, a grid and a page control with its
+// pages on a skinned form, read
 // from the screen while the skin changes under them: switched live to
 // another skin they look exactly as on a form made in that skin, and with
 // the skin taken off exactly as on a form that was never skinned.
@@ -79,6 +80,7 @@ protected:
         manager->ThirdParty.Lists[14] = "TTabControl";
         manager->ThirdParty.Lists[5] = "TStringGrid";
         manager->ThirdParty.Lists[9] = "TTreeView";
+        manager->ThirdParty.Lists[13] = "TPageControl";
         manager->UpdateThirdPartyLists();
         // The cursor far from every control: nothing is hot.
         EXPECT_TRUE(kova::test::MouseMove(POINT{5, 5}));
@@ -94,7 +96,7 @@ protected:
     // and rows, a tab control with three tabs, the second chosen.
     void MakeForm() {
         form = TCustomForm::Create<TForm>(Application());
-        form->SetBounds(120, 90, 520, 380);
+        form->SetBounds(120, 90, 760, 380);
         auto* edit = new TEdit(form);
         edit->SetParent(form);
         edit->SetBounds(10, 316, 120, 22);
@@ -121,6 +123,15 @@ protected:
         grid->SetBounds(260, 170, 230, 136);
         grid->SetColCount(3);
         grid->SetRowCount(4);
+        pages = new TPageControl(form);
+        pages->SetParent(form);
+        pages->SetBounds(500, 10, 240, 296);
+        for (const char* caption : {"Rooms", "Hotkeys"}) {
+            auto* sheet = new TTabSheet(form);
+            sheet->SetPageControl(pages);
+            sheet->SetCaption(caption);
+        }
+        pages->SetActivePageIndex(1);
         form->Show();
         auto* provider = new TsSkinProvider(form);
         provider->Loaded();
@@ -134,11 +145,12 @@ protected:
     }
     // Each control's picture, in the order of Names.
     using TShown = std::vector<TPicture>;
-    static constexpr const char* Names[] = {"the list view", "the tab control", "the tree", "the grid"};
+    static constexpr const char* Names[] = {"the list view", "the tab control", "the tree", "the grid",
+                                            "the page control"};
     TShown Shown() const {
         TShown out;
         for (TWinControl* c : {static_cast<TWinControl*>(list), static_cast<TWinControl*>(tabs),
-                                     static_cast<TWinControl*>(tree), static_cast<TWinControl*>(grid)}) {
+                                     static_cast<TWinControl*>(tree), static_cast<TWinControl*>(grid), static_cast<TWinControl*>(pages)}) {
             RECT r{};
             GetWindowRect(c->Handle(), &r);
             out.push_back(ReadScreen(r));
@@ -160,6 +172,7 @@ protected:
     TTabControl* tabs = nullptr;
     TTreeView* tree = nullptr;
     TStringGrid* grid = nullptr;
+    TPageControl* pages = nullptr;
 };
 
 TEST_F(ListSwitchTest, ALiveSwitchShowsTheNewSkinAndRemovalShowsTheControlsAsNeverSkinned) {
