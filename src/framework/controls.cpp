@@ -1011,9 +1011,16 @@ void TWinControl::RouteMouseToGraphic(TMessage& m) {
 
 void TWinControl::WndProc(TMessage& m) {
     if (m.Msg == WM_SETFONT) windowFont_ = reinterpret_cast<HFONT>(m.WParam);
-    if (m.Msg == WM_MOUSEMOVE && handle_ && !mouseInside_) {
-        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, handle_, 0};
-        TrackMouseEvent(&t);
+    if (m.Msg == WM_MOUSEMOVE && handle_) {
+        // The leave is watched for from the first move on, and again on a
+        // later move while it is not: a move delivered after the cursor has
+        // gone elsewhere sets up no watch (the system sees the cursor away),
+        // and the control would otherwise stay inside for good.
+        TRACKMOUSEEVENT q{sizeof q, TME_QUERY, nullptr, 0};
+        if (!mouseInside_ || !TrackMouseEvent(&q) || q.hwndTrack != handle_ || !(q.dwFlags & TME_LEAVE)) {
+            TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, handle_, 0};
+            TrackMouseEvent(&t);
+        }
         SetMouseInside(true);
     } else if (m.Msg == WM_MOUSELEAVE) {
         if (hoverChild_) {

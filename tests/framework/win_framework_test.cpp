@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/win32_testing.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -311,6 +313,42 @@ protected:
         Canvas()->FillRect(r);
     }
 };
+
+// A move that reaches a control after the cursor has already gone
+// elsewhere (the display is late) makes it inside without a watch for the
+// leave; the next real move onto it sets the watch, so the real move away
+// is a leave.
+TEST_F(FrameworkTest, AControlEnteredByALateMoveStillTellsTheLeave) {
+    auto* f = TCustomForm::Create<TForm>(Application());
+    f->SetBounds(100, 100, 320, 220);
+    auto* p = new TPanel(f);
+    p->SetParent(f);
+    p->SetBounds(20, 20, 120, 80);
+    f->Show();
+    kova::test::PumpMessages();
+    std::vector<std::string> seen;
+    TWndMethod inner = p->WindowProc;
+    p->WindowProc = [inner, &seen](TMessage& m) {
+        if (m.Msg == CM_MOUSEENTER) seen.push_back("enter");
+        if (m.Msg == CM_MOUSELEAVE) seen.push_back("leave");
+        inner(m);
+    };
+    POINT away{250, 160}, on{60, 40};
+    ClientToScreen(f->Handle(), &away);
+    ClientToScreen(p->Handle(), &on);
+    ASSERT_TRUE(kova::test::MouseMove(away, f->Handle()));
+    kova::test::PumpMessages();
+    // The late move: the cursor is on the form, not on the panel.
+    SendMessageA(p->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter"}));
+    ASSERT_TRUE(kova::test::MouseMove(on, p->Handle()));
+    kova::test::PumpMessages();
+    ASSERT_TRUE(kova::test::MouseMove(away, f->Handle()));
+    EXPECT_TRUE(kova::test::WaitUntil([&] { return seen.size() >= 2u; }, 3000));
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "leave"}));
+    p->WindowProc = inner;
+    f->Free();
+}
 
 TEST_F(FrameworkTest, GraphicControlsArePaintedByTheParentWithTheDC) {
     auto* f = TCustomForm::Create<TForm>(Application());

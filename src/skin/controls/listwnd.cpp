@@ -40,6 +40,13 @@ COLORREF SectionFontColour(const TsSkinModel& skin, int index, bool hot) {
     return s ? static_cast<COLORREF>(skin.ColorToRGB(s->Props[hot ? 1 : 0].FontColors[0])) : 0;
 }
 
+// The section column headers are painted in: "COLHEADER", or "BUTTON"
+// in a skin without it.
+int HeaderSection(const TsSkinModel& skin) {
+    const int section = skin.IndexOfSection("COLHEADER");
+    return section >= 0 ? section : skin.IndexOfSection("BUTTON");
+}
+
 template <class T>
 std::unique_ptr<TacMainWnd> MakeAndColour(HWND wnd, TsCommonData* skinData, TsSkinManager* manager,
                                           const std::string& section) {
@@ -188,15 +195,18 @@ void TacListViewWnd::WndProc(TMessage& m) {
     if (!life.Alive()) return;
     switch (m.Msg) {
         case WM_PRINT:
-            if (ViewStyle() == 3 && HeaderWnd && IsWindowVisible(HeaderWnd)) {
+            if (ViewStyle() == 3 && HeaderWnd && IsWindowVisible(HeaderWnd) && m.WParam) {
                 HDC dc = reinterpret_cast<HDC>(m.WParam);
                 RECT hr{};
                 GetWindowRect(HeaderWnd, &hr);
                 MapWindowPoints(nullptr, WindowHandle, reinterpret_cast<POINT*>(&hr), 2);
-                POINT old{};
-                OffsetViewportOrgEx(dc, InsetLeft + hr.left, InsetLeft + hr.top, &old);
+                // Columns wider than the list end at its client, as on the
+                // screen: the border and the bars are not the header's.
+                const RECT ci = GetClientRectInWindow(WindowHandle);
+                const TSavedDC saved(dc);
+                IntersectClipRect(dc, ci.left, ci.top, ci.right, ci.bottom);
+                OffsetViewportOrgEx(dc, InsetLeft + hr.left, InsetLeft + hr.top, nullptr);
                 PaintHeader(dc);
-                SetViewportOrgEx(dc, old.x, old.y, nullptr);
             }
             break;
         case WM_LBUTTONUP:
@@ -303,11 +313,7 @@ void TacListViewWnd::HeaderProc(TMessage& m) {
 void TacListViewWnd::PaintHeader(HDC given) {
     if (!HeaderWnd) return;
     TWindowDC own;
-    HDC dc = given;
-    if (!dc) {
-        own = TWindowDC(HeaderWnd);
-        dc = own.Get();
-    }
+    HDC dc = GivenOrWindowDC(given, HeaderWnd, TDCArea::Client, own);
     if (!dc) return;
     RECT client{};
     GetClientRect(HeaderWnd, &client);
@@ -329,12 +335,11 @@ void PaintHeaderItemFace(HDC dc, const RECT& r, const TsSkinModel& skin, int sta
                          const THeaderItemLook& look) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return;
-    int section = skin.IndexOfSection("COLHEADER");
-    if (section < 0) section = skin.IndexOfSection("BUTTON");
+    const int section = HeaderSection(skin);
     TBitmap b(w, h);
     TsParentImageInfo bg;
     bg.FillColor = static_cast<TColor>(kova::ColorToRGB(back));
-    b.Pixels().Fill(0xFF000000u | (ColorToPixel(static_cast<std::uint32_t>(bg.FillColor)) & 0xFFFFFFu));
+    b.Pixels().Fill(OpaquePixel(bg.FillColor));
     if (section >= 0) PaintSkinItem(b.Pixels(), skin, section, bg, state, TRect{0, 0, w, h}, TPoint{0, 0});
     // The sort arrow: the up or down scroll button's glyph.
     int glyphMask = -1;
@@ -695,11 +700,7 @@ void TacTreeViewWnd::WndProc(TMessage& m) {
                 return;
             }
             TWindowDC ownDC;
-            HDC dc = reinterpret_cast<HDC>(m.WParam);
-            if (!dc) {
-                ownDC = TWindowDC(WindowHandle);
-                dc = ownDC.Get();
-            }
+            HDC dc = GivenOrWindowDC(reinterpret_cast<HDC>(m.WParam), WindowHandle, TDCArea::Client, ownDC);
             RECT r{};
             GetClientRect(WindowHandle, &r);
             TsSkinManager* mgr = ActiveManager();
@@ -794,9 +795,7 @@ void TacVirtualTreeViewWnd::SetSkinParams() {
     WriteColour(t, "VETColors.FolderTextColor", font);
     const int global = skin.ConstData().GlobalInfo;
     WriteColour(t, "PaintInfoColumn.Color", static_cast<TColor>(SectionColour(skin, global, false)));
-    int header = skin.IndexOfSection("COLHEADER");
-    if (header < 0) header = skin.IndexOfSection("BUTTON");
-    if (header >= 0) {
+    if (const int header = HeaderSection(skin); header >= 0) {
         WriteColour(t, "Header.Color", static_cast<TColor>(SectionColour(skin, header, false)));
         WriteColour(t, "Header.Font.Color", static_cast<TColor>(SectionFontColour(skin, header, false)));
     }

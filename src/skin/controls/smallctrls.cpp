@@ -21,7 +21,7 @@ namespace kova::skin {
 namespace {
 
 std::uint32_t PixelOf(const TsSkinModel& skin, TColor c) {
-    return ColorToPixel(static_cast<std::uint32_t>(skin.ColorToRGB(c)) & 0xFFFFFF) | 0xFF000000u;
+    return OpaquePixel(static_cast<TColor>(skin.ColorToRGB(c)));
 }
 
 // What the parent shows under the window copied into px (its colour when
@@ -32,12 +32,7 @@ void FillFromParent(PixelBuffer32& px, HWND wnd, const TsSkinModel& skin) {
     TColor colour = bg.FillColor;
     if (bg.Ready || colour == clFuchsia || !GetParent(wnd)) colour = static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor()));
     px.Fill(PixelOf(skin, colour));
-    if (!bg.Ready || !bg.Bmp) return;
-    for (int y = 0; y < px.Height(); ++y)
-        for (int x = 0; x < px.Width(); ++x) {
-            const int sx = bg.X + x, sy = bg.Y + y;
-            if (sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()) px.At(x, y) = bg.Bmp->At(sx, sy);
-        }
+    if (bg.Ready && bg.Bmp) CopyPixelsUnder(px, TRect{0, 0, px.Width(), px.Height()}, *bg.Bmp, TPoint{bg.X, bg.Y});
 }
 
 const TsMaskData* MaskOf(const TsSkinModel& skin, const std::string& section, const std::string& key) {
@@ -391,12 +386,7 @@ void TacTrackWnd::Prepare() {
             // The image is made for a thumb pointing down or right: drawn
             // on a copy of the background at its own size, mirrored for
             // ticks on the top or left, and fitted back into the thumb.
-            PixelBuffer32 part(tw, th);
-            for (int y = 0; y < th; ++y)
-                for (int x = 0; x < tw; ++x) {
-                    const int sx = thumb.left + x, sy = thumb.top + y;
-                    part.At(x, y) = sx >= 0 && sy >= 0 && sx < px.Width() && sy < px.Height() ? px.At(sx, sy) : 0xFF000000u;
-                }
+            PixelBuffer32 part = PixelsUnder(px, TRect{thumb.left, thumb.top, thumb.right, thumb.bottom});
             PixelBuffer32 work;
             if (tw != iw || th != ih)
                 ResampleBitmap(part, iw, ih, rfBox, work);
@@ -511,12 +501,7 @@ void TacToolBarWnd::PaintButton(TBitmap& work, int index, int frame) {
     under.Bmp = &cache;
     under.X = left, under.Y = top;
     under.Ready = true;
-    PixelBuffer32 px(bw, bh);
-    for (int y = 0; y < bh; ++y)
-        for (int x = 0; x < bw; ++x) {
-            const int sx = left + x, sy = top + y;
-            px.At(x, y) = sx >= 0 && sy >= 0 && sx < cache.Width() && sy < cache.Height() ? cache.At(sx, sy) : 0xFF000000u;
-        }
+    PixelBuffer32 px = PixelsUnder(cache, TRect{left, top, left + bw, top + bh});
     auto put = [&](const PixelBuffer32& from) {
         for (int y = 0; y < bh; ++y)
             for (int x = 0; x < bw; ++x) {
@@ -985,10 +970,7 @@ void TacStatusBarWnd::PaintPanelFrame(int index, TRect r, bool simple, int count
     const int h = client_.bottom - client_.top - 2;
     const int x0 = r.Right - w;
     if (h <= 0 || x0 < 0) return;
-    PixelBuffer32 piece(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            piece.At(x, y) = x0 + x < px.Width() && top + y < px.Height() ? px.At(x0 + x, top + y) : 0xFF000000u;
+    PixelBuffer32 piece = PixelsUnder(px, TRect{x0, top, x0 + w, top + h});
     TsParentImageInfo bg = under;
     bg.X = x0, bg.Y = top;
     PaintSkinItem(piece, skin, divider, bg, 0, TRect{0, 0, w, h}, TPoint{0, 0});

@@ -267,15 +267,14 @@ void TacTabControlWnd::PaintTabControl(HDC given, bool printing) {
     TsSkinManager* m = d.GetSkinManager();
     if (!m) return;
     const TsSkinModel& skin = m->Model();
-    HDC dc = given;
+    // The window's own DC unless the caller's is to be painted (a print,
+    // a frozen form's picture, an outside object's).
+    const bool intoGiven = printing || PaintingSuspended() || (d.FlagsWord & kHasLinkedObject);
     TWindowDC ownDC;
+    HDC dc = GivenOrWindowDC(intoGiven ? given : nullptr, WindowHandle, TDCArea::Client, ownDC);
+    if (!dc) return;
     TSavedDC saved;
-    if (!(printing || PaintingSuspended() || (d.FlagsWord & kHasLinkedObject)) || !dc) {
-        ownDC = TWindowDC(WindowHandle);
-        dc = ownDC.Get();
-        if (!dc) return;
-        saved = TSavedDC(dc);
-    }
+    if (ownDC.Get()) saved = TSavedDC(dc);
     d.BGChanged = true;
     const int count = TabCount();
     std::string section = d.SkinSection();
@@ -288,9 +287,7 @@ void TacTabControlWnd::PaintTabControl(HDC given, bool printing) {
 
     TsParentImageInfo parent;
     ParentImageInfoOfWnd(WindowHandle, parent);
-    d.EnsureCacheBmp();
-    d.CacheBmp->SetSize(std::max<int>(WindowSize.cx, 0), std::max<int>(WindowSize.cy, 0));
-    if (WindowSize.cx <= 0 || WindowSize.cy <= 0) return;
+    if (!d.SizedCache(WindowSize.cx, WindowSize.cy)) return;
     if (count > 0) PaintTabStrip(parent);
     RECT frame{};
     PageFrameRect(frame);
@@ -321,17 +318,13 @@ void TacTabControlWnd::PaintTabStrip(const TsParentImageInfo& parentImage) {
     RECT s{};
     TabStripRect(s);
     PixelBuffer32& cache = d.CacheBmp->Pixels();
+    const TRect strip{s.left, s.top, s.right, s.bottom};
     if (parentImage.Ready && parentImage.Bmp) {
-        const PixelBuffer32& p = *parentImage.Bmp;
-        for (int y = std::max<int>(s.top, 0); y < std::min<int>(s.bottom, cache.Height()); ++y)
-            for (int x = std::max<int>(s.left, 0); x < std::min<int>(s.right, cache.Width()); ++x) {
-                const int px = PosInParent.x + parentImage.X + x, py = PosInParent.y + parentImage.Y + y;
-                if (px >= 0 && py >= 0 && px < p.Width() && py < p.Height()) cache.At(x, y) = p.At(px, py);
-            }
+        CopyPixelsUnder(cache, strip, *parentImage.Bmp,
+                        TPoint{PosInParent.x + parentImage.X, PosInParent.y + parentImage.Y});
     } else {
-        const std::uint32_t fill = 0xFF000000u | (ColorToPixel(static_cast<std::uint32_t>(
-                                                      d.GetSkinManager()->Model().ColorToRGB(parentImage.FillColor))) &
-                                                  0xFFFFFFu);
+        const std::uint32_t fill =
+            OpaquePixel(static_cast<TColor>(d.GetSkinManager()->Model().ColorToRGB(parentImage.FillColor)));
         for (int y = std::max<int>(s.top, 0); y < std::min<int>(s.bottom, cache.Height()); ++y)
             for (int x = std::max<int>(s.left, 0); x < std::min<int>(s.right, cache.Width()); ++x) cache.At(x, y) = fill;
     }
@@ -391,18 +384,12 @@ void TacTabControlWnd::PaintTab(int index, int state, POINT offset, TBitmap& tar
         }
         const int w = r.right - r.left, h = r.bottom - r.top;
         if (section >= 0 && skin.MaskIndexValid(mask)) {
-            PixelBuffer32& cache = d.CacheBmp->Pixels();
             TBitmap b(w, h);
             if (isSelected) {
                 // The frame already painted below the selected tab shows
                 // through its transparent parts.
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        const int cx = r.left + x, cy = r.top + y;
-                        b.Pixels().At(x, y) = cx >= 0 && cy >= 0 && cx < cache.Width() && cy < cache.Height()
-                                                  ? cache.At(cx, cy)
-                                                  : 0xFF000000u;
-                    }
+                b.Pixels().Fill(0xFF000000u);
+                CopyPixelsUnder(b.Pixels(), TRect{0, 0, w, h}, d.CacheBmp->Pixels(), TPoint{r.left, r.top});
                 TsParentImageInfo bg;
                 bg.Bmp = &b.Pixels();
                 bg.Ready = true;
@@ -721,13 +708,9 @@ void TacPageWnd::PaintPageWindow(HDC dc) {
     const int w = WindowSize.cx, h = WindowSize.cy;
     if (info.BgType == 2 && info.Bmp) {
         TBitmap part(std::max(w, 0), std::max(h, 0));
-        const PixelBuffer32& src = *info.Bmp;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const int sx = PosInParent.x + info.Offset.X + x, sy = PosInParent.y + info.Offset.Y + y;
-                part.Pixels().At(x, y) = sx >= 0 && sy >= 0 && sx < src.Width() && sy < src.Height() ? src.At(sx, sy)
-                                                                                                    : 0xFF000000u;
-            }
+        part.Pixels().Fill(0xFF000000u);
+        CopyPixelsUnder(part.Pixels(), TRect{0, 0, w, h}, *info.Bmp,
+                        TPoint{PosInParent.x + info.Offset.X, PosInParent.y + info.Offset.Y});
         if (w > 0 && h > 0) BitBlt(dc, 0, 0, w, h, part.Canvas()->Handle(), 0, 0, SRCCOPY);
     } else {
         FillRectSolid(dc, RECT{0, 0, w, h}, static_cast<std::uint32_t>(info.Color));

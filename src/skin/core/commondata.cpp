@@ -639,6 +639,27 @@ void PaintSectionOver(TsCommonData& data, PixelBuffer32& px, int state) {
     PaintControlSkin(data, under, state, TRect{0, 0, px.Width(), px.Height()}, TPoint{0, 0}, px);
 }
 
+void CopyPixelsUnder(PixelBuffer32& dest, const TRect& r, const PixelBuffer32& src, TPoint from) {
+    const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, dest.Height());
+    const int left = std::max(r.Left, 0), right = std::min(r.Right, dest.Width());
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const int sx = x + from.X, sy = y + from.Y;
+            if (sx >= 0 && sy >= 0 && sx < src.Width() && sy < src.Height()) dest.At(x, y) = src.At(sx, sy);
+        }
+}
+
+PixelBuffer32 PixelsUnder(const PixelBuffer32& src, const TRect& r) {
+    PixelBuffer32 part(std::max(r.Right - r.Left, 0), std::max(r.Bottom - r.Top, 0));
+    part.Fill(0xFF000000u);
+    CopyPixelsUnder(part, TRect{0, 0, part.Width(), part.Height()}, src, TPoint{r.Left, r.Top});
+    return part;
+}
+
+std::uint32_t OpaquePixel(TColor rgb) {
+    return 0xFF000000u | (ColorToPixel(static_cast<std::uint32_t>(rgb)) & 0xFFFFFFu);
+}
+
 namespace {
 
 void CopyCache(TsCommonData& data, const RECT& src, HDC dc, const RECT& dest) {

@@ -188,6 +188,15 @@ void PaintControlSkin(TsCommonData& data, const TsParentImageInfo& bg, int state
 // over what px already holds, so that a partly transparent section mixes
 // with the picture put there first (what the parent shows).
 void PaintSectionOver(TsCommonData& data, PixelBuffer32& px, int state);
+// What an image shows under a part of a picture: every pixel of r in
+// dest takes the pixel of src at its place moved by `from`; pixels with
+// nothing of src under them keep what dest held.
+void CopyPixelsUnder(PixelBuffer32& dest, const TRect& r, const PixelBuffer32& src, TPoint from);
+// The part r of src as a picture of r's size (opaque black where r lies
+// outside src).
+PixelBuffer32 PixelsUnder(const PixelBuffer32& src, const TRect& r);
+// An RGB colour as an opaque pixel.
+std::uint32_t OpaquePixel(TColor rgb);
 // The record's cached picture copied into dc (from src's top-left to
 // dest), around the parent's windowless children, which sit at
 // their bounds moved by (dx, dy). With paintBorder the record's border is

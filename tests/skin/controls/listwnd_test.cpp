@@ -23,6 +23,7 @@
 #include "framework/grids.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/vclutils.h"
 
 namespace kova::skin::test {
 namespace {
@@ -143,6 +144,26 @@ TEST_F(ListAdapterTest, TheHeaderShowsTheSkinThePressedColumnAndTheSortArrow) {
         ASSERT_TRUE(kova::test::MouseUp(screen, header));
         EXPECT_EQ(List().PressedColumn, -1);
     }
+}
+
+// A printed list (the picture a form's animation takes) shows its header
+// as the screen does: columns wider than the list end at its client, the
+// border and the scroll bar beside the header stay the skin's.
+TEST_F(ListAdapterTest, APrintedHeaderEndsAtTheListsClient) {
+    MakeList(60);
+    SendMessageA(wnd, LVM_SETCOLUMNWIDTH, 2, 300);
+    adapter = CreateListViewAdapter(wnd, nullptr, manager, "");
+    ASSERT_FALSE(adapter->Detached);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages();
+    const RECT ci = GetClientRectInWindow(wnd);
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    const int rowsTop = ci.top, rowsBottom = ci.top + HeaderItem(0).bottom;
+    ASSERT_GT(rowsBottom - rowsTop, 10);
+    const TPrinted p(wnd);
+    EXPECT_GT(p.Count(kHeader, RECT{ci.left, rowsTop, ci.right, rowsBottom}), (ci.right - ci.left) * 4);
+    EXPECT_EQ(p.Count(kHeader, RECT{ci.right, rowsTop, window.right - window.left, rowsBottom}), 0);
 }
 
 // A column's text is read whole, whatever its length.

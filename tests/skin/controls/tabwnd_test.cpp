@@ -550,5 +550,33 @@ TEST_F(TabAdapterTest, TheNativeTabControlsPageWindowsAreAdapted) {
     EXPECT_NE(p.At(75, 30), kPage);
 }
 
+// A page painted before its control ever was (the control's face is
+// see-through, so the page shows the control's picture, which does not
+// exist yet): the control makes its picture first, and the page shows it,
+// not a colour that stands for none.
+TEST_F(TabAdapterTest, APagePaintedBeforeItsControlShowsTheControlsFace) {
+    manager->Model().SetCommonSections({"[PAGECONTROL]", "TRANSPARENCY=50"});
+    manager->Model().LoadFolder(kova::test::SourcePath("tests/skin/fixtures/tabskin"));
+    MakeTabs(3, 0, 240, 160);
+    HWND page = CreateWindowExA(0, WC_DIALOG, "", WS_CHILD | WS_VISIBLE, 10, 40, 150, 60, wnd, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    PumpMessages();
+    // Hidden, as on a form not shown yet: nothing of the control is painted.
+    ShowWindow(wnd, SW_HIDE);
+    adapter = CreatePageControlAdapter(wnd, nullptr, manager, "");
+    ASSERT_FALSE(adapter->Detached);
+    ASSERT_NE(PageAdapterOf(page), nullptr);
+    // The page first, before anything of the control was painted.
+    COLORREF shown = 0;
+    {
+        TPrinted p(page);
+        shown = p.At(75, 30);
+    }
+    EXPECT_NE(shown, RGB(255, 0, 255)) << "the page shows the colour that stands for none";
+    TPrinted control(wnd);
+    EXPECT_EQ(shown, control.At(10 + 75, 40 + 30));
+    EXPECT_NE(shown, kPage) << "the control's face is not see-through: the case is not made";
+}
+
 }  // namespace
 }  // namespace kova::skin::test
