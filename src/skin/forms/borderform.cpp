@@ -601,27 +601,28 @@ void TacSkinBorderForm::DoubleClick(int code) {
     }
     if (form->BorderStyle() != bsSizeable) return;
     const RECT work = WorkAreaOf(OwnerHandle);
+    auto& stretch = p.Stretch;
     if (code == HTLEFT || code == HTRIGHT) {
-        if (p.FormState & kStateHorzStretched) {
-            p.FormState &= ~kStateHorzStretched;
-            form->SetBounds(savedLeft_, form->Top(), savedWidth_, form->Height());
+        if (stretch.Horz) {
+            stretch.Horz = false;
+            form->SetBounds(stretch.Left, form->Top(), stretch.Width, form->Height());
         } else {
-            savedLeft_ = form->Left();
-            savedWidth_ = form->Width();
+            stretch.Left = form->Left();
+            stretch.Width = form->Width();
             const int d = ExtendedBorderDiff(this);
             form->SetBounds(work.left + d, form->Top(), (work.right - work.left) - 2 * d, form->Height());
-            p.FormState |= kStateHorzStretched;
+            stretch.Horz = true;
         }
     } else if (code == HTTOP || code == HTBOTTOM) {
-        if (p.FormState & kStateVertStretched) {
-            p.FormState &= ~kStateVertStretched;
-            form->SetBounds(form->Left(), savedTop_, form->Width(), savedHeight_);
+        if (stretch.Vert) {
+            stretch.Vert = false;
+            form->SetBounds(form->Left(), stretch.Top, form->Width(), stretch.Height);
         } else {
-            savedTop_ = form->Top();
-            savedHeight_ = form->Height();
+            stretch.Top = form->Top();
+            stretch.Height = form->Height();
             const int t = ExtendedTitleDiff(this), d = ExtendedBorderDiff(this);
             form->SetBounds(form->Left(), work.top + t, form->Width(), (work.bottom - work.top) - t - d);
-            p.FormState |= kStateVertStretched;
+            stretch.Vert = true;
         }
     }
 }

@@ -494,9 +494,8 @@ bool ShowWindowMessage(TsSkinProvider& p, TMessage& m) {
     const HWND wnd = Wnd(p);
     if (m.WParam && m.LParam == 0) {
         if (p.BorderForm) p.BorderForm->Updating = false;
-        // Restoring stays while its animation runs; the stretches of the
-        // border window's double clicks are the form's own size.
-        p.FormState &= kStateRestoring | kStateVertStretched | kStateHorzStretched;
+        // Restoring stays while its animation runs.
+        p.FormState &= kStateRestoring;
         if (IsDwmCompositionEnabled() && !FormAnimating && !(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED))
             RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     }

@@ -603,6 +603,47 @@ TEST_F(BorderFormTest, DoubleClickOnASideOrTopStretchesToTheWorkArea) {
     EXPECT_EQ(f.form->Height(), before.H);
 }
 
+// The stretch of a double click belongs to the form, not to its border
+// window: with real double clicks on the frame's left band, the form
+// stretched over the work area's width, hidden with the hide animation
+// (which takes its border window away) and shown again with a new border
+// window, gets its old left and width back from the next double click.
+TEST_F(BorderFormTest, AStretchIsUndoneAfterTheFormHidAndShowedAgain) {
+    manager.m->Model().AnimEffects.FormHide.Time = 48;
+    manager.m->Model().AnimEffects.FormHide.Mode = TacAnimType::atFading;
+    Bordered f;
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const Bounds before = BoundsOf(f.form);
+    auto leftBand = [&] {
+        const RECT r = WindowRectOf(f.BorderWnd());
+        const RECT m = f.Border()->ExtMargins();
+        return POINT{r.left + m.left + 1, (r.top + r.bottom) / 2};
+    };
+    ASSERT_EQ(f.Border()->HitTest(leftBand()), HTLEFT);
+    ASSERT_TRUE(kova::test::MouseDoubleClick(leftBand()));
+    kova::test::PumpMessages();
+    const int d = ExtendedBorderDiff(f.Border());
+    EXPECT_EQ(f.form->Left(), work.left + d);
+    EXPECT_EQ(f.form->Width(), work.right - work.left - 2 * d);
+    const HWND oldBorder = f.BorderWnd();
+    f.form->Hide();
+    ASSERT_TRUE(WaitUntil([] { return !HideAnimationRunning(); }, 5000));
+    EXPECT_FALSE(IsWindow(oldBorder)) << "the hide animation took the border window";
+    f.form->Show();
+    kova::test::PumpMessages();
+    PumpFor(60);
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    ASSERT_EQ(f.Border()->HitTest(leftBand()), HTLEFT);
+    ASSERT_TRUE(kova::test::MouseDoubleClick(leftBand()));
+    kova::test::PumpMessages();
+    EXPECT_EQ(f.form->Left(), before.X);
+    EXPECT_EQ(f.form->Width(), before.W);
+    EXPECT_EQ(f.form->Top(), before.Y);
+    EXPECT_EQ(f.form->Height(), before.H);
+}
+
 // Beside a topmost form the border window is topmost too; otherwise it
 // lies right beneath the form.
 TEST_F(BorderFormTest, ZOrderBesideATopmostForm) {
