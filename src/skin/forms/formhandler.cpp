@@ -457,6 +457,44 @@ void RunHideAnimation(TsSkinProvider& p) {
     p.SkinData->BGChanged = true;
 }
 
+// A form the skin does not paint (its section is not in the skin) still
+// fades out when it hides and the manager's hide animation is on: its own
+// look, printed while it still shows, covers it in a snapshot window that
+// the animation then fades.
+bool UnskinnedHideWanted(TsSkinProvider& p) {
+    TsSkinManager* manager = p.SkinData ? p.SkinData->GetSkinManager() : nullptr;
+    if (!manager || !manager->Active() || !p.DrawNonClientArea || !p.AllowAnimation || p.Animating) return false;
+    if (!p.Form->HandleAllocated() || IsIconic(Wnd(p)) || p.Form->Parent() || p.Form->FormStyle() == fsMDIChild)
+        return false;
+    const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
+    return hide.Active && hide.Time > 0 && LayeredWindowsAvailable() && FormAnimating == 0 && !HideAnimationRunning();
+}
+
+bool UnskinnedMessage(TsSkinProvider& p, TMessage& m) {
+    if (m.Msg != WM_WINDOWPOSCHANGING && m.Msg != WM_WINDOWPOSCHANGED) return false;
+    const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    if (!wp || !(wp->flags & SWP_HIDEWINDOW) || !p.Form || p.Form->IsDestroying()) return false;
+    if (m.Msg == WM_WINDOWPOSCHANGING) {
+        if ((p.FormState & kStateHiding) || !FormShowing(p) || !UnskinnedHideWanted(p)) return false;
+        std::unique_ptr<TBitmap> image = p.MakeFormImage();
+        if (!image || image->Width() <= 0 || image->Height() <= 0) return false;
+        p.SkinData->CacheBmp = std::move(image);
+        p.FormState |= kStateHiding;
+        if (!p.SnapshotForm) p.SnapshotForm = ShowWindowSnapshotForm(Wnd(p));
+        return false;
+    }
+    if (!(p.FormState & kStateHiding)) return false;
+    p.CallOldWndProc(m);
+    p.Animating = true;
+    AnimateFormHide(&p);
+    p.Animating = false;
+    p.FormState &= ~kStateHiding;
+    // The picture was the window's own: the cache is no frame of the skin.
+    p.SkinData->CacheBmp.reset();
+    p.SkinData->BGChanged = true;
+    return true;
+}
+
 // Closing, the form's whole picture goes into its border window (under
 // the form, shaped as before): what the hide animation fades out is the
 // form as it was when the user closed it.
@@ -724,7 +762,7 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
     }
     // Skinned or not, the wheel goes where the mouse is.
     if (m.Msg == WM_MOUSEWHEEL && WheelToControlUnderMouse(p, m)) return true;
-    if (!FormSkinned(p)) return false;
+    if (!FormSkinned(p)) return UnskinnedMessage(p, m);
     if (m.Msg == WM_CREATE || m.Msg == WM_SHOWWINDOW) HandMDIRelativesToAutoSkinning(p.Form, m.Msg, m.WParam);
     if (FrameStateMessage(p, m)) return true;
     switch (m.Msg) {
