@@ -161,6 +161,24 @@ void SnapPosition(TsSkinProvider& p, TMessage& m) {
     wp->y = SnapToEdge(wp->y, w.top, p.SnapBuffer, top);
 }
 
+// The form is made smaller (a size drag of its right or bottom edge):
+// before it shrinks, the border window's hole takes the coming size and
+// the form lies under the border window, so that what the form gives up
+// is covered by the frame at once instead of showing the form's old edge
+// until the border window follows.
+void ShrinkBorderHole(TsSkinProvider& p, const WINDOWPOS& wp) {
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    const HWND bw = border && border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
+    if (!bw || !(wp.flags & SWP_NOACTIVATE) || (wp.flags & (SWP_NOMOVE | SWP_NOSIZE))) return;
+    if (wp.cx >= p.LastWidth && wp.cy >= p.LastHeight) return;
+    if (p.FormScrollBarWidth() > 0 || p.FormScrollBarHeight() > 0) return;
+    p.FormState |= kStateSizeAnimation;
+    SetWindowRgn(bw, border->MakeRegion(wp.cx, wp.cy), FALSE);
+    SetWindowPos(Wnd(p), bw, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    p.FormState &= ~kStateSizeAnimation;
+}
+
 // The frame painted from the skin instead of the system's: the cache's
 // strips around the client area on the window DC. Whenever the form is in a
 // state that must not show a half-made frame, nothing is painted and the
@@ -926,6 +944,8 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
                 wp && (wp->flags & SWP_HIDEWINDOW) && FormShowing(p) && !(p.FormState & kStateHiding) &&
                 p.HideAnimationWanted())
                 PrepareHideAnimation(p);
+            if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam); wp && !p.RegionLocked && !p.IsLoading())
+                ShrinkBorderHole(p, *wp);
             return false;
         case WM_WINDOWPOSCHANGED:
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);

@@ -644,6 +644,58 @@ TEST_F(BorderFormTest, AStretchIsUndoneAfterTheFormHidAndShowedAgain) {
     EXPECT_EQ(f.form->Height(), before.H);
 }
 
+// Dragging the frame's bottom-right corner inward with the mouse shrinks
+// the form to the dragged size; the border window frames it there (the
+// cache's size round it, its hole the new client area, next to the form)
+// and where the old frame's corner was the screen shows again what lay
+// there before the form came.
+TEST_F(BorderFormTest, ShrinkingByTheCornerEndsFramedAndLeavesNothingBehind) {
+    const POINT probe{160 + 420 - 12, 140 + 300 - 12};
+    COLORREF beneath = CLR_INVALID;
+    {
+        TWindowDC screen(nullptr);
+        beneath = GetPixel(screen.Get(), probe.x, probe.y);
+    }
+    Bordered f(160, 140, 420, 300);
+    const HWND border = f.BorderWnd();
+    ASSERT_NE(border, nullptr);
+    const RECT r = WindowRectOf(border);
+    const RECT m = f.Border()->ExtMargins();
+    ASSERT_LT(m.right, 60);
+    ASSERT_LT(m.bottom, 60);
+    const Bounds before = BoundsOf(f.form);
+    ASSERT_TRUE(PtInRect(&r, probe));
+    const POINT corner{r.right - m.right - 2, r.bottom - m.bottom - 2};
+    ASSERT_EQ(f.Border()->HitTest(corner), HTBOTTOMRIGHT);
+    ASSERT_TRUE(kova::test::MouseDrag(corner, -90, -70));
+    kova::test::PumpMessages();
+    PumpFor(100);
+    EXPECT_EQ(f.form->Left(), before.X);
+    EXPECT_EQ(f.form->Top(), before.Y);
+    EXPECT_EQ(f.form->Width(), before.W - 90);
+    EXPECT_EQ(f.form->Height(), before.H - 70);
+    EXPECT_EQ(f.provider->FormState & kStateSizeAnimation, 0u);
+    const RECT now = WindowRectOf(border);
+    ASSERT_NE(f.provider->SkinData->CacheBmp, nullptr);
+    EXPECT_EQ(now.right - now.left, f.provider->SkinData->CacheBmp->Width());
+    EXPECT_EQ(now.bottom - now.top, f.provider->SkinData->CacheBmp->Height());
+    EXPECT_TRUE(GetWindow(f.Wnd(), GW_HWNDNEXT) == border || GetWindow(f.Wnd(), GW_HWNDPREV) == border);
+    TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(border, region.Get()), ERROR);
+    RECT client;
+    GetClientRect(f.Wnd(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(f.Wnd(), &origin);
+    OffsetRect(&client, origin.x - now.left, origin.y - now.top);
+    TGdiObject<HRGN> expected(CreateRectRgn(0, 0, now.right - now.left, now.bottom - now.top));
+    TGdiObject<HRGN> hole(CreateRectRgnIndirect(&client));
+    CombineRgn(expected.Get(), expected.Get(), hole.Get(), RGN_DIFF);
+    EXPECT_TRUE(EqualRgn(region.Get(), expected.Get())) << "the hole is the new client area";
+    EXPECT_FALSE(PtInRect(&now, probe));
+    TWindowDC screen(nullptr);
+    EXPECT_EQ(GetPixel(screen.Get(), probe.x, probe.y), beneath) << "the old corner is gone from the screen";
+}
+
 // Beside a topmost form the border window is topmost too; otherwise it
 // lies right beneath the form.
 TEST_F(BorderFormTest, ZOrderBesideATopmostForm) {
