@@ -779,6 +779,19 @@ void BorderPositionChanged(TsSkinProvider& p, const WINDOWPOS* wp) {
     if (!border || !wp || p.PaintSuspended || !p.Form || !p.Form->HandleAllocated()) return;
     const HWND form = p.Form->Handle();
     if (!IsWindowVisible(form) || (wp->flags & SWP_HIDEWINDOW)) {
+        // Hidden without a hide animation of its own while an animation
+        // runs (another form's fade, a skin change): the frame goes with
+        // the form at once, as no update of the border window runs now.
+        // A minimising form keeps it (its animation shows in it), and so
+        // does the main form while the skin change animates it.
+        const bool animating = FormAnimating != 0 || HideAnimationRunning();
+        const bool kept = (p.FormState & (kStateMinimizing | kStateHiding)) ||
+                          (SkinChanging == scsAnimated && Application()->MainForm() == p.Form);
+        if (animating && !kept && !IsWindowVisible(form)) {
+            if (TForm* window = border->ReleaseWindow()) window->Free();
+            p.SkinData->BGChanged = true;
+            return;
+        }
         border->UpdateBorderWindow(false, 255);
         return;
     }

@@ -418,6 +418,32 @@ TEST_F(FormAnimTest, AFormTheSkinDoesNotPaintFadesOutWhenHidden) {
     }
 }
 
+// Two forms hidden one right after the other (the second while the
+// first's hide animation still runs, so it goes without one): the second's
+// frame goes with it at once, its border window gone from the screen,
+// and shown again the form has its frame back.
+TEST_F(FormAnimTest, AFormHiddenWhileAnotherFadesOutTakesItsFrameAlong) {
+    manager.m->Model().AnimEffects.FormHide.Time = 480;
+    manager.m->Model().AnimEffects.FormHide.Mode = TacAnimType::atFading;
+    Bordered first(120, 120, 300, 200);
+    Bordered second(480, 160, 300, 200);
+    const HWND secondBorder = second.BorderWnd();
+    ASSERT_NE(first.BorderWnd(), nullptr);
+    ASSERT_NE(secondBorder, nullptr);
+    first.form->Hide();
+    ASSERT_TRUE(HideAnimationRunning());
+    second.form->Hide();
+    EXPECT_TRUE(HideAnimationRunning()) << "the first still fades";
+    EXPECT_FALSE(IsWindow(secondBorder) && IsWindowVisible(secondBorder)) << "the second's frame stayed on the screen";
+    ASSERT_TRUE(WaitUntil([] { return !HideAnimationRunning(); }, 5000));
+    EXPECT_FALSE(IsWindow(secondBorder) && IsWindowVisible(secondBorder));
+    second.form->Show();
+    kova::test::PumpMessages();
+    PumpFor(60);
+    ASSERT_NE(second.BorderWnd(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(second.BorderWnd()));
+}
+
 // Minimising shrinks the form's picture in its border window toward the
 // task bar's edge (a stand-in tray at the bottom) while fading it out in
 // steps of at least 1; the border window then goes. Restoring grows it
