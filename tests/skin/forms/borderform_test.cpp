@@ -696,6 +696,30 @@ TEST_F(BorderFormTest, ShrinkingByTheCornerEndsFramedAndLeavesNothingBehind) {
     EXPECT_EQ(GetPixel(screen.Get(), probe.x, probe.y), beneath) << "the old corner is gone from the screen";
 }
 
+// Dragged by its corner far past its smallest size, the form stops at the
+// system's smallest tracking size, framed there as after any size change.
+TEST_F(BorderFormTest, AFormDraggedSmallerThanItsMinimumStopsThere) {
+    Bordered f(160, 140, 420, 300);
+    const HWND border = f.BorderWnd();
+    ASSERT_NE(border, nullptr);
+    const RECT r = WindowRectOf(border);
+    const RECT m = f.Border()->ExtMargins();
+    const POINT corner{r.right - m.right - 2, r.bottom - m.bottom - 2};
+    ASSERT_EQ(f.Border()->HitTest(corner), HTBOTTOMRIGHT);
+    ASSERT_TRUE(kova::test::MouseDrag(corner, -400, -290));
+    kova::test::PumpMessages();
+    PumpFor(100);
+    EXPECT_EQ(f.form->Left(), 160);
+    EXPECT_EQ(f.form->Top(), 140);
+    EXPECT_EQ(f.form->Width(), GetSystemMetrics(SM_CXMINTRACK));
+    EXPECT_EQ(f.form->Height(), GetSystemMetrics(SM_CYMINTRACK));
+    const RECT now = WindowRectOf(border);
+    ASSERT_NE(f.provider->SkinData->CacheBmp, nullptr);
+    EXPECT_EQ(now.right - now.left, f.provider->SkinData->CacheBmp->Width());
+    EXPECT_EQ(now.bottom - now.top, f.provider->SkinData->CacheBmp->Height());
+    EXPECT_TRUE(IsWindowVisible(border));
+}
+
 // Beside a topmost form the border window is topmost too; otherwise it
 // lies right beneath the form.
 TEST_F(BorderFormTest, ZOrderBesideATopmostForm) {
