@@ -160,8 +160,14 @@ inline INPUT MouseInputAt(POINT at, DWORD buttonFlags) {
   at = OnScreen(at);
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  // The middle of the pixel in the system's 0..65535 scale: the system
+  // scales back by truncating, and a point given at the pixel's edge can
+  // land on the pixel before (near the screen's origin every few pixels).
+  const auto scaled = [](LONG v, int size) {
+    return static_cast<LONG>((static_cast<long long>(2 * v + 1) * 65536) / (2LL * size));
+  };
+  in.mi.dx = scaled(at.x, GetSystemMetrics(SM_CXSCREEN));
+  in.mi.dy = scaled(at.y, GetSystemMetrics(SM_CYSCREEN));
   in.mi.dwFlags = buttonFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   return in;
 }

@@ -601,27 +601,28 @@ void TacSkinBorderForm::DoubleClick(int code) {
     }
     if (form->BorderStyle() != bsSizeable) return;
     const RECT work = WorkAreaOf(OwnerHandle);
+    auto& stretch = p.Stretch;
     if (code == HTLEFT || code == HTRIGHT) {
-        if (p.FormState & kStateHorzStretched) {
-            p.FormState &= ~kStateHorzStretched;
-            form->SetBounds(savedLeft_, form->Top(), savedWidth_, form->Height());
+        if (stretch.Horz) {
+            stretch.Horz = false;
+            form->SetBounds(stretch.Left, form->Top(), stretch.Width, form->Height());
         } else {
-            savedLeft_ = form->Left();
-            savedWidth_ = form->Width();
+            stretch.Left = form->Left();
+            stretch.Width = form->Width();
             const int d = ExtendedBorderDiff(this);
             form->SetBounds(work.left + d, form->Top(), (work.right - work.left) - 2 * d, form->Height());
-            p.FormState |= kStateHorzStretched;
+            stretch.Horz = true;
         }
     } else if (code == HTTOP || code == HTBOTTOM) {
-        if (p.FormState & kStateVertStretched) {
-            p.FormState &= ~kStateVertStretched;
-            form->SetBounds(form->Left(), savedTop_, form->Width(), savedHeight_);
+        if (stretch.Vert) {
+            stretch.Vert = false;
+            form->SetBounds(form->Left(), stretch.Top, form->Width(), stretch.Height);
         } else {
-            savedTop_ = form->Top();
-            savedHeight_ = form->Height();
+            stretch.Top = form->Top();
+            stretch.Height = form->Height();
             const int t = ExtendedTitleDiff(this), d = ExtendedBorderDiff(this);
             form->SetBounds(form->Left(), work.top + t, form->Width(), (work.bottom - work.top) - t - d);
-            p.FormState |= kStateVertStretched;
+            stretch.Vert = true;
         }
     }
 }
@@ -778,6 +779,19 @@ void BorderPositionChanged(TsSkinProvider& p, const WINDOWPOS* wp) {
     if (!border || !wp || p.PaintSuspended || !p.Form || !p.Form->HandleAllocated()) return;
     const HWND form = p.Form->Handle();
     if (!IsWindowVisible(form) || (wp->flags & SWP_HIDEWINDOW)) {
+        // Hidden without a hide animation of its own while an animation
+        // runs (another form's fade, a skin change): the frame goes with
+        // the form at once, as no update of the border window runs now.
+        // A minimising form keeps it (its animation shows in it), and so
+        // does the main form while the skin change animates it.
+        const bool animating = FormAnimating != 0 || HideAnimationRunning();
+        const bool kept = (p.FormState & (kStateMinimizing | kStateHiding)) ||
+                          (SkinChanging == scsAnimated && Application()->MainForm() == p.Form);
+        if (animating && !kept && !IsWindowVisible(form)) {
+            if (TForm* window = border->ReleaseWindow()) window->Free();
+            p.SkinData->BGChanged = true;
+            return;
+        }
         border->UpdateBorderWindow(false, 255);
         return;
     }

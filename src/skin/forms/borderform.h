@@ -27,8 +27,6 @@ class TacDialogWnd;
 // the core's view of the provider).
 inline constexpr std::uint32_t kStateSizeAnimation = 0x1;
 inline constexpr std::uint32_t kStateHiding = 0x200;
-inline constexpr std::uint32_t kStateVertStretched = 0x2000;
-inline constexpr std::uint32_t kStateHorzStretched = 0x4000;
 inline constexpr std::uint32_t kStateActivating = 0x8000;
 
 // The hit codes of user title buttons start here (1000: the first).
@@ -91,9 +89,6 @@ private:
     // A translucent move's new position snapped to the work area's edges.
     void SnapMove(WINDOWPOS& wp);
     void PassThrough(POINT at);
-    // The last left and width (or top and height) before a stretch to the
-    // work area.
-    int savedLeft_ = 0, savedWidth_ = 0, savedTop_ = 0, savedHeight_ = 0;
     // The screen point of the last hit test (the mouse message it began).
     POINT lastHit_{};
     bool lastHitValid_ = false;

@@ -161,6 +161,24 @@ void SnapPosition(TsSkinProvider& p, TMessage& m) {
     wp->y = SnapToEdge(wp->y, w.top, p.SnapBuffer, top);
 }
 
+// The form is made smaller (a size drag of its right or bottom edge):
+// before it shrinks, the border window's hole takes the coming size and
+// the form lies under the border window, so that what the form gives up
+// is covered by the frame at once instead of showing the form's old edge
+// until the border window follows.
+void ShrinkBorderHole(TsSkinProvider& p, const WINDOWPOS& wp) {
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    const HWND bw = border && border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
+    if (!bw || !(wp.flags & SWP_NOACTIVATE) || (wp.flags & (SWP_NOMOVE | SWP_NOSIZE))) return;
+    if (wp.cx >= p.LastWidth && wp.cy >= p.LastHeight) return;
+    if (p.FormScrollBarWidth() > 0 || p.FormScrollBarHeight() > 0) return;
+    p.FormState |= kStateSizeAnimation;
+    SetWindowRgn(bw, border->MakeRegion(wp.cx, wp.cy), FALSE);
+    SetWindowPos(Wnd(p), bw, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    p.FormState &= ~kStateSizeAnimation;
+}
+
 // The frame painted from the skin instead of the system's: the cache's
 // strips around the client area on the window DC. Whenever the form is in a
 // state that must not show a half-made frame, nothing is painted and the
@@ -457,6 +475,44 @@ void RunHideAnimation(TsSkinProvider& p) {
     p.SkinData->BGChanged = true;
 }
 
+// A form the skin does not paint (its section is not in the skin) still
+// fades out when it hides and the manager's hide animation is on: its own
+// look, printed while it still shows, covers it in a snapshot window that
+// the animation then fades.
+bool UnskinnedHideWanted(TsSkinProvider& p) {
+    TsSkinManager* manager = p.SkinData ? p.SkinData->GetSkinManager() : nullptr;
+    if (!manager || !manager->Active() || !p.DrawNonClientArea || !p.AllowAnimation || p.Animating) return false;
+    if (!p.Form->HandleAllocated() || IsIconic(Wnd(p)) || p.Form->Parent() || p.Form->FormStyle() == fsMDIChild)
+        return false;
+    const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
+    return hide.Active && hide.Time > 0 && LayeredWindowsAvailable() && FormAnimating == 0 && !HideAnimationRunning();
+}
+
+bool UnskinnedMessage(TsSkinProvider& p, TMessage& m) {
+    if (m.Msg != WM_WINDOWPOSCHANGING && m.Msg != WM_WINDOWPOSCHANGED) return false;
+    const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    if (!wp || !(wp->flags & SWP_HIDEWINDOW) || !p.Form || p.Form->IsDestroying()) return false;
+    if (m.Msg == WM_WINDOWPOSCHANGING) {
+        if ((p.FormState & kStateHiding) || !FormShowing(p) || !UnskinnedHideWanted(p)) return false;
+        std::unique_ptr<TBitmap> image = p.MakeFormImage();
+        if (!image || image->Width() <= 0 || image->Height() <= 0) return false;
+        p.SkinData->CacheBmp = std::move(image);
+        p.FormState |= kStateHiding;
+        if (!p.SnapshotForm) p.SnapshotForm = ShowWindowSnapshotForm(Wnd(p));
+        return false;
+    }
+    if (!(p.FormState & kStateHiding)) return false;
+    p.CallOldWndProc(m);
+    p.Animating = true;
+    AnimateFormHide(&p);
+    p.Animating = false;
+    p.FormState &= ~kStateHiding;
+    // The picture was the window's own: the cache is no frame of the skin.
+    p.SkinData->CacheBmp.reset();
+    p.SkinData->BGChanged = true;
+    return true;
+}
+
 // Closing, the form's whole picture goes into its border window (under
 // the form, shaped as before): what the hide animation fades out is the
 // form as it was when the user closed it.
@@ -494,9 +550,8 @@ bool ShowWindowMessage(TsSkinProvider& p, TMessage& m) {
     const HWND wnd = Wnd(p);
     if (m.WParam && m.LParam == 0) {
         if (p.BorderForm) p.BorderForm->Updating = false;
-        // Restoring stays while its animation runs; the stretches of the
-        // border window's double clicks are the form's own size.
-        p.FormState &= kStateRestoring | kStateVertStretched | kStateHorzStretched;
+        // Restoring stays while its animation runs.
+        p.FormState &= kStateRestoring;
         if (IsDwmCompositionEnabled() && !FormAnimating && !(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED))
             RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     }
@@ -725,7 +780,7 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
     }
     // Skinned or not, the wheel goes where the mouse is.
     if (m.Msg == WM_MOUSEWHEEL && WheelToControlUnderMouse(p, m)) return true;
-    if (!FormSkinned(p)) return false;
+    if (!FormSkinned(p)) return UnskinnedMessage(p, m);
     if (m.Msg == WM_CREATE || m.Msg == WM_SHOWWINDOW) HandMDIRelativesToAutoSkinning(p.Form, m.Msg, m.WParam);
     if (FrameStateMessage(p, m)) return true;
     switch (m.Msg) {
@@ -889,6 +944,8 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
                 wp && (wp->flags & SWP_HIDEWINDOW) && FormShowing(p) && !(p.FormState & kStateHiding) &&
                 p.HideAnimationWanted())
                 PrepareHideAnimation(p);
+            if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam); wp && !p.RegionLocked && !p.IsLoading())
+                ShrinkBorderHole(p, *wp);
             return false;
         case WM_WINDOWPOSCHANGED:
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);

@@ -134,6 +134,14 @@ public:
     std::unique_ptr<TBitmap> TempBmp;
     std::unique_ptr<TBitmap> CaptionBmp;
     RECT DragRect{};
+    // The double-click stretches of the border window's frame: whether the
+    // form is stretched over the work area's width or height, and the
+    // place and size it goes back to. The form's own, so that a border
+    // window made anew (after a hide or a skin change) still undoes them.
+    struct TStretch {
+        bool Horz = false, Vert = false;
+        int Left = 0, Width = 0, Top = 0, Height = 0;
+    } Stretch;
     TsCaptionButton MinButton, MaxButton, CloseButton, HelpButton, MDIMinButton, MDIRestoreButton, MDICloseButton;
     int LastWidth = 0;
     int LastHeight = 0;

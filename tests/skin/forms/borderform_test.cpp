@@ -603,6 +603,123 @@ TEST_F(BorderFormTest, DoubleClickOnASideOrTopStretchesToTheWorkArea) {
     EXPECT_EQ(f.form->Height(), before.H);
 }
 
+// The stretch of a double click belongs to the form, not to its border
+// window: with real double clicks on the frame's left band, the form
+// stretched over the work area's width, hidden with the hide animation
+// (which takes its border window away) and shown again with a new border
+// window, gets its old left and width back from the next double click.
+TEST_F(BorderFormTest, AStretchIsUndoneAfterTheFormHidAndShowedAgain) {
+    manager.m->Model().AnimEffects.FormHide.Time = 48;
+    manager.m->Model().AnimEffects.FormHide.Mode = TacAnimType::atFading;
+    Bordered f;
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const Bounds before = BoundsOf(f.form);
+    auto leftBand = [&] {
+        const RECT r = WindowRectOf(f.BorderWnd());
+        const RECT m = f.Border()->ExtMargins();
+        return POINT{r.left + m.left + 1, (r.top + r.bottom) / 2};
+    };
+    ASSERT_EQ(f.Border()->HitTest(leftBand()), HTLEFT);
+    ASSERT_TRUE(kova::test::MouseDoubleClick(leftBand()));
+    kova::test::PumpMessages();
+    const int d = ExtendedBorderDiff(f.Border());
+    EXPECT_EQ(f.form->Left(), work.left + d);
+    EXPECT_EQ(f.form->Width(), work.right - work.left - 2 * d);
+    const HWND oldBorder = f.BorderWnd();
+    f.form->Hide();
+    ASSERT_TRUE(WaitUntil([] { return !HideAnimationRunning(); }, 5000));
+    EXPECT_FALSE(IsWindow(oldBorder)) << "the hide animation took the border window";
+    f.form->Show();
+    kova::test::PumpMessages();
+    PumpFor(60);
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    ASSERT_EQ(f.Border()->HitTest(leftBand()), HTLEFT);
+    ASSERT_TRUE(kova::test::MouseDoubleClick(leftBand()));
+    kova::test::PumpMessages();
+    EXPECT_EQ(f.form->Left(), before.X);
+    EXPECT_EQ(f.form->Width(), before.W);
+    EXPECT_EQ(f.form->Top(), before.Y);
+    EXPECT_EQ(f.form->Height(), before.H);
+}
+
+// Dragging the frame's bottom-right corner inward with the mouse shrinks
+// the form to the dragged size; the border window frames it there (the
+// cache's size round it, its hole the new client area, next to the form)
+// and where the old frame's corner was the screen shows again what lay
+// there before the form came.
+TEST_F(BorderFormTest, ShrinkingByTheCornerEndsFramedAndLeavesNothingBehind) {
+    const POINT probe{160 + 420 - 12, 140 + 300 - 12};
+    COLORREF beneath = CLR_INVALID;
+    {
+        TWindowDC screen(nullptr);
+        beneath = GetPixel(screen.Get(), probe.x, probe.y);
+    }
+    Bordered f(160, 140, 420, 300);
+    const HWND border = f.BorderWnd();
+    ASSERT_NE(border, nullptr);
+    const RECT r = WindowRectOf(border);
+    const RECT m = f.Border()->ExtMargins();
+    ASSERT_LT(m.right, 60);
+    ASSERT_LT(m.bottom, 60);
+    const Bounds before = BoundsOf(f.form);
+    ASSERT_TRUE(PtInRect(&r, probe));
+    const POINT corner{r.right - m.right - 2, r.bottom - m.bottom - 2};
+    ASSERT_EQ(f.Border()->HitTest(corner), HTBOTTOMRIGHT);
+    ASSERT_TRUE(kova::test::MouseDrag(corner, -90, -70));
+    kova::test::PumpMessages();
+    PumpFor(100);
+    EXPECT_EQ(f.form->Left(), before.X);
+    EXPECT_EQ(f.form->Top(), before.Y);
+    EXPECT_EQ(f.form->Width(), before.W - 90);
+    EXPECT_EQ(f.form->Height(), before.H - 70);
+    EXPECT_EQ(f.provider->FormState & kStateSizeAnimation, 0u);
+    const RECT now = WindowRectOf(border);
+    ASSERT_NE(f.provider->SkinData->CacheBmp, nullptr);
+    EXPECT_EQ(now.right - now.left, f.provider->SkinData->CacheBmp->Width());
+    EXPECT_EQ(now.bottom - now.top, f.provider->SkinData->CacheBmp->Height());
+    EXPECT_TRUE(GetWindow(f.Wnd(), GW_HWNDNEXT) == border || GetWindow(f.Wnd(), GW_HWNDPREV) == border);
+    TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(border, region.Get()), ERROR);
+    RECT client;
+    GetClientRect(f.Wnd(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(f.Wnd(), &origin);
+    OffsetRect(&client, origin.x - now.left, origin.y - now.top);
+    TGdiObject<HRGN> expected(CreateRectRgn(0, 0, now.right - now.left, now.bottom - now.top));
+    TGdiObject<HRGN> hole(CreateRectRgnIndirect(&client));
+    CombineRgn(expected.Get(), expected.Get(), hole.Get(), RGN_DIFF);
+    EXPECT_TRUE(EqualRgn(region.Get(), expected.Get())) << "the hole is the new client area";
+    EXPECT_FALSE(PtInRect(&now, probe));
+    TWindowDC screen(nullptr);
+    EXPECT_EQ(GetPixel(screen.Get(), probe.x, probe.y), beneath) << "the old corner is gone from the screen";
+}
+
+// Dragged by its corner far past its smallest size, the form stops at the
+// system's smallest tracking size, framed there as after any size change.
+TEST_F(BorderFormTest, AFormDraggedSmallerThanItsMinimumStopsThere) {
+    Bordered f(160, 140, 420, 300);
+    const HWND border = f.BorderWnd();
+    ASSERT_NE(border, nullptr);
+    const RECT r = WindowRectOf(border);
+    const RECT m = f.Border()->ExtMargins();
+    const POINT corner{r.right - m.right - 2, r.bottom - m.bottom - 2};
+    ASSERT_EQ(f.Border()->HitTest(corner), HTBOTTOMRIGHT);
+    ASSERT_TRUE(kova::test::MouseDrag(corner, -400, -290));
+    kova::test::PumpMessages();
+    PumpFor(100);
+    EXPECT_EQ(f.form->Left(), 160);
+    EXPECT_EQ(f.form->Top(), 140);
+    EXPECT_EQ(f.form->Width(), GetSystemMetrics(SM_CXMINTRACK));
+    EXPECT_EQ(f.form->Height(), GetSystemMetrics(SM_CYMINTRACK));
+    const RECT now = WindowRectOf(border);
+    ASSERT_NE(f.provider->SkinData->CacheBmp, nullptr);
+    EXPECT_EQ(now.right - now.left, f.provider->SkinData->CacheBmp->Width());
+    EXPECT_EQ(now.bottom - now.top, f.provider->SkinData->CacheBmp->Height());
+    EXPECT_TRUE(IsWindowVisible(border));
+}
+
 // Beside a topmost form the border window is topmost too; otherwise it
 // lies right beneath the form.
 TEST_F(BorderFormTest, ZOrderBesideATopmostForm) {

@@ -348,6 +348,102 @@ TEST_F(FormAnimTest, HideAnimationFadesOutThroughTheBorderWindow) {
     EXPECT_FALSE(IsWindow(border));
 }
 
+// A form the skin does not paint (its section is none of the skin's) still
+// fades out when it is hidden with the hide time set: a window in its
+// place takes its look as it showed (read from the screen before) and the
+// frames handed to it fall from full alpha to nothing; then it goes, and
+// the form shows again as itself. Without the time it just goes.
+TEST_F(FormAnimTest, AFormTheSkinDoesNotPaintFadesOutWhenHidden) {
+    TacAnimEffects& effects = manager.m->Model().AnimEffects;
+    for (const int time : {48, 0}) {
+        SCOPED_TRACE(time);
+        effects.FormHide.Time = static_cast<std::uint16_t>(time);
+        effects.FormHide.Mode = TacAnimType::atFading;
+        FrameRecorder rec;
+        TForm* form = TCustomForm::Create<TForm>(Application());
+        form->SetBorderStyle(bsSizeable);
+        form->SetBounds(220, 180, 320, 220);
+        form->SetCaption("Unskinned");
+        form->HandleNeeded();
+        auto* provider = new TsSkinProvider(form);
+        provider->SkinData->SetSkinSection("NOSUCHSECTION");
+        form->SetColor(static_cast<TColor>(0x00C08040));
+        form->Show();
+        kova::test::PumpMessages();
+        kova::test::PumpFor(60);
+        const HWND wnd = form->Handle();
+        ASSERT_FALSE(provider->SkinData->IsSkinned(true));
+        ASSERT_EQ(provider->BorderForm, nullptr);
+        const RECT r = WindowRectOf(wnd);
+        POINT inClient{60, 60};
+        ClientToScreen(wnd, &inClient);
+        TWindowDC screen(nullptr);
+        const COLORREF seen = GetPixel(screen.Get(), inClient.x, inClient.y);
+        ASSERT_EQ(seen, RGB(0x40, 0x80, 0xC0)) << "the form shows its own colour";
+        rec.frames.clear();
+        form->Hide();
+        ASSERT_TRUE(WaitUntil([] { return !HideAnimationRunning(); }, 5000));
+        EXPECT_FALSE(IsWindowVisible(wnd));
+        std::vector<TFrame> frames;
+        for (const TFrame& f : rec.frames)
+            if (f.Wnd != wnd) frames.push_back(f);
+        if (time == 0) {
+            EXPECT_TRUE(frames.empty()) << "no hide animation without its time";
+        } else {
+            ASSERT_GE(frames.size(), 3u) << "the hide fades out";
+            EXPECT_EQ(frames.front().Alpha, 255);
+            EXPECT_EQ(frames.back().Alpha, 0);
+            for (std::size_t i = 1; i < frames.size(); ++i) {
+                EXPECT_EQ(frames[i].Wnd, frames.front().Wnd) << "one window fades";
+                EXPECT_LE(frames[i].Alpha, frames[i - 1].Alpha) << i;
+            }
+            const TFrame& first = frames.front();
+            EXPECT_EQ(first.Pos.x, r.left);
+            EXPECT_EQ(first.Pos.y, r.top);
+            EXPECT_EQ(first.Size.cx, r.right - r.left);
+            EXPECT_EQ(first.Size.cy, r.bottom - r.top);
+            const std::uint32_t px = first.Pixels.At(inClient.x - r.left, inClient.y - r.top);
+            EXPECT_EQ(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF), seen) << "the picture is the form's look";
+            EXPECT_FALSE(IsWindow(first.Wnd)) << "the fading window goes";
+        }
+        EXPECT_EQ(provider->SnapshotForm, nullptr);
+        // Shown again, the form is itself: not layered, its colour on screen.
+        form->Show();
+        kova::test::PumpMessages();
+        kova::test::PumpFor(60);
+        EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+        EXPECT_EQ(GetPixel(screen.Get(), inClient.x, inClient.y), seen);
+        form->Free();
+        kova::test::PumpMessages();
+    }
+}
+
+// Two forms hidden one right after the other (the second while the
+// first's hide animation still runs, so it goes without one): the second's
+// frame goes with it at once, its border window gone from the screen,
+// and shown again the form has its frame back.
+TEST_F(FormAnimTest, AFormHiddenWhileAnotherFadesOutTakesItsFrameAlong) {
+    manager.m->Model().AnimEffects.FormHide.Time = 480;
+    manager.m->Model().AnimEffects.FormHide.Mode = TacAnimType::atFading;
+    Bordered first(120, 120, 300, 200);
+    Bordered second(480, 160, 300, 200);
+    const HWND secondBorder = second.BorderWnd();
+    ASSERT_NE(first.BorderWnd(), nullptr);
+    ASSERT_NE(secondBorder, nullptr);
+    first.form->Hide();
+    ASSERT_TRUE(HideAnimationRunning());
+    second.form->Hide();
+    EXPECT_TRUE(HideAnimationRunning()) << "the first still fades";
+    EXPECT_FALSE(IsWindow(secondBorder) && IsWindowVisible(secondBorder)) << "the second's frame stayed on the screen";
+    ASSERT_TRUE(WaitUntil([] { return !HideAnimationRunning(); }, 5000));
+    EXPECT_FALSE(IsWindow(secondBorder) && IsWindowVisible(secondBorder));
+    second.form->Show();
+    kova::test::PumpMessages();
+    PumpFor(60);
+    ASSERT_NE(second.BorderWnd(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(second.BorderWnd()));
+}
+
 // Minimising shrinks the form's picture in its border window toward the
 // task bar's edge (a stand-in tray at the bottom) while fading it out in
 // steps of at least 1; the border window then goes. Restoring grows it
