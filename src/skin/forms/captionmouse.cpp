@@ -789,6 +789,78 @@ void AfterMinimize(TsSkinProvider& p) {
     border->Updating = false;
 }
 
+// A system command of an MDI child. While a maximised child changes (it
+// is restored, minimised or closed) the main form's frame is held from
+// painting, so that its menu line never shows the buttons of a child that
+// is no longer maximised; it is composed once, after the change. The
+// child's own provider may be gone after a close.
+void MDIChildSysCommand(TsSkinProvider& p, TMessage& m) {
+    const HWND wnd = Wnd(p);
+    const WPARAM command = m.WParam & 0xFFF0;
+    bool locked = Zoomed(p) && m.WParam != SC_MAXIMIZE;
+    if (command == SC_RESTORE && Iconic(p)) locked = true;
+    if (command == SC_KEYMENU) return;
+    TsSkinProvider* mdi = MDIProvider;
+    const HWND mdiWnd = mdi && mdi->Form && mdi->Form->HandleAllocated() ? mdi->Form->Handle() : nullptr;
+    auto mdiAlive = [&] { return mdiWnd && IsWindow(mdiWnd) && MDIProvider == mdi && !mdi->IsDestroying(); };
+    auto pass = [&] {
+        const bool hold = mdiAlive();
+        if (hold) mdi->SkinData->BeginUpdate();
+        p.CallOldWndProc(m);
+        if (hold && mdiAlive()) mdi->SkinData->EndUpdate(false);
+    };
+    switch (command) {
+        case SC_CLOSE: {
+            if (mdiAlive()) mdi->MDILock = true;
+            pass();
+            if (mdiAlive()) mdi->MDILock = false;
+            if (ProviderStillOnForm(wnd, &p) && !p.Form->IsDestroying()) p.SetHotButton(0, false);
+            if (locked) RefreshMDIMainFrame(true);
+            return;
+        }
+        case SC_RESTORE: {
+            if (ChildCreatedMaximized) return;
+            pass();
+            if (!ProviderStillOnForm(wnd, &p)) return;
+            p.SkinData->BGChanged = true;
+            if (p.DrawNonClientArea) p.SetSysMenuStyle(true);
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+            // One maximised child at most: any other goes back to normal.
+            if (mdiAlive() && mdi->Form)
+                for (int i = 0; i < mdi->Form->MDIChildCount(); ++i) {
+                    TCustomForm* other = mdi->Form->MDIChildren(i);
+                    if (other && other != p.Form && other->HandleAllocated() && IsZoomed(other->Handle())) {
+                        other->SetWindowState(wsNormal);
+                        RedrawWindow(other->Handle(), nullptr, nullptr,
+                                     RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+                    }
+                }
+            if (locked) RefreshMDIMainFrame(true);
+            if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
+            return;
+        }
+        case SC_MINIMIZE:
+            pass();
+            if (!ProviderStillOnForm(wnd, &p)) return;
+            if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
+            p.SkinData->BGChanged = true;
+            RefreshMDIMainFrame(true);
+            return;
+        case SC_MAXIMIZE:
+            MaxChildProvider = &p;
+            p.CallOldWndProc(m);
+            if (!ProviderStillOnForm(wnd, &p)) return;
+            RefreshMDIMainFrame(true);
+            if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
+            return;
+        default:
+            p.CallOldWndProc(m);
+            if (ProviderStillOnForm(wnd, &p) && p.SystemMenu) p.SystemMenu->RefreshItems(true);
+            if (locked) RefreshMDIMainFrame(true);
+            return;
+    }
+}
+
 void SysCommand(TsSkinProvider& p, TMessage& m) {
     const HWND wnd = Wnd(p);
     const WPARAM command = m.WParam & 0xFFF0;
@@ -801,22 +873,8 @@ void SysCommand(TsSkinProvider& p, TMessage& m) {
         return;
     }
     if (MDIChild(p)) {
-        const bool locked = Zoomed(p) && m.WParam != SC_MAXIMIZE;
-        switch (command) {
-            case SC_KEYMENU:
-                return;
-            case SC_MAXIMIZE:
-                MaxChildProvider = &p;
-                p.CallOldWndProc(m);
-                RefreshMDIMainFrame(true);
-                if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
-                return;
-            default:
-                p.CallOldWndProc(m);
-                if (IsWindow(wnd) && p.SystemMenu && command != SC_CLOSE) p.SystemMenu->RefreshItems(true);
-                if (locked || command == SC_MINIMIZE) RefreshMDIMainFrame(true);
-                return;
-        }
+        MDIChildSysCommand(p, m);
+        return;
     }
     // The main form's border window goes for a restore from maximised and
     // is made anew for the restored size (its frame would otherwise show

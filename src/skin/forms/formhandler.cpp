@@ -725,6 +725,14 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
     }
     // Skinned or not, the wheel goes where the mouse is.
     if (m.Msg == WM_MOUSEWHEEL && WheelToControlUnderMouse(p, m)) return true;
+    // A child's window going away (its form is being destroyed, so no
+    // longer counts as skinned) leaves the main form's menu line without
+    // its buttons once it is gone.
+    if (m.Msg == WM_NCDESTROY && p.Form->FormStyle() == fsMDIChild && p.SkinData && p.SkinData->IsSkinned(true)) {
+        p.CallOldWndProc(m);
+        MDIChildDestroyed();
+        return true;
+    }
     if (!FormSkinned(p)) return false;
     if (m.Msg == WM_CREATE || m.Msg == WM_SHOWWINDOW) HandMDIRelativesToAutoSkinning(p.Form, m.Msg, m.WParam);
     if (FrameStateMessage(p, m)) return true;
@@ -906,6 +914,10 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             if (!p.BorderForm) return false;
             p.CallOldWndProc(m);
             BorderPositionChanged(p, reinterpret_cast<const WINDOWPOS*>(m.LParam));
+            return true;
+        case WM_CHILDACTIVATE:
+            p.CallOldWndProc(m);
+            MDIChildActivating(p);
             return true;
         case WM_MDIACTIVATE:
             if (p.Form->FormStyle() != fsMDIChild) return false;

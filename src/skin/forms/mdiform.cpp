@@ -79,6 +79,29 @@ void MDIChildActivated(TsSkinProvider& p, const TMessage& m) {
     }
 }
 
+void MDIChildActivating(TsSkinProvider& p) {
+    TsSkinProvider* mdi = MDIProvider;
+    if (!mdi || mdi->IsDestroying() || !mdi->Form || !mdi->Form->HandleAllocated()) return;
+    TCustomForm* active = mdi->Form->ActiveMDIChild();
+    if (!active || !active->HandleAllocated()) return;
+    if (IsZoomed(active->Handle())) {
+        if (auto* form = dynamic_cast<TsMDIForm*>(mdi->MDIForm.get())) form->RepaintMainFrame();
+    } else {
+        p.SetSysMenuStyle(true);
+    }
+}
+
+void MDIChildDestroyed() {
+    TsSkinProvider* mdi = MDIProvider;
+    if (!mdi || mdi->IsDestroying() || !mdi->MDIForm || !mdi->Form || mdi->Form->IsDestroying() ||
+        !mdi->Form->HandleAllocated())
+        return;
+    mdi->InvalidateNonClient();
+    if (!mdi->Form->ActiveMDIChild() && mdi->Form->ClientHandle())
+        RedrawWindow(mdi->Form->ClientHandle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+}
+
 void PaintMDIArea(TsSkinProvider& p, int titleBottom, const RECT& ext, int frameWidth) {
     auto* mdi = dynamic_cast<TsMDIForm*>(p.MDIForm.get());
     TsSkinManager* manager = p.SkinData->GetSkinManager();

@@ -661,3 +661,150 @@ TEST(AutoSkinnedMDI, TheHookSkinsAnMDIFormWithItsChildrenAndAChildsMainForm) {
 }
 
 }  // namespace kova::skin::test
+
+namespace kova::skin::test {
+namespace {
+
+// The screen's pixels over a rectangle given in the main form's window
+// coordinates that are not `c`.
+int ScreenPixelsOtherThan(const SkinnedMDI& f, const RECT& r, TColor c) {
+    const POINT origin = f.OnScreen(POINT{0, 0});
+    TWindowDC screen(nullptr);
+    int other = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (static_cast<TColor>(GetPixel(screen.Get(), origin.x + x, origin.y + y)) != c) ++other;
+    return other;
+}
+
+// The menu line strip of the main form (window coordinates) on the screen
+// is its freshly composed image: nothing of an earlier state is left on it.
+int MenuLineDifferences(SkinnedMDI& f) {
+    f.Recompose();
+    const RECT& cl = f.pm->MDICloseButton.Rect;
+    RECT wr{};
+    GetWindowRect(f.wnd(), &wr);
+    const POINT origin = f.OnScreen(POINT{0, 0});
+    TWindowDC screen(nullptr);
+    int differences = 0;
+    for (int y = cl.top; y < cl.bottom; ++y)
+        for (int x = GetSystemMetrics(SM_CXFRAME); x < (wr.right - wr.left) - GetSystemMetrics(SM_CXFRAME); ++x)
+            if (static_cast<TColor>(GetPixel(screen.Get(), origin.x + x, origin.y + y)) != CachePixel(*f.pm, x, y))
+                ++differences;
+    return differences;
+}
+
+}  // namespace
+
+// Each of a maximised child's three buttons in the main form's menu line,
+// clicked with the real mouse, does its work on the child, and the menu
+// line on the screen follows: the buttons are drawn while a child is
+// maximised and gone (the plain menu line where they were) once none is;
+// closing the maximised child hands the maximised place (and the buttons)
+// to the next child, closing the last one gives the main form its own menu
+// line back.
+TEST(SkinnedMDIForms, ClickedMenuLineButtonsActOnTheChildAndTheScreenFollows) {
+    const struct {
+        const char* what;
+        int code;
+        bool onlyChild;
+    } cases[] = {{"restore", kMDIRestoreHit, false},
+                 {"minimise", kMDIMinHit, false},
+                 {"close", kMDICloseHit, false},
+                 {"close the last child", kMDICloseHit, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Manager mg;
+        SkinnedMDI f;
+        if (c.onlyChild) {
+            f.a->Free();
+            kova::test::PumpMessages();
+        }
+        f.Maximize(f.b);
+        ASSERT_TRUE(MenuLineMDIMaximized(*f.pm));
+        RedrawWindow(f.wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        PumpFor(50);
+        const RECT buttons[] = {f.pm->MDIMinButton.Rect, f.pm->MDIRestoreButton.Rect, f.pm->MDICloseButton.Rect};
+        for (const RECT& r : buttons) EXPECT_GT(ScreenPixelsOtherThan(f, r, kMenuLine), 0) << "no button on the screen";
+        EXPECT_EQ(MenuLineDifferences(f), 0);
+
+        const TsCaptionButton& button = c.code == kMDIRestoreHit ? f.pm->MDIRestoreButton
+                                        : c.code == kMDIMinHit   ? f.pm->MDIMinButton
+                                                                 : f.pm->MDICloseButton;
+        const POINT at = f.OnScreen(Center(button.Rect));
+        ASSERT_EQ(f.HitTest(at), c.code);
+        ASSERT_TRUE(kova::test::MouseClick(at));
+        switch (c.code) {
+            case kMDIRestoreHit:
+                ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(f.b->Handle()); }, 2000)) << "not restored";
+                EXPECT_FALSE(IsIconic(f.b->Handle()));
+                EXPECT_EQ(f.main->ActiveMDIChild(), f.b);
+                break;
+            case kMDIMinHit:
+                ASSERT_TRUE(WaitUntil([&] { return IsIconic(f.b->Handle()) != FALSE; }, 2000)) << "not minimised";
+                break;
+            default:
+                ASSERT_TRUE(WaitUntil([&] { return f.b == nullptr; }, 2000)) << "not closed";
+                EXPECT_EQ(f.main->MDIChildCount(), c.onlyChild ? 0 : 1);
+        }
+        PumpFor(100);
+        EXPECT_FALSE(ButtonPressed);
+        if (c.code == kMDICloseHit && !c.onlyChild) {
+            // The system maximises the child that comes forward.
+            ASSERT_EQ(MaximizedMDIChild(*f.pm), f.a);
+            for (const RECT& r : buttons) EXPECT_GT(ScreenPixelsOtherThan(f, r, kMenuLine), 0) << "no button";
+            EXPECT_EQ(MenuLineDifferences(f), 0);
+            EXPECT_EQ(f.HitTest(at), c.code);
+            continue;
+        }
+        // No child is maximised now: the menu line shows no buttons, and
+        // what the screen shows is the main form's fresh image.
+        ASSERT_EQ(MaximizedMDIChild(*f.pm), nullptr);
+        EXPECT_FALSE(MenuLineMDIMaximized(*f.pm));
+        for (const RECT& r : buttons) EXPECT_EQ(ScreenPixelsOtherThan(f, r, kMenuLine), 0) << "a button is left";
+        EXPECT_EQ(MenuLineDifferences(f), 0);
+        EXPECT_EQ(f.HitTest(at), HTMENU);
+    }
+}
+
+// A click on the caption of the child behind activates it: both children's
+// captions are painted again, the one clicked in the active look, the one
+// before in the inactive look (each the look the other had before).
+TEST(SkinnedMDIForms, AClickOnAChildsCaptionRepaintsBothCaptions) {
+    Manager mg;
+    SkinnedMDI f;
+    ASSERT_EQ(f.main->ActiveMDIChild(), f.b);
+    // Side by side, so that the caption of the one in front covers nothing
+    // of the other's.
+    f.b->SetBounds(240, 10, 220, 160);
+    PumpFor(50);
+    RECT ra{}, rb{};
+    GetWindowRect(f.a->Handle(), &ra);
+    GetWindowRect(f.b->Handle(), &rb);
+    ASSERT_EQ(ra.right - ra.left, rb.right - rb.left);
+    auto* pa = dynamic_cast<TsSkinProvider*>(ProviderOfForm(f.a));
+    ASSERT_NE(pa, nullptr);
+    const int captionMiddle = pa->CaptionHeight(true) / 2 + GetSystemMetrics(SM_CYFRAME) / 2;
+    // Points of the caption band past the text, left of the buttons, the
+    // same in both children (A's caption lies above B).
+    std::vector<POINT> points;
+    for (int x = 60; x < 90; x += 6) points.push_back({x, captionMiddle});
+    auto captions = [&](const RECT& r) {
+        std::vector<TColor> c;
+        for (POINT p : points) c.push_back(ScreenPixel(POINT{r.left + p.x, r.top + p.y}));
+        return c;
+    };
+    const std::vector<TColor> aBefore = captions(ra), bBefore = captions(rb);
+    ASSERT_NE(aBefore, bBefore) << "the active and the inactive caption look the same";
+
+    // A press on a caption starts the system's move loop inside this
+    // thread: the release comes from another thread, as a hand's would.
+    ASSERT_TRUE(kova::test::MouseDrag(POINT{ra.left + points[0].x, ra.top + points[0].y}, 0, 0, 1));
+    ASSERT_TRUE(WaitUntil([&] { return f.main->ActiveMDIChild() == f.a; }, 2000)) << "A not activated";
+    PumpFor(100);
+    GetWindowRect(f.a->Handle(), &ra);
+    EXPECT_EQ(captions(ra), bBefore) << "the clicked child's caption is not the active one";
+    EXPECT_EQ(captions(rb), aBefore) << "the child before keeps its active caption";
+}
+
+}  // namespace kova::skin::test
