@@ -915,6 +915,12 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             p.CallOldWndProc(m);
             BorderPositionChanged(p, reinterpret_cast<const WINDOWPOS*>(m.LParam));
             return true;
+        case WM_ENTERMENULOOP:
+            if (p.Form->FormStyle() == fsMDIForm) MDIMenuLoopBegins(p);
+            return false;
+        case WM_EXITMENULOOP:
+            if (p.Form->FormStyle() == fsMDIForm) MDIMenuLoopEnds(p);
+            return false;
         case WM_CHILDACTIVATE:
             p.CallOldWndProc(m);
             MDIChildActivating(p);

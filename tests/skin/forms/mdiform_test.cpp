@@ -115,6 +115,10 @@ struct SkinnedMDI {
             auto* item = new TMenuItem(bar);
             item->SetCaption(caption);
             bar->Items()->Add(item);
+            // A menu to open.
+            auto* sub = new TMenuItem(bar);
+            sub->SetCaption(std::string(caption) + " item");
+            item->Add(sub);
         }
         main->SetMenu(bar);
         main->SetBounds(60, 40, 560, 440);
@@ -805,6 +809,88 @@ TEST(SkinnedMDIForms, AClickOnAChildsCaptionRepaintsBothCaptions) {
     GetWindowRect(f.a->Handle(), &ra);
     EXPECT_EQ(captions(ra), bBefore) << "the clicked child's caption is not the active one";
     EXPECT_EQ(captions(rb), aBefore) << "the child before keeps its active caption";
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+namespace {
+
+// What a timer saw of the menu line while a menu of the bar was open.
+struct MenuLoopWatch {
+    static inline MenuLoopWatch* current = nullptr;
+    SkinnedMDI* f = nullptr;
+    POINT hover{};
+    int ticks = 0;
+    bool menuOpen = false;
+    bool covered = false;
+    std::vector<int> differences;  // per button, screen pixels other than the image's
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        MenuLoopWatch& w = *current;
+        ++w.ticks;
+        if (w.ticks == 2) {
+            const HWND popup = FindWindowA("#32768", nullptr);
+            w.menuOpen = popup && IsWindowVisible(popup);
+        } else if (w.ticks == 3) {
+            // The pointer goes over the buttons with the menu open, where
+            // the system would track the bar's own items.
+            INPUT in = kova::test::MouseInputAt(w.hover, 0);
+            SendInput(1, &in, sizeof in);
+        } else if (w.ticks == 8) {
+            // The window over the buttons is the cover showing the form's
+            // image.
+            w.covered = w.f->pm->MDILock && MDIButtonsCover() &&
+                        WindowFromPoint(w.hover) == MDIButtonsCover()->Handle();
+            const POINT origin = w.f->OnScreen(POINT{0, 0});
+            TWindowDC screen(nullptr);
+            for (const TsCaptionButton* b : {&w.f->pm->MDIMinButton, &w.f->pm->MDIRestoreButton,
+                                             &w.f->pm->MDICloseButton}) {
+                int other = 0;
+                for (int y = b->Rect.top; y < b->Rect.bottom; ++y)
+                    for (int x = b->Rect.left; x < b->Rect.right; ++x)
+                        if (static_cast<TColor>(GetPixel(screen.Get(), origin.x + x, origin.y + y)) !=
+                            CachePixel(*w.f->pm, x, y))
+                            ++other;
+                w.differences.push_back(other);
+            }
+            EndMenu();
+        }
+    }
+};
+
+}  // namespace
+
+// While a menu of the bar is open (the system tracks the bar), a maximised
+// child's buttons in the menu line stay the skin's, also with the pointer
+// over them; the menu closed, the frame is the skin's image again.
+TEST(SkinnedMDIForms, AnOpenMenuKeepsTheMaximisedChildsButtonsSkinned) {
+    Manager mg;
+    SkinnedMDI f;
+    f.Maximize(f.b);
+    ASSERT_TRUE(MenuLineMDIMaximized(*f.pm));
+    RedrawWindow(f.wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    PumpFor(50);
+    const HMENU bar = GetMenu(f.wnd());
+    RECT file{};
+    ASSERT_TRUE(GetMenuItemRect(f.wnd(), bar, 1, &file));  // after the child's system menu
+    MenuLoopWatch w;
+    w.f = &f;
+    w.hover = f.OnScreen(Center(f.pm->MDIRestoreButton.Rect));
+    MenuLoopWatch::current = &w;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 60, MenuLoopWatch::Tick);
+    // The press opens the menu and runs its loop inside this thread.
+    ASSERT_TRUE(kova::test::MouseDrag(Center(file), 0, 0, 1));
+    WaitUntil([&] { return w.ticks >= 8; }, 3000);
+    KillTimer(nullptr, timer);
+    MenuLoopWatch::current = nullptr;
+    ASSERT_EQ(w.differences.size(), 3u) << "the menu did not open";
+    EXPECT_TRUE(w.menuOpen) << "no menu open";
+    EXPECT_TRUE(w.covered) << "the buttons are not covered while the system tracks the bar";
+    for (int d : w.differences) EXPECT_EQ(d, 0);
+    PumpFor(100);
+    EXPECT_FALSE(f.pm->MDILock);
+    EXPECT_EQ(MDIButtonsCover(), nullptr);
+    EXPECT_EQ(MenuLineDifferences(f), 0);
 }
 
 }  // namespace kova::skin::test
