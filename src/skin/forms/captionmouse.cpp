@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/menus.h"
 #include "framework/portable/scope.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/sysutils.h"
@@ -859,6 +861,72 @@ void MDIChildSysCommand(TsSkinProvider& p, TMessage& m) {
             if (locked) RefreshMDIMainFrame(true);
             return;
     }
+}
+
+namespace {
+
+// The window menu's child item chosen: its child comes forward.
+void MDIChildMenuClick(TCustomForm* mdiForm, TObject* sender) {
+    auto* item = dynamic_cast<TMenuItem*>(sender);
+    if (!item || !mdiForm || !mdiForm->ClientHandle()) return;
+    const int index = static_cast<int>(item->Tag() & ~kMDIChildItemTag);
+    if (index >= mdiForm->MDIChildCount()) return;
+    if (TCustomForm* child = mdiForm->MDIChildren(index); child && child->HandleAllocated())
+        SendMessageA(mdiForm->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+}
+
+}  // namespace
+
+bool InitMDIWindowMenu(TsSkinProvider& p, TMessage& m) {
+    TCustomForm* form = p.Form;
+    const auto popup = reinterpret_cast<HMENU>(m.WParam);
+    TMenuItem* windowMenu = form->WindowMenu();
+    if (form->FormStyle() != fsMDIForm || HIWORD(m.LParam) || !windowMenu || !popup ||
+        windowMenu->SubMenuHandle() != popup || form->MDIChildCount() == 0 || !form->Menu())
+        return false;
+    // The items made for the last opening go, from the popup and the menu.
+    for (int i = windowMenu->Count() - 1; i >= 0; --i) {
+        TMenuItem* item = windowMenu->Items(i);
+        if (!(item->Tag() & kMDIChildItemTag)) continue;
+        DeleteMenu(popup, item->Command(), MF_BYCOMMAND);
+        item->Free();
+    }
+    // The system's own entries (they have a text; the skinned items are
+    // drawn and have none) and its separator.
+    for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        if (!GetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info)) continue;
+        char text[2] = {};
+        const bool hasText = GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) > 0;
+        if (hasText || ((info.fType & MFT_SEPARATOR) && info.dwItemData == 0))
+            DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    std::vector<TMenuItem*> added;
+    if (windowMenu->Count() == 0 || !windowMenu->Items(windowMenu->Count() - 1)->IsSeparator()) {
+        auto* line = new TMenuItem(nullptr);
+        line->SetCaption("-");
+        windowMenu->Add(line);
+        added.push_back(line);
+    }
+    TCustomForm* active = form->ActiveMDIChild();
+    for (int i = 0; i < form->MDIChildCount(); ++i) {
+        TCustomForm* child = form->MDIChildren(i);
+        if (!child || !child->HandleAllocated() || !IsWindowVisible(child->Handle())) continue;
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(child->Caption());
+        item->SetTag(i | kMDIChildItemTag);
+        item->SetChecked(child == active);
+        item->OnClick = [form](TObject* sender) { MDIChildMenuClick(form, sender); };
+        windowMenu->Add(item);
+        added.push_back(item);
+    }
+    // Drawn by the skin like the menu's other items.
+    if (TsSkinManager* manager = Manager(p)) SkinableMenus(manager)->SetMainMenuSkinned(form->Menu(), true);
+    for (TMenuItem* item : added) item->AppendSelf(popup);
+    m.Result = 0;
+    return true;
 }
 
 void SysCommand(TsSkinProvider& p, TMessage& m) {

@@ -806,6 +806,9 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             // menus without their update).
             if (HIWORD(m.LParam) && p.SkinData->GetSkinManager() && p.SkinData->GetSkinManager()->SkinnedPopups())
                 EnableMenuItem(reinterpret_cast<HMENU>(m.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+            if (p.SkinData->GetSkinManager() && p.SkinData->GetSkinManager()->SkinnedPopups() &&
+                InitMDIWindowMenu(p, m))
+                return true;
             p.CallOldWndProc(m);
             return true;
         case WM_ENTERIDLE:

@@ -894,3 +894,121 @@ TEST(SkinnedMDIForms, AnOpenMenuKeepsTheMaximisedChildsButtonsSkinned) {
 }
 
 }  // namespace kova::skin::test
+
+namespace kova::skin::test {
+namespace {
+
+// The main form's window menu opened with the real mouse; a timer inside
+// the menu's loop reads it (its entries, the pixels of two rows) and then
+// chooses the entry of `choose` (or closes the menu when nullptr).
+struct WindowMenuWatch {
+    static inline WindowMenuWatch* current = nullptr;
+    SkinnedMDI* f = nullptr;
+    const char* choose = nullptr;
+    int ticks = 0;
+    bool done = false;
+    std::vector<std::string> entries;  // captions ("-" for a separator)
+    std::vector<bool> checked, ownerDrawn;
+    TColor firstRowMargin = clNone, lastRowMargin = clNone;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        WindowMenuWatch& w = *current;
+        // Counted from the window menu's showing (a menu closed just
+        // before may still show for a moment).
+        const HMENU popup = w.f->main->WindowMenu()->SubMenuHandle();
+        const HWND shown = FindWindowA("#32768", nullptr);
+        const bool open = shown && IsWindowVisible(shown) &&
+                          reinterpret_cast<HMENU>(SendMessageA(shown, MN_GETHMENU, 0, 0)) == popup;
+        if (w.done) {
+            if (open) EndMenu();
+            return;
+        }
+        if (!open || ++w.ticks != 2) return;
+        const int count = GetMenuItemCount(popup);
+        int chosen = -1;
+        for (int i = 0; i < count; ++i) {
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID;
+            GetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info);
+            const TMenuItem* item = TMenuItem::FindByCommand(info.wID);
+            w.entries.push_back(item ? item->Caption() : "(system's)");
+            w.checked.push_back((info.fState & MFS_CHECKED) != 0);
+            w.ownerDrawn.push_back((info.fType & MFT_OWNERDRAW) != 0);
+            if (item && w.choose && item->Caption() == w.choose) chosen = i;
+        }
+        // The margin left of the text, in the first and the last row.
+        RECT first{}, last{};
+        TWindowDC screen(nullptr);
+        if (count > 0 && GetMenuItemRect(w.f->wnd(), popup, 0, &first) &&
+            GetMenuItemRect(w.f->wnd(), popup, static_cast<UINT>(count - 1), &last)) {
+            w.firstRowMargin = static_cast<TColor>(GetPixel(screen.Get(), first.left + 3, (first.top + first.bottom) / 2));
+            w.lastRowMargin = static_cast<TColor>(GetPixel(screen.Get(), last.left + 3, (last.top + last.bottom) / 2));
+        }
+        RECT r{};
+        if (chosen >= 0 && GetMenuItemRect(w.f->wnd(), popup, static_cast<UINT>(chosen), &r)) {
+            const POINT at = Center(r);
+            INPUT in[3] = {kova::test::MouseInputAt(at, 0), kova::test::MouseInputAt(at, MOUSEEVENTF_LEFTDOWN),
+                           kova::test::MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+            SendInput(3, in, sizeof(INPUT));
+        } else {
+            EndMenu();
+        }
+        w.done = true;
+    }
+    void Open() {
+        WaitUntil([] {
+            const HWND shown = FindWindowA("#32768", nullptr);
+            return !shown || !IsWindowVisible(shown);
+        }, 2000);
+        current = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 60, Tick);
+        RECT item{};
+        // The bar: the child's system menu when one is maximised, File,
+        // Window.
+        const int position = MaximizedMDIChild(*f->pm) ? 2 : 1;
+        GetMenuItemRect(f->wnd(), GetMenu(f->wnd()), position, &item);
+        EXPECT_TRUE(kova::test::MouseDrag(Center(item), 0, 0, 1));
+        WaitUntil([&] { return done; }, 3000);
+        PumpFor(100);
+        KillTimer(nullptr, timer);
+        current = nullptr;
+    }
+};
+
+}  // namespace
+
+// The window menu lists the visible children after the menu's own items,
+// drawn by the skin like them, the active child checked; choosing one
+// activates it, and the next opening lists the children again (once each)
+// with the new active one checked.
+TEST(SkinnedMDIForms, TheWindowMenuListsTheChildrenAndActivatesTheOneChosen) {
+    Manager mg;
+    SkinnedMDI f;
+    TMenuItem* window = f.main->Menu()->Items()->Items(1);
+    ASSERT_EQ(window->Caption(), "Window");
+    f.main->SetWindowMenu(window);
+    ASSERT_EQ(f.main->ActiveMDIChild(), f.b);
+
+    WindowMenuWatch first;
+    first.f = &f;
+    first.choose = "A";
+    first.Open();
+    ASSERT_TRUE(first.done) << "the window menu did not open";
+    const std::vector<std::string> expected{"Window item", "-", "B", "A"};
+    // The client's order: the top (active) child first.
+    EXPECT_EQ(first.entries, expected);
+    EXPECT_EQ(first.checked, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(first.ownerDrawn, (std::vector<bool>{true, true, true, true}));
+    EXPECT_NE(first.firstRowMargin, clNone);
+    EXPECT_EQ(first.lastRowMargin, first.firstRowMargin) << "the child's entry is not drawn as the menu's own";
+    ASSERT_TRUE(WaitUntil([&] { return f.main->ActiveMDIChild() == f.a; }, 2000)) << "A not activated";
+
+    WindowMenuWatch again;
+    again.f = &f;
+    again.Open();
+    ASSERT_TRUE(again.done);
+    EXPECT_EQ(again.entries, (std::vector<std::string>{"Window item", "-", "A", "B"}));
+    EXPECT_EQ(again.checked, (std::vector<bool>{false, false, true, false}));
+}
+
+}  // namespace kova::skin::test
