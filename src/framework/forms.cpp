@@ -347,6 +347,8 @@ void TCustomForm::CreateHandleDone() {
     // An MDI child's menu shows in its main form's bar.
     // A dialog's frame shows no menu bar.
     if (menu_ && formStyle_ != fsMDIChild && borderStyle_ != bsDialog) ::SetMenu(handle_, menu_->Handle());
+    // The client lists its children in the window menu from the start.
+    if (clientHandle_ && menu_ && windowMenu_) MergeMDIChildMenu(true);
     ApplyLayered();
 }
 
@@ -413,10 +415,18 @@ void TCustomForm::MergeMDIChildMenu(bool force) {
     menu_->Merge(merged);
     // The client keeps a maximised child's icon and buttons in the bar.
     const HMENU bar = menu_->Handle();
-    const auto old =
-        reinterpret_cast<HMENU>(SendMessageA(clientHandle_, WM_MDISETMENU, reinterpret_cast<WPARAM>(bar), 0));
+    // The client lists the children in the window menu's popup (built
+    // with the bar just now).
+    const HMENU windowPopup = windowMenu_ ? windowMenu_->SubMenuHandle() : nullptr;
+    const auto old = reinterpret_cast<HMENU>(SendMessageA(clientHandle_, WM_MDISETMENU, reinterpret_cast<WPARAM>(bar),
+                                                          reinterpret_cast<LPARAM>(windowPopup)));
     DrawMenuBar(handle_);
     if (old && old != bar) DestroyMenu(old);
+}
+
+void TCustomForm::SetWindowMenu(TMenuItem* item) {
+    windowMenu_ = item;
+    if (clientHandle_ && handle_) MergeMDIChildMenu(true);
 }
 
 TCustomForm* TCustomForm::ActiveMDIChild() const {

@@ -181,6 +181,11 @@ public:
     int MDIChildCount() const;
     TCustomForm* MDIChildren(int i) const;
     TCustomForm* ActiveMDIChild() const;
+    // The item of an MDI main form's menu whose popup lists the MDI
+    // children (one entry per child, the active one checked; choosing one
+    // activates that child). nullptr: no list.
+    TMenuItem* WindowMenu() const { return windowMenu_; }
+    void SetWindowMenu(TMenuItem* item);
 
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int v) { modalResult_ = v; }
@@ -249,6 +254,7 @@ private:
     bool transparentColor_ = false;
     TColor transparentColorValue_ = clBlack;
     TMainMenu* menu_ = nullptr;
+    TMenuItem* windowMenu_ = nullptr;
     HWND clientHandle_ = nullptr;
     bool keyPreview_ = false;
     TCanvas canvas_;

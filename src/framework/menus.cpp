@@ -139,6 +139,7 @@ void TMenuItem::AppendSelf(HMENU menu) {
             AppendTo(sub.Get());
             info.fMask |= MIIM_SUBMENU;
             info.hSubMenu = sub.Get();
+            subMenu_ = sub.Get();
         }
         if (InsertMenuItemA(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info)) (void)sub.Release();
         return;
@@ -153,6 +154,7 @@ void TMenuItem::AppendSelf(HMENU menu) {
     if (Count() > 0) {
         TMenuHandle sub(CreatePopupMenu());
         AppendTo(sub.Get());
+        subMenu_ = sub.Get();
         // Appended, the submenu is destroyed with its parent.
         if (AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Get()), text.c_str()))
             (void)sub.Release();

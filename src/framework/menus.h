@@ -137,6 +137,9 @@ public:
     // Appends this item itself (nothing when hidden).
     void AppendSelf(HMENU menu);
     static TMenuItem* FindByCommand(UINT id);
+    // The native popup of the item's sub-items as last built into a menu
+    // (nullptr before; not owned: it goes with the menu it was built into).
+    HMENU SubMenuHandle() const { return subMenu_; }
 
 private:
     static void DefineProps(TPropList& L);
@@ -148,6 +151,7 @@ private:
     bool radioItem_ = false;
     bool break_ = false;
     bool default_ = false;
+    HMENU subMenu_ = nullptr;
     int groupIndex_ = 0;
     UINT command_ = 0;
     TMenuItem* parentItem_ = nullptr;

@@ -1681,6 +1681,72 @@ TEST_F(FrameworkTest, MDIFormHoldsItsChildrenInItsClientWindow) {
     EXPECT_EQ(Application()->MainForm(), nullptr);
 }
 
+// An MDI main form's window menu lists its children after its own items
+// (the active one checked), follows the activation, and its entry for a
+// child, chosen (its command through the form), activates that child.
+TEST_F(FrameworkTest, MDIWindowMenuListsTheChildren) {
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(40, 40, 520, 420);
+    auto* bar = new TMainMenu(main);
+    auto* window = new TMenuItem(bar);
+    window->SetCaption("Window");
+    bar->Items()->Add(window);
+    auto* tile = new TMenuItem(bar);
+    tile->SetCaption("Tile");
+    window->Add(tile);
+    main->SetMenu(bar);
+    main->SetWindowMenu(window);
+    main->Show();
+    auto makeChild = [](const char* caption) {
+        auto* c = TCustomForm::Create<TForm>(Application());
+        c->SetFormStyle(fsMDIChild);
+        c->SetCaption(caption);
+        c->Show();
+        return c;
+    };
+    TForm* a = makeChild("A");
+    TForm* b = makeChild("B");
+    // Entries with their text and whether they are checked.
+    auto entries = [&] {
+        std::vector<std::string> out;
+        const HMENU popup = window->SubMenuHandle();
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            char text[64] = {};
+            GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            const bool checked = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED;
+            out.push_back(std::string(text) + (checked ? " *" : ""));
+        }
+        return out;
+    };
+    EXPECT_NE(window->SubMenuHandle(), nullptr);
+    auto listed = [&](const std::string& caption) {
+        for (const std::string& e : entries())
+            if (e.find(caption) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_EQ(entries().front(), "Tile");
+    EXPECT_TRUE(listed("A")) << ::testing::PrintToString(entries());
+    EXPECT_TRUE(listed("B *")) << ::testing::PrintToString(entries());
+    // The entry of A chosen.
+    const HMENU popup = window->SubMenuHandle();
+    UINT command = 0;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        char text[64] = {};
+        GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text).find("A") != std::string::npos && std::string(text) != "Tile")
+            command = GetMenuItemID(popup, static_cast<UINT>(i));
+    }
+    EXPECT_NE(command, 0u);
+    if (command) SendMessageA(main->Handle(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    EXPECT_EQ(main->ActiveMDIChild(), a);
+    EXPECT_TRUE(listed("A *")) << ::testing::PrintToString(entries());
+    b->Free();
+    a->Free();
+    main->Free();
+}
+
 // The active MDI child's menu is merged into its main form's bar by group
 // index (its items replace the main form's of the same group), its items'
 // commands reach them through the main form, and the bar goes back when a

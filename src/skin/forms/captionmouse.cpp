@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/menus.h"
 #include "framework/portable/scope.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/sysutils.h"
@@ -789,6 +791,144 @@ void AfterMinimize(TsSkinProvider& p) {
     border->Updating = false;
 }
 
+// A system command of an MDI child. While a maximised child changes (it
+// is restored, minimised or closed) the main form's frame is held from
+// painting, so that its menu line never shows the buttons of a child that
+// is no longer maximised; it is composed once, after the change. The
+// child's own provider may be gone after a close.
+void MDIChildSysCommand(TsSkinProvider& p, TMessage& m) {
+    const HWND wnd = Wnd(p);
+    const WPARAM command = m.WParam & 0xFFF0;
+    bool locked = Zoomed(p) && m.WParam != SC_MAXIMIZE;
+    if (command == SC_RESTORE && Iconic(p)) locked = true;
+    if (command == SC_KEYMENU) return;
+    TsSkinProvider* mdi = MDIProvider;
+    const HWND mdiWnd = mdi && mdi->Form && mdi->Form->HandleAllocated() ? mdi->Form->Handle() : nullptr;
+    auto mdiAlive = [&] { return mdiWnd && IsWindow(mdiWnd) && MDIProvider == mdi && !mdi->IsDestroying(); };
+    auto pass = [&] {
+        const bool hold = mdiAlive();
+        if (hold) mdi->SkinData->BeginUpdate();
+        p.CallOldWndProc(m);
+        if (hold && mdiAlive()) mdi->SkinData->EndUpdate(false);
+    };
+    switch (command) {
+        case SC_CLOSE: {
+            if (mdiAlive()) mdi->MDILock = true;
+            pass();
+            if (mdiAlive()) mdi->MDILock = false;
+            if (ProviderStillOnForm(wnd, &p) && !p.Form->IsDestroying()) p.SetHotButton(0, false);
+            if (locked) RefreshMDIMainFrame(true);
+            return;
+        }
+        case SC_RESTORE: {
+            if (ChildCreatedMaximized) return;
+            pass();
+            if (!ProviderStillOnForm(wnd, &p)) return;
+            p.SkinData->BGChanged = true;
+            if (p.DrawNonClientArea) p.SetSysMenuStyle(true);
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+            // One maximised child at most: any other goes back to normal.
+            if (mdiAlive() && mdi->Form)
+                for (int i = 0; i < mdi->Form->MDIChildCount(); ++i) {
+                    TCustomForm* other = mdi->Form->MDIChildren(i);
+                    if (other && other != p.Form && other->HandleAllocated() && IsZoomed(other->Handle())) {
+                        other->SetWindowState(wsNormal);
+                        RedrawWindow(other->Handle(), nullptr, nullptr,
+                                     RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+                    }
+                }
+            if (locked) RefreshMDIMainFrame(true);
+            if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
+            return;
+        }
+        case SC_MINIMIZE:
+            pass();
+            if (!ProviderStillOnForm(wnd, &p)) return;
+            if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
+            p.SkinData->BGChanged = true;
+            RefreshMDIMainFrame(true);
+            return;
+        case SC_MAXIMIZE:
+            MaxChildProvider = &p;
+            p.CallOldWndProc(m);
+            if (!ProviderStillOnForm(wnd, &p)) return;
+            RefreshMDIMainFrame(true);
+            if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
+            return;
+        default:
+            p.CallOldWndProc(m);
+            if (ProviderStillOnForm(wnd, &p) && p.SystemMenu) p.SystemMenu->RefreshItems(true);
+            if (locked) RefreshMDIMainFrame(true);
+            return;
+    }
+}
+
+namespace {
+
+// The window menu's child item chosen: its child comes forward.
+void MDIChildMenuClick(TCustomForm* mdiForm, TObject* sender) {
+    auto* item = dynamic_cast<TMenuItem*>(sender);
+    if (!item || !mdiForm || !mdiForm->ClientHandle()) return;
+    const int index = static_cast<int>(item->Tag() & ~kMDIChildItemTag);
+    if (index >= mdiForm->MDIChildCount()) return;
+    if (TCustomForm* child = mdiForm->MDIChildren(index); child && child->HandleAllocated())
+        SendMessageA(mdiForm->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+}
+
+}  // namespace
+
+bool InitMDIWindowMenu(TsSkinProvider& p, TMessage& m) {
+    TCustomForm* form = p.Form;
+    const auto popup = reinterpret_cast<HMENU>(m.WParam);
+    TMenuItem* windowMenu = form->WindowMenu();
+    if (form->FormStyle() != fsMDIForm || HIWORD(m.LParam) || !windowMenu || !popup ||
+        windowMenu->SubMenuHandle() != popup || form->MDIChildCount() == 0 || !form->Menu())
+        return false;
+    // The items made for the last opening go, from the popup and the menu.
+    for (int i = windowMenu->Count() - 1; i >= 0; --i) {
+        TMenuItem* item = windowMenu->Items(i);
+        if (!(item->Tag() & kMDIChildItemTag)) continue;
+        DeleteMenu(popup, item->Command(), MF_BYCOMMAND);
+        item->Free();
+    }
+    // The system's own entries (they have a text; the skinned items are
+    // drawn and have none) and its separator.
+    for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        if (!GetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info)) continue;
+        char text[2] = {};
+        const bool hasText = GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) > 0;
+        if (hasText || ((info.fType & MFT_SEPARATOR) && info.dwItemData == 0))
+            DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    std::vector<TMenuItem*> added;
+    if (windowMenu->Count() == 0 || !windowMenu->Items(windowMenu->Count() - 1)->IsSeparator()) {
+        auto* line = new TMenuItem(nullptr);
+        line->SetCaption("-");
+        windowMenu->Add(line);
+        added.push_back(line);
+    }
+    TCustomForm* active = form->ActiveMDIChild();
+    for (int i = 0; i < form->MDIChildCount(); ++i) {
+        TCustomForm* child = form->MDIChildren(i);
+        if (!child || !child->HandleAllocated() || !IsWindowVisible(child->Handle())) continue;
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(child->Caption());
+        item->SetTag(i | kMDIChildItemTag);
+        item->SetChecked(child == active);
+        item->OnClick = [form](TObject* sender) { MDIChildMenuClick(form, sender); };
+        windowMenu->Add(item);
+        added.push_back(item);
+    }
+    // Drawn by the skin like the menu's other items.
+    if (TsSkinManager* manager = Manager(p)) SkinableMenus(manager)->SetMainMenuSkinned(form->Menu(), true);
+    for (TMenuItem* item : added) item->AppendSelf(popup);
+    m.Result = 0;
+    return true;
+}
+
 void SysCommand(TsSkinProvider& p, TMessage& m) {
     const HWND wnd = Wnd(p);
     const WPARAM command = m.WParam & 0xFFF0;
@@ -801,22 +941,8 @@ void SysCommand(TsSkinProvider& p, TMessage& m) {
         return;
     }
     if (MDIChild(p)) {
-        const bool locked = Zoomed(p) && m.WParam != SC_MAXIMIZE;
-        switch (command) {
-            case SC_KEYMENU:
-                return;
-            case SC_MAXIMIZE:
-                MaxChildProvider = &p;
-                p.CallOldWndProc(m);
-                RefreshMDIMainFrame(true);
-                if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
-                return;
-            default:
-                p.CallOldWndProc(m);
-                if (IsWindow(wnd) && p.SystemMenu && command != SC_CLOSE) p.SystemMenu->RefreshItems(true);
-                if (locked || command == SC_MINIMIZE) RefreshMDIMainFrame(true);
-                return;
-        }
+        MDIChildSysCommand(p, m);
+        return;
     }
     // The main form's border window goes for a restore from maximised and
     // is made anew for the restored size (its frame would otherwise show

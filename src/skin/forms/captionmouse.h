@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "framework/controls.h"
 
 namespace kova::skin {
@@ -23,5 +25,12 @@ void MouseMove(TsSkinProvider& p, TMessage& m);
 // The mouse capture went elsewhere: a pressed button and an outline drag
 // end without acting.
 void CaptureLost(TsSkinProvider& p);
+// WM_INITMENUPOPUP of an MDI main form's window menu while popups are
+// skinned: the system's child entries give way to skinned items, one per
+// visible child (the active one checked), which activate their child.
+// True when the popup was the window menu's (the message is then done).
+bool InitMDIWindowMenu(TsSkinProvider& p, TMessage& m);
+// The tag bit of the window menu's child items (the child's index below).
+inline constexpr std::intptr_t kMDIChildItemTag = 0x200;
 
 }  // namespace kova::skin

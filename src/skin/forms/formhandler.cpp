@@ -780,6 +780,14 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
     }
     // Skinned or not, the wheel goes where the mouse is.
     if (m.Msg == WM_MOUSEWHEEL && WheelToControlUnderMouse(p, m)) return true;
+    // A child's window going away (its form is being destroyed, so no
+    // longer counts as skinned) leaves the main form's menu line without
+    // its buttons once it is gone.
+    if (m.Msg == WM_NCDESTROY && p.Form->FormStyle() == fsMDIChild && p.SkinData && p.SkinData->IsSkinned(true)) {
+        p.CallOldWndProc(m);
+        MDIChildDestroyed();
+        return true;
+    }
     if (!FormSkinned(p)) return UnskinnedMessage(p, m);
     if (m.Msg == WM_CREATE || m.Msg == WM_SHOWWINDOW) HandMDIRelativesToAutoSkinning(p.Form, m.Msg, m.WParam);
     if (FrameStateMessage(p, m)) return true;
@@ -853,6 +861,9 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             // menus without their update).
             if (HIWORD(m.LParam) && p.SkinData->GetSkinManager() && p.SkinData->GetSkinManager()->SkinnedPopups())
                 EnableMenuItem(reinterpret_cast<HMENU>(m.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+            if (p.SkinData->GetSkinManager() && p.SkinData->GetSkinManager()->SkinnedPopups() &&
+                InitMDIWindowMenu(p, m))
+                return true;
             p.CallOldWndProc(m);
             return true;
         case WM_ENTERIDLE:
@@ -963,6 +974,16 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             if (!p.BorderForm) return false;
             p.CallOldWndProc(m);
             BorderPositionChanged(p, reinterpret_cast<const WINDOWPOS*>(m.LParam));
+            return true;
+        case WM_ENTERMENULOOP:
+            if (p.Form->FormStyle() == fsMDIForm) MDIMenuLoopBegins(p);
+            return false;
+        case WM_EXITMENULOOP:
+            if (p.Form->FormStyle() == fsMDIForm) MDIMenuLoopEnds(p);
+            return false;
+        case WM_CHILDACTIVATE:
+            p.CallOldWndProc(m);
+            MDIChildActivating(p);
             return true;
         case WM_MDIACTIVATE:
             if (p.Form->FormStyle() != fsMDIChild) return false;

@@ -3,6 +3,7 @@
 #include "skin/forms/mdiform.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "skin/controls/editwnd.h"
 #include "skin/core/paint/portable/skinitem.h"
@@ -77,6 +78,91 @@ void MDIChildActivated(TsSkinProvider& p, const TMessage& m) {
         mdi->MenuLineCount = -1;
         if (mdi->Form && mdi->Form->HandleAllocated()) SendMessageA(mdi->Form->Handle(), WM_NCPAINT, 0, 0);
     }
+}
+
+void MDIChildActivating(TsSkinProvider& p) {
+    TsSkinProvider* mdi = MDIProvider;
+    if (!mdi || mdi->IsDestroying() || !mdi->Form || !mdi->Form->HandleAllocated()) return;
+    TCustomForm* active = mdi->Form->ActiveMDIChild();
+    if (!active || !active->HandleAllocated()) return;
+    if (IsZoomed(active->Handle())) {
+        if (auto* form = dynamic_cast<TsMDIForm*>(mdi->MDIForm.get())) form->RepaintMainFrame();
+    } else {
+        p.SetSysMenuStyle(true);
+    }
+}
+
+void MDIChildDestroyed() {
+    TsSkinProvider* mdi = MDIProvider;
+    if (!mdi || mdi->IsDestroying() || !mdi->MDIForm || !mdi->Form || mdi->Form->IsDestroying() ||
+        !mdi->Form->HandleAllocated())
+        return;
+    mdi->InvalidateNonClient();
+    if (!mdi->Form->ActiveMDIChild() && mdi->Form->ClientHandle())
+        RedrawWindow(mdi->Form->ClientHandle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+}
+
+namespace {
+TacCoverForm* g_buttonsCover = nullptr;
+}  // namespace
+
+TForm* MDIButtonsCover() { return g_buttonsCover; }
+
+void MDIMenuLoopBegins(TsSkinProvider& p) {
+    if (p.MDILock || g_buttonsCover || !MenuLineMDIMaximized(p) || !p.SkinData->CacheBmp) return;
+    p.MDILock = true;
+    // From the minimise button's left to the close button's right, the
+    // menu row's height (window coordinates, as the image's).
+    const RECT& mn = p.MDIMinButton.Rect;
+    const RECT& cl = p.MDICloseButton.Rect;
+    if (cl.right <= mn.left) return;
+    const int bar = p.HasMenuBar();
+    const int top = std::min(mn.top, cl.top - (bar - (cl.bottom - cl.top)) / 2);
+    const RECT inWindow{mn.left - 1, top, cl.right + 1, top + bar};
+    RECT wr{};
+    GetWindowRect(p.Form->Handle(), &wr);
+    auto* cover = TCustomForm::Create<TacCoverForm>(nullptr);
+    cover->SetName("acMDIIcons");
+    cover->SetBounds(wr.left + inWindow.left, wr.top + inWindow.top, inWindow.right - inWindow.left,
+                     inWindow.bottom - inWindow.top);
+    cover->HandleNeeded();
+    TsSkinProvider* owner = &p;
+    cover->Proc.Attach(cover, [cover, owner, inWindow](TMessage& m) {
+        if (m.Msg == WM_ERASEBKGND) {
+            m.Result = 1;
+            return;
+        }
+        if (m.Msg != WM_PAINT || !owner->SkinData->CacheBmp) {
+            cover->Proc.CallPrevious(m);
+            return;
+        }
+        // What lies behind it in the form's image: the skinned buttons.
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(cover->Handle(), &ps);
+        GdiFlush();
+        BitBlt(dc, 0, 0, inWindow.right - inWindow.left, inWindow.bottom - inWindow.top,
+               owner->SkinData->CacheBmp->Canvas()->Handle(), inWindow.left, inWindow.top, SRCCOPY);
+        EndPaint(cover->Handle(), &ps);
+        m.Result = 0;
+    });
+    g_buttonsCover = cover;
+    SetWindowPos(cover->Handle(), HWND_TOPMOST, wr.left + inWindow.left, wr.top + inWindow.top,
+                 inWindow.right - inWindow.left, inWindow.bottom - inWindow.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+}
+
+void MDIMenuLoopEnds(TsSkinProvider& p) {
+    p.MDILock = false;
+    if (!g_buttonsCover) return;
+    TacCoverForm* cover = std::exchange(g_buttonsCover, nullptr);
+    cover->Proc.Detach();
+    cover->Free();
+    // Under the cover the system drew the bar's own buttons (hot, pressed,
+    // or normal again when the loop ended): the frame is painted from the
+    // image once the loop is over.
+    if (p.Form && p.Form->HandleAllocated() && !p.Form->IsDestroying())
+        RedrawWindow(p.Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
 }
 
 void PaintMDIArea(TsSkinProvider& p, int titleBottom, const RECT& ext, int frameWidth) {

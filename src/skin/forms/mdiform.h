@@ -49,6 +49,24 @@ bool MenuLineMDIMaximized(TsSkinProvider& p);
 // shows the new active child (its icon and buttons when maximised), and the
 // child activated becomes MaxChildProvider.
 void MDIChildActivated(TsSkinProvider& p, const TMessage& m);
+// A form told that it became the active MDI child (WM_CHILDACTIVATE, after
+// the system's handling): with the active child maximised the main form's
+// frame shows it anew; else the form keeps its system buttons hidden (the
+// skin draws them).
+void MDIChildActivating(TsSkinProvider& p);
+// An MDI child's window is gone (WM_NCDESTROY): the main form's frame is
+// composed afresh (a maximised child's icon and buttons go with it) and,
+// with no child left active, the client is painted again.
+void MDIChildDestroyed();
+// The menu loop of an MDI main form with a maximised child begins
+// (WM_ENTERMENULOOP) or ends (WM_EXITMENULOOP): while the system tracks the
+// bar, whose own items include the child's buttons, a window over the
+// skinned buttons shows them from the form's image, so that the system's
+// buttons never show through.
+void MDIMenuLoopBegins(TsSkinProvider& p);
+void MDIMenuLoopEnds(TsSkinProvider& p);
+// The window over the buttons while the menu loop runs (nullptr outside).
+TForm* MDIButtonsCover();
 // "MDIAREA" into the cache over the part of the client the aligned
 // controls leave (the client window's place); nothing without an adapter on
 // the client or without the section.

@@ -172,6 +172,7 @@ TsSkinProvider::~TsSkinProvider() {
             }
         }
         if (MDIProvider == this) {
+            MDIMenuLoopEnds(*this);
             if (MDIForm) UpdateMDIForm(false);
             MDIProvider = nullptr;
         }
@@ -1122,29 +1123,6 @@ int TsSkinProvider::FormScrollBarHeight() const {
 }
 
 // ------------------------------------------------------------ the cover
-
-namespace {
-
-// Shows what the screen shows under it: no background, no painting.
-class TacCoverForm : public TForm {
-    KOVA_CLASS(TacCoverForm, TForm)
-public:
-    explicit TacCoverForm(TComponent* owner) : TForm(owner) {
-        SetTag(kSkinOwnWindowTag);
-        SetBorderStyle(bsNone);
-        OnPaint = [](TObject*) {};
-    }
-    TWindowSubclass Proc;
-
-protected:
-    void CreateParams(TCreateParams& p) override {
-        TForm::CreateParams(p);
-        p.Style = WS_POPUP;
-        p.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
-    }
-};
-
-}  // namespace
 
 void TsSkinProvider::ShowMenuCover(bool full) {
     if (MenuCover || !DrawNonClientArea || AnimPending || Animating || !Form || !Form->HandleAllocated()) return;

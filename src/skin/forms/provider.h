@@ -23,6 +23,7 @@
 #include "framework/forms.h"
 #include "framework/stdctrls.h"
 #include "framework/subclass.h"
+#include "skin/core/glow.h"
 #include "skin/core/providerbase.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/sysmenu.h"
@@ -327,6 +328,27 @@ private:
     // animation that runs once it shows.
     void PrepareShowAnimation();
     void RunShowAnimation();
+};
+
+// A window over a part of a form while the system draws under it: it shows
+// what the screen shows under it (no background, no painting of its own
+// unless its procedure paints). Never activated, never skinned.
+class TacCoverForm : public TForm {
+    KOVA_CLASS(TacCoverForm, TForm)
+public:
+    explicit TacCoverForm(TComponent* owner) : TForm(owner) {
+        SetTag(kSkinOwnWindowTag);
+        SetBorderStyle(bsNone);
+        OnPaint = [](TObject*) {};
+    }
+    TWindowSubclass Proc;
+
+protected:
+    void CreateParams(TCreateParams& p) override {
+        TForm::CreateParams(p);
+        p.Style = WS_POPUP;
+        p.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    }
 };
 
 // The provider of the application's MDI main form, the provider whose MDI

@@ -115,6 +115,10 @@ struct SkinnedMDI {
             auto* item = new TMenuItem(bar);
             item->SetCaption(caption);
             bar->Items()->Add(item);
+            // A menu to open.
+            auto* sub = new TMenuItem(bar);
+            sub->SetCaption(std::string(caption) + " item");
+            item->Add(sub);
         }
         main->SetMenu(bar);
         main->SetBounds(60, 40, 560, 440);
@@ -658,6 +662,353 @@ TEST(AutoSkinnedMDI, TheHookSkinsAnMDIFormWithItsChildrenAndAChildsMainForm) {
         InstallAutoSkinning();
     }
     ResetSkinServices();
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+namespace {
+
+// The screen's pixels over a rectangle given in the main form's window
+// coordinates that are not `c`.
+int ScreenPixelsOtherThan(const SkinnedMDI& f, const RECT& r, TColor c) {
+    const POINT origin = f.OnScreen(POINT{0, 0});
+    TWindowDC screen(nullptr);
+    int other = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (static_cast<TColor>(GetPixel(screen.Get(), origin.x + x, origin.y + y)) != c) ++other;
+    return other;
+}
+
+// The menu line strip of the main form (window coordinates) on the screen
+// is its freshly composed image: nothing of an earlier state is left on it.
+int MenuLineDifferences(SkinnedMDI& f) {
+    f.Recompose();
+    const RECT& cl = f.pm->MDICloseButton.Rect;
+    RECT wr{};
+    GetWindowRect(f.wnd(), &wr);
+    const POINT origin = f.OnScreen(POINT{0, 0});
+    TWindowDC screen(nullptr);
+    int differences = 0;
+    for (int y = cl.top; y < cl.bottom; ++y)
+        for (int x = GetSystemMetrics(SM_CXFRAME); x < (wr.right - wr.left) - GetSystemMetrics(SM_CXFRAME); ++x)
+            if (static_cast<TColor>(GetPixel(screen.Get(), origin.x + x, origin.y + y)) != CachePixel(*f.pm, x, y))
+                ++differences;
+    return differences;
+}
+
+}  // namespace
+
+// Each of a maximised child's three buttons in the main form's menu line,
+// clicked with the real mouse, does its work on the child, and the menu
+// line on the screen follows: the buttons are drawn while a child is
+// maximised and gone (the plain menu line where they were) once none is;
+// closing the maximised child hands the maximised place (and the buttons)
+// to the next child, closing the last one gives the main form its own menu
+// line back.
+TEST(SkinnedMDIForms, ClickedMenuLineButtonsActOnTheChildAndTheScreenFollows) {
+    const struct {
+        const char* what;
+        int code;
+        bool onlyChild;
+    } cases[] = {{"restore", kMDIRestoreHit, false},
+                 {"minimise", kMDIMinHit, false},
+                 {"close", kMDICloseHit, false},
+                 {"close the last child", kMDICloseHit, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Manager mg;
+        SkinnedMDI f;
+        if (c.onlyChild) {
+            f.a->Free();
+            kova::test::PumpMessages();
+        }
+        f.Maximize(f.b);
+        ASSERT_TRUE(MenuLineMDIMaximized(*f.pm));
+        RedrawWindow(f.wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        PumpFor(50);
+        const RECT buttons[] = {f.pm->MDIMinButton.Rect, f.pm->MDIRestoreButton.Rect, f.pm->MDICloseButton.Rect};
+        for (const RECT& r : buttons) EXPECT_GT(ScreenPixelsOtherThan(f, r, kMenuLine), 0) << "no button on the screen";
+        EXPECT_EQ(MenuLineDifferences(f), 0);
+
+        const TsCaptionButton& button = c.code == kMDIRestoreHit ? f.pm->MDIRestoreButton
+                                        : c.code == kMDIMinHit   ? f.pm->MDIMinButton
+                                                                 : f.pm->MDICloseButton;
+        const POINT at = f.OnScreen(Center(button.Rect));
+        ASSERT_EQ(f.HitTest(at), c.code);
+        ASSERT_TRUE(kova::test::MouseClick(at));
+        switch (c.code) {
+            case kMDIRestoreHit:
+                ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(f.b->Handle()); }, 2000)) << "not restored";
+                EXPECT_FALSE(IsIconic(f.b->Handle()));
+                EXPECT_EQ(f.main->ActiveMDIChild(), f.b);
+                break;
+            case kMDIMinHit:
+                ASSERT_TRUE(WaitUntil([&] { return IsIconic(f.b->Handle()) != FALSE; }, 2000)) << "not minimised";
+                break;
+            default:
+                ASSERT_TRUE(WaitUntil([&] { return f.b == nullptr; }, 2000)) << "not closed";
+                EXPECT_EQ(f.main->MDIChildCount(), c.onlyChild ? 0 : 1);
+        }
+        PumpFor(100);
+        EXPECT_FALSE(ButtonPressed);
+        if (c.code == kMDICloseHit && !c.onlyChild) {
+            // The system maximises the child that comes forward.
+            ASSERT_EQ(MaximizedMDIChild(*f.pm), f.a);
+            for (const RECT& r : buttons) EXPECT_GT(ScreenPixelsOtherThan(f, r, kMenuLine), 0) << "no button";
+            EXPECT_EQ(MenuLineDifferences(f), 0);
+            EXPECT_EQ(f.HitTest(at), c.code);
+            continue;
+        }
+        // No child is maximised now: the menu line shows no buttons, and
+        // what the screen shows is the main form's fresh image.
+        ASSERT_EQ(MaximizedMDIChild(*f.pm), nullptr);
+        EXPECT_FALSE(MenuLineMDIMaximized(*f.pm));
+        for (const RECT& r : buttons) EXPECT_EQ(ScreenPixelsOtherThan(f, r, kMenuLine), 0) << "a button is left";
+        EXPECT_EQ(MenuLineDifferences(f), 0);
+        EXPECT_EQ(f.HitTest(at), HTMENU);
+    }
+}
+
+// A click on the caption of the child behind activates it: both children's
+// captions are painted again, the one clicked in the active look, the one
+// before in the inactive look (each the look the other had before).
+TEST(SkinnedMDIForms, AClickOnAChildsCaptionRepaintsBothCaptions) {
+    Manager mg;
+    SkinnedMDI f;
+    ASSERT_EQ(f.main->ActiveMDIChild(), f.b);
+    // Side by side, so that the caption of the one in front covers nothing
+    // of the other's.
+    f.b->SetBounds(240, 10, 220, 160);
+    PumpFor(50);
+    RECT ra{}, rb{};
+    GetWindowRect(f.a->Handle(), &ra);
+    GetWindowRect(f.b->Handle(), &rb);
+    ASSERT_EQ(ra.right - ra.left, rb.right - rb.left);
+    auto* pa = dynamic_cast<TsSkinProvider*>(ProviderOfForm(f.a));
+    ASSERT_NE(pa, nullptr);
+    const int captionMiddle = pa->CaptionHeight(true) / 2 + GetSystemMetrics(SM_CYFRAME) / 2;
+    // Points of the caption band past the text, left of the buttons, the
+    // same in both children (A's caption lies above B).
+    std::vector<POINT> points;
+    for (int x = 60; x < 90; x += 6) points.push_back({x, captionMiddle});
+    auto captions = [&](const RECT& r) {
+        std::vector<TColor> c;
+        for (POINT p : points) c.push_back(ScreenPixel(POINT{r.left + p.x, r.top + p.y}));
+        return c;
+    };
+    const std::vector<TColor> aBefore = captions(ra), bBefore = captions(rb);
+    ASSERT_NE(aBefore, bBefore) << "the active and the inactive caption look the same";
+
+    // A press on a caption starts the system's move loop inside this
+    // thread: the release comes from another thread, as a hand's would.
+    ASSERT_TRUE(kova::test::MouseDrag(POINT{ra.left + points[0].x, ra.top + points[0].y}, 0, 0, 1));
+    ASSERT_TRUE(WaitUntil([&] { return f.main->ActiveMDIChild() == f.a; }, 2000)) << "A not activated";
+    PumpFor(100);
+    GetWindowRect(f.a->Handle(), &ra);
+    EXPECT_EQ(captions(ra), bBefore) << "the clicked child's caption is not the active one";
+    EXPECT_EQ(captions(rb), aBefore) << "the child before keeps its active caption";
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+namespace {
+
+// What a timer saw of the menu line while a menu of the bar was open.
+struct MenuLoopWatch {
+    static inline MenuLoopWatch* current = nullptr;
+    SkinnedMDI* f = nullptr;
+    POINT hover{};
+    int ticks = 0;
+    bool menuOpen = false;
+    bool covered = false;
+    std::vector<int> differences;  // per button, screen pixels other than the image's
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        MenuLoopWatch& w = *current;
+        ++w.ticks;
+        if (w.ticks == 2) {
+            const HWND popup = FindWindowA("#32768", nullptr);
+            w.menuOpen = popup && IsWindowVisible(popup);
+        } else if (w.ticks == 3) {
+            // The pointer goes over the buttons with the menu open, where
+            // the system would track the bar's own items.
+            INPUT in = kova::test::MouseInputAt(w.hover, 0);
+            SendInput(1, &in, sizeof in);
+        } else if (w.ticks == 8) {
+            // The window over the buttons is the cover showing the form's
+            // image.
+            w.covered = w.f->pm->MDILock && MDIButtonsCover() &&
+                        WindowFromPoint(w.hover) == MDIButtonsCover()->Handle();
+            const POINT origin = w.f->OnScreen(POINT{0, 0});
+            TWindowDC screen(nullptr);
+            for (const TsCaptionButton* b : {&w.f->pm->MDIMinButton, &w.f->pm->MDIRestoreButton,
+                                             &w.f->pm->MDICloseButton}) {
+                int other = 0;
+                for (int y = b->Rect.top; y < b->Rect.bottom; ++y)
+                    for (int x = b->Rect.left; x < b->Rect.right; ++x)
+                        if (static_cast<TColor>(GetPixel(screen.Get(), origin.x + x, origin.y + y)) !=
+                            CachePixel(*w.f->pm, x, y))
+                            ++other;
+                w.differences.push_back(other);
+            }
+            EndMenu();
+        }
+    }
+};
+
+}  // namespace
+
+// While a menu of the bar is open (the system tracks the bar), a maximised
+// child's buttons in the menu line stay the skin's, also with the pointer
+// over them; the menu closed, the frame is the skin's image again.
+TEST(SkinnedMDIForms, AnOpenMenuKeepsTheMaximisedChildsButtonsSkinned) {
+    Manager mg;
+    SkinnedMDI f;
+    f.Maximize(f.b);
+    ASSERT_TRUE(MenuLineMDIMaximized(*f.pm));
+    RedrawWindow(f.wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    PumpFor(50);
+    const HMENU bar = GetMenu(f.wnd());
+    RECT file{};
+    ASSERT_TRUE(GetMenuItemRect(f.wnd(), bar, 1, &file));  // after the child's system menu
+    MenuLoopWatch w;
+    w.f = &f;
+    w.hover = f.OnScreen(Center(f.pm->MDIRestoreButton.Rect));
+    MenuLoopWatch::current = &w;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 60, MenuLoopWatch::Tick);
+    // The press opens the menu and runs its loop inside this thread.
+    ASSERT_TRUE(kova::test::MouseDrag(Center(file), 0, 0, 1));
+    WaitUntil([&] { return w.ticks >= 8; }, 3000);
+    KillTimer(nullptr, timer);
+    MenuLoopWatch::current = nullptr;
+    ASSERT_EQ(w.differences.size(), 3u) << "the menu did not open";
+    EXPECT_TRUE(w.menuOpen) << "no menu open";
+    EXPECT_TRUE(w.covered) << "the buttons are not covered while the system tracks the bar";
+    for (int d : w.differences) EXPECT_EQ(d, 0);
+    PumpFor(100);
+    EXPECT_FALSE(f.pm->MDILock);
+    EXPECT_EQ(MDIButtonsCover(), nullptr);
+    EXPECT_EQ(MenuLineDifferences(f), 0);
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+namespace {
+
+// The main form's window menu opened with the real mouse; a timer inside
+// the menu's loop reads it (its entries, the pixels of two rows) and then
+// chooses the entry of `choose` (or closes the menu when nullptr).
+struct WindowMenuWatch {
+    static inline WindowMenuWatch* current = nullptr;
+    SkinnedMDI* f = nullptr;
+    const char* choose = nullptr;
+    int ticks = 0;
+    bool done = false;
+    std::vector<std::string> entries;  // captions ("-" for a separator)
+    std::vector<bool> checked, ownerDrawn;
+    TColor firstRowMargin = clNone, lastRowMargin = clNone;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        WindowMenuWatch& w = *current;
+        // Counted from the window menu's showing (a menu closed just
+        // before may still show for a moment).
+        const HMENU popup = w.f->main->WindowMenu()->SubMenuHandle();
+        const HWND shown = FindWindowA("#32768", nullptr);
+        const bool open = shown && IsWindowVisible(shown) &&
+                          reinterpret_cast<HMENU>(SendMessageA(shown, MN_GETHMENU, 0, 0)) == popup;
+        if (w.done) {
+            if (open) EndMenu();
+            return;
+        }
+        if (!open || ++w.ticks != 2) return;
+        const int count = GetMenuItemCount(popup);
+        int chosen = -1;
+        for (int i = 0; i < count; ++i) {
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID;
+            GetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info);
+            const TMenuItem* item = TMenuItem::FindByCommand(info.wID);
+            w.entries.push_back(item ? item->Caption() : "(system's)");
+            w.checked.push_back((info.fState & MFS_CHECKED) != 0);
+            w.ownerDrawn.push_back((info.fType & MFT_OWNERDRAW) != 0);
+            if (item && w.choose && item->Caption() == w.choose) chosen = i;
+        }
+        // The margin left of the text, in the first and the last row.
+        RECT first{}, last{};
+        TWindowDC screen(nullptr);
+        if (count > 0 && GetMenuItemRect(w.f->wnd(), popup, 0, &first) &&
+            GetMenuItemRect(w.f->wnd(), popup, static_cast<UINT>(count - 1), &last)) {
+            w.firstRowMargin = static_cast<TColor>(GetPixel(screen.Get(), first.left + 3, (first.top + first.bottom) / 2));
+            w.lastRowMargin = static_cast<TColor>(GetPixel(screen.Get(), last.left + 3, (last.top + last.bottom) / 2));
+        }
+        RECT r{};
+        if (chosen >= 0 && GetMenuItemRect(w.f->wnd(), popup, static_cast<UINT>(chosen), &r)) {
+            const POINT at = Center(r);
+            INPUT in[3] = {kova::test::MouseInputAt(at, 0), kova::test::MouseInputAt(at, MOUSEEVENTF_LEFTDOWN),
+                           kova::test::MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+            SendInput(3, in, sizeof(INPUT));
+        } else {
+            EndMenu();
+        }
+        w.done = true;
+    }
+    void Open() {
+        WaitUntil([] {
+            const HWND shown = FindWindowA("#32768", nullptr);
+            return !shown || !IsWindowVisible(shown);
+        }, 2000);
+        current = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 60, Tick);
+        RECT item{};
+        // The bar: the child's system menu when one is maximised, File,
+        // Window.
+        const int position = MaximizedMDIChild(*f->pm) ? 2 : 1;
+        GetMenuItemRect(f->wnd(), GetMenu(f->wnd()), position, &item);
+        EXPECT_TRUE(kova::test::MouseDrag(Center(item), 0, 0, 1));
+        WaitUntil([&] { return done; }, 3000);
+        PumpFor(100);
+        KillTimer(nullptr, timer);
+        current = nullptr;
+    }
+};
+
+}  // namespace
+
+// The window menu lists the visible children after the menu's own items,
+// drawn by the skin like them, the active child checked; choosing one
+// activates it, and the next opening lists the children again (once each)
+// with the new active one checked.
+TEST(SkinnedMDIForms, TheWindowMenuListsTheChildrenAndActivatesTheOneChosen) {
+    Manager mg;
+    SkinnedMDI f;
+    TMenuItem* window = f.main->Menu()->Items()->Items(1);
+    ASSERT_EQ(window->Caption(), "Window");
+    f.main->SetWindowMenu(window);
+    ASSERT_EQ(f.main->ActiveMDIChild(), f.b);
+
+    WindowMenuWatch first;
+    first.f = &f;
+    first.choose = "A";
+    first.Open();
+    ASSERT_TRUE(first.done) << "the window menu did not open";
+    const std::vector<std::string> expected{"Window item", "-", "B", "A"};
+    // The client's order: the top (active) child first.
+    EXPECT_EQ(first.entries, expected);
+    EXPECT_EQ(first.checked, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(first.ownerDrawn, (std::vector<bool>{true, true, true, true}));
+    EXPECT_NE(first.firstRowMargin, clNone);
+    EXPECT_EQ(first.lastRowMargin, first.firstRowMargin) << "the child's entry is not drawn as the menu's own";
+    ASSERT_TRUE(WaitUntil([&] { return f.main->ActiveMDIChild() == f.a; }, 2000)) << "A not activated";
+
+    WindowMenuWatch again;
+    again.f = &f;
+    again.Open();
+    ASSERT_TRUE(again.done);
+    EXPECT_EQ(again.entries, (std::vector<std::string>{"Window item", "-", "A", "B"}));
+    EXPECT_EQ(again.checked, (std::vector<bool>{false, false, true, false}));
 }
 
 }  // namespace kova::skin::test
