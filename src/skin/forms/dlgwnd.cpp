@@ -1388,7 +1388,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             case scQueryParentDependent: {
                 // Children painted on the dialog show its gradient or picture.
                 const TsGeneralData* section = CommonData->Section();
-                m.Result = section && section->GradientPercent + section->ImagePercent >= 1 ? 1 : 0;
+                m.Result = section && section->Props[0].GradientPercent + section->Props[0].ImagePercent >= 1 ? 1 : 0;
                 return;
             }
             case scQueryBgColor: {
@@ -1496,6 +1496,16 @@ void TacDialogWnd::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         }
+        case WM_MOUSEMOVE:
+            // The mouse on the dialog itself is on none of its children: a
+            // lit one goes back.
+            // (The dialog is not a control to light itself; while it holds
+            // the mouse, a scroll bar of its own may be tracking it.)
+            if (GetCapture() == WindowHandle) break;
+            if (IsWindowEnabled(WindowHandle))
+                if (TsSkinManager* manager = ActiveManager()) manager->SetHotControl(nullptr);
+            CallPrevWndProc(m);
+            return;
         case WM_NCMOUSELEAVE:
         case WM_MOUSELEAVE:
             if (HotButton && !pressed_) SetHotButton(0, true);

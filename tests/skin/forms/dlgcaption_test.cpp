@@ -28,6 +28,7 @@
 #include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/skinnedforms.h"
 #include "skin/core/skinmanager.h"
+#include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
 #include "skin/forms/autohook.h"
 #include "skin/forms/dlgwnd.h"
@@ -601,6 +602,14 @@ TEST_F(DialogCaptionTest, ALitCloseButtonShowsTheSkinsHalo) {
     ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 0; }, 3000));
     EXPECT_EQ(d->CloseButton.GlowID, -1);
     EXPECT_FALSE(IsWindow(halo) && IsWindowVisible(halo)) << "the halo stayed";
+    // Lit again, the framework's word that the dialog is hidden takes the
+    // halo away with it.
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.GlowID >= 0; }, 3000)) << "no halo again";
+    const HWND again = GlowWindowOf(d->CloseButton.GlowID);
+    SendMessageA(dialog, CM_VISIBLECHANGED, 0, 0);
+    EXPECT_EQ(d->CloseButton.GlowID, -1);
+    EXPECT_FALSE(IsWindow(again) && IsWindowVisible(again)) << "the halo stayed after the dialog was hidden";
 }
 
 }  // namespace kova::skin::test
@@ -893,6 +902,42 @@ TEST_F(DialogCaptionTest, AMinimisedDialogsCaptionAnswersClicks) {
     EXPECT_TRUE(kova::test::WaitUntil([&] { return IsZoomed(dialog) != FALSE; }, 3000)) << "not maximised";
     DestroyWindow(dialog);
     kova::test::PumpMessages();
+}
+
+// What the dialog tells the windows on it and the skin manager: held for
+// updating it says so and composes its picture anew afterwards; whether
+// children must paint from its picture follows its section's gradient and
+// picture; the mouse on the dialog itself takes the lit look from the
+// control that had it.
+TEST_F(DialogCaptionTest, TheDialogAnswersItsChildrenAndTheManager) {
+    int place = 0;
+    for (const char* skin : {"Linen (internal)", "Slate (internal)", "Plate"}) {
+        SCOPED_TRACE(skin);
+        // Each time elsewhere: a move onto where the cursor is brings no message.
+        place += 30;
+        manager->SetSkinName(skin);
+        const HWND dialog = ShowDialog(skin, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 400, 280);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        const TsGeneralData* section = d->CommonData->Section();
+        ASSERT_NE(section, nullptr);
+        const bool dependent = section->Props[0].GradientPercent + section->Props[0].ImagePercent >= 1;
+        EXPECT_EQ(SendSkinCommand(dialog, scQueryParentDependent, 0) != 0, dependent);
+        EXPECT_EQ(SendSkinCommand(dialog, scQueryUpdating, 0), 0);
+        SendMessageA(dialog, SkinCommandMessage, SkinCommand(scSetUpdating, 1), 0);
+        EXPECT_EQ(SendSkinCommand(dialog, scQueryUpdating, 0), 1);
+        EXPECT_TRUE(d->CommonData->BGChanged) << "held, its picture is to be composed anew";
+        SendMessageA(dialog, SkinCommandMessage, SkinCommand(scSetUpdating, 0), 0);
+        EXPECT_EQ(SendSkinCommand(dialog, scQueryUpdating, 0), 0);
+        // Some window of the program lit; the mouse onto the dialog's client.
+        manager->SetHotControl(button->Handle());
+        const RECT wr = WindowRectOf(dialog);
+        ASSERT_TRUE(kova::test::MouseMove(POINT{wr.left + 20 + place, wr.bottom - 20}, dialog));
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return manager->HotControl() == nullptr; }, 2000))
+            << "the lit control stayed lit";
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
 }
 
 }  // namespace kova::skin::test
