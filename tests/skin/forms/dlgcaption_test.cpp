@@ -835,7 +835,8 @@ TEST_F(DialogCaptionTest, TheMaximiseAndRestoreButtonsFollowWhatTheDialogCanDo) 
 // A minimised dialog's caption (real clicks): a click on its middle moves
 // nothing and opens nothing, on its icon it opens the skinned system menu
 // (Restore and Maximize enabled, Minimize not), its minimise button shows
-// the restore picture and restores it, and its maximise button maximises it.
+// the restore picture and restores it, a double click on its caption
+// restores it, and its maximise button maximises it.
 TEST_F(DialogCaptionTest, AMinimisedDialogsCaptionAnswersClicks) {
     manager->SetSkinName("Linen (internal)");
     TacSystemMenu* shown = nullptr;
@@ -895,9 +896,14 @@ TEST_F(DialogCaptionTest, AMinimisedDialogsCaptionAnswersClicks) {
         << "not restored";
     const RECT back = WindowRectOf(dialog);
     EXPECT_TRUE(EqualRect(&back, &normal));
-    // Minimised again, its maximise button maximises.
+    // Minimised again, a double click on its caption restores it.
     minimise();
     iconic = WindowRectOf(dialog);
+    ASSERT_TRUE(kova::test::MouseDoubleClick(POINT{iconic.left + middleX, iconic.top + captionY}));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return !IsIconic(dialog) && IsWindowVisible(dialog); }, 3000))
+        << "a double click did not restore it";
+    // Minimised again, its maximise button maximises.
+    minimise();
     ASSERT_TRUE(kova::test::MouseClick(CentreOnScreen(dialog, d->MaxButton.Rect)));
     EXPECT_TRUE(kova::test::WaitUntil([&] { return IsZoomed(dialog) != FALSE; }, 3000)) << "not maximised";
     DestroyWindow(dialog);
