@@ -1549,6 +1549,14 @@ void TacDialogWnd::WndProc(TMessage& m) {
             if (IsWindowVisible(WindowHandle)) SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
             return;
         }
+        case WM_SIZING: {
+            // The frame follows the edge being dragged (not while the
+            // border window carries the dialog's picture through a move).
+            const TLife life = Life();
+            TacScrollWnd::WndProc(m);
+            if (life.Alive() && BorderForm && !(Flags & kMoving) && IsWindowVisible(WindowHandle)) PaintFrame(nullptr);
+            return;
+        }
         case WM_SYSCOMMAND: {
             const TLife life = Life();
             TacScrollWnd::WndProc(m);
