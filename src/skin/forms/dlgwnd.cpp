@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/controls.h"
 #include "framework/windowtext.h"
 #include "skin/core/animations.h"
 #include "skin/core/dc/dcroutines.h"
@@ -26,6 +27,7 @@
 #include "skin/core/portable/animframes.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/skinnedforms.h"
 #include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
 #include "skin/core/thdtimer.h"
@@ -115,18 +117,15 @@ void TacSystemMenu::UpdateItems() {
     const HWND wnd = Dialog->WindowHandle;
     const int kind = Dialog->BorderKind;
     const bool iconic = IsIconic(wnd) != 0, zoomed = IsZoomed(wnd) != 0;
-    const bool maxBox = Dialog->HasStyle(WS_MAXIMIZEBOX), minBox = Dialog->HasStyle(WS_MINIMIZEBOX);
-    const bool canRestore = maxBox && (iconic || zoomed);
-    const bool canMaximize = maxBox && !zoomed && (kind == 1 || kind == 3 || kind == 5);
     miRestore->SetVisible(kind != 0 && kind != 2 && kind != 4 && kind != 5 && Dialog->HasStyle(WS_SYSMENU));
-    miRestore->SetEnabled(canRestore);
+    miRestore->SetEnabled(Dialog->CanRestore());
     miMove->SetEnabled(!zoomed);
     miSize->SetVisible(kind != 0 && kind != 2 && kind != 4);
     miSize->SetEnabled(kind != 1 && !iconic);
-    miMinimize->SetVisible(minBox);
-    miMinimize->SetEnabled(minBox && !iconic);
-    miMaximize->SetVisible(maxBox);
-    miMaximize->SetEnabled(canMaximize);
+    miMinimize->SetVisible(Dialog->HasStyle(WS_MINIMIZEBOX));
+    miMinimize->SetEnabled(Dialog->CanMinimize());
+    miMaximize->SetVisible(Dialog->HasStyle(WS_MAXIMIZEBOX));
+    miMaximize->SetEnabled(Dialog->CanMaximize());
     miClose->SetVisible(Dialog->HasStyle(WS_SYSMENU));
 }
 
@@ -177,8 +176,7 @@ void TacDialogWnd::InitDialog() {
         BorderKind = 0;
     else
         BorderKind = 3;
-    IconHandle = reinterpret_cast<HICON>(SendMessageA(wnd, WM_GETICON, ICON_SMALL, 0));
-    if (!IconHandle) IconHandle = reinterpret_cast<HICON>(SendMessageA(wnd, WM_GETICON, ICON_BIG, 0));
+    PrepareIcon();
     InitTitleButtons();
     captionFont_.Reset(CreateCaptionFont());
     SystemMenu->UpdateItems();
@@ -187,6 +185,46 @@ void TacDialogWnd::InitDialog() {
     RegionInvalid = true;
     CommonData->BGChanged = true;
 }
+
+void TacDialogWnd::PrepareIcon() {
+    const HWND wnd = WindowHandle;
+    const auto given = [](HWND w) {
+        HICON icon = reinterpret_cast<HICON>(SendMessageA(w, WM_GETICON, ICON_SMALL, 0));
+        if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(w, WM_GETICON, ICON_BIG, 0));
+        return icon;
+    };
+    HICON icon = given(wnd);
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(wnd, GCLP_HICONSM));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(wnd, GCLP_HICON));
+    // A dialog with no icon of its own belongs to its owner's program: a
+    // message box of a form shows that form's icon, else the program's.
+    if (const HWND owner = GetWindow(wnd, GW_OWNER); !icon && owner) icon = given(owner);
+    if (!icon) icon = AppIconSmall();
+    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    // The small picture from the icon's resource where it has one (a big
+    // icon shrunk looks worse); a made icon is copied at that size.
+    const auto copy = [&](HICON from) {
+        HICON small = from ? static_cast<HICON>(CopyImage(from, IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE)) : nullptr;
+        if (!small && from) small = static_cast<HICON>(CopyImage(from, IMAGE_ICON, cx, cy, 0));
+        return small;
+    };
+    smallIcon_.Reset(copy(icon));
+    if (!smallIcon_.Get()) {
+        icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+        smallIcon_.Reset(copy(icon));
+    }
+    IconHandle = icon;
+}
+
+bool TacDialogWnd::CanMaximize() const {
+    return HasStyle(WS_MAXIMIZEBOX) && !IsZoomed(WindowHandle) && (BorderKind == 1 || BorderKind == 3 || BorderKind == 5);
+}
+
+bool TacDialogWnd::CanRestore() const {
+    return HasStyle(WS_MAXIMIZEBOX) && (IsIconic(WindowHandle) || IsZoomed(WindowHandle));
+}
+
+bool TacDialogWnd::CanMinimize() const { return HasStyle(WS_MINIMIZEBOX) && !IsIconic(WindowHandle); }
 
 void TacDialogWnd::InitTitleButtons() {
     TsSkinManager* manager = ActiveManager();
@@ -381,7 +419,8 @@ void TacDialogWnd::PaintCaption(const TsSkinModel& model, int width) {
     HDC dc = CommonData->CacheBmp->Canvas()->Handle();
     GdiFlush();
     const RECT icon = IconRect();
-    if (IconHandle) DrawIconEx(dc, icon.left, icon.top, IconHandle, iconW, iconH, 0, nullptr, DI_NORMAL);
+    if (const HICON drawn = smallIcon_.Get() ? smallIcon_.Get() : IconHandle)
+        DrawIconEx(dc, icon.left, icon.top, drawn, iconW, iconH, 0, nullptr, DI_NORMAL);
     int buttons = 0;
     if (Style & WS_SYSMENU)
         for (const TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) {
@@ -427,19 +466,13 @@ void TacDialogWnd::PaintTitleButtons(const TsSkinModel& model, int width) {
     TsParentImageInfo bg;
     bg.Bmp = &cache;
     bg.Ready = true;
-    const HWND wnd = WindowHandle;
-    const bool zoomed = IsZoomed(wnd) != 0, iconic = IsIconic(wnd) != 0;
-    const bool noClose = (GetClassLongA(wnd, GCL_STYLE) & CS_NOCLOSE) != 0;
-    const bool canMaximize = HasStyle(WS_MAXIMIZEBOX) && !zoomed && (BorderKind == 1 || BorderKind == 3 || BorderKind == 5);
-    const bool canRestore = HasStyle(WS_MAXIMIZEBOX) && (iconic || zoomed);
     struct TShown {
         TacDialogTitleButton* Button;
-        bool Enabled;
     };
-    std::vector<TShown> order{{&CloseButton, !noClose}};
-    if (HasStyle(WS_MAXIMIZEBOX)) order.push_back({&MaxButton, zoomed ? canRestore : canMaximize});
-    if (HasStyle(WS_MINIMIZEBOX)) order.push_back({&MinButton, iconic ? canRestore : !iconic});
-    if (ExStyle & WS_EX_CONTEXTHELP) order.push_back({&HelpButton, true});
+    std::vector<TShown> order{{&CloseButton}};
+    if (HasStyle(WS_MAXIMIZEBOX)) order.push_back({&MaxButton});
+    if (HasStyle(WS_MINIMIZEBOX)) order.push_back({&MinButton});
+    if (ExStyle & WS_EX_CONTEXTHELP) order.push_back({&HelpButton});
     int left = x;
     for (const TShown& s : order) {
         const TsMaskData* mask = MaskAt(model, ImageOf(model, *s.Button));
@@ -475,12 +508,11 @@ int TacDialogWnd::CaptionBandBottom(int cacheHeight) {
 
 bool TacDialogWnd::ButtonEnabled(const TacDialogTitleButton& b) const {
     const HWND wnd = WindowHandle;
-    const bool zoomed = IsZoomed(wnd) != 0, iconic = IsIconic(wnd) != 0;
-    const bool canMaximize = HasStyle(WS_MAXIMIZEBOX) && !zoomed && (BorderKind == 1 || BorderKind == 3 || BorderKind == 5);
-    const bool canRestore = HasStyle(WS_MAXIMIZEBOX) && (iconic || zoomed);
     if (&b == &CloseButton) return (GetClassLongA(wnd, GCL_STYLE) & CS_NOCLOSE) == 0;
-    if (&b == &MaxButton) return zoomed ? canRestore : canMaximize;
-    if (&b == &MinButton) return iconic ? canRestore : true;
+    // A minimised dialog's maximize button maximizes it, its minimize
+    // button (the restore picture) restores it.
+    if (&b == &MaxButton) return IsZoomed(wnd) ? CanRestore() : CanMaximize();
+    if (&b == &MinButton) return IsIconic(wnd) ? CanRestore() : CanMinimize();
     return true;
 }
 
@@ -978,9 +1010,15 @@ LRESULT TacDialogWnd::HitTest(POINT screen, LRESULT systemAnswer) {
         return systemAnswer;
     }
     if (x < bw + GetSystemMetrics(SM_CXSMICON)) return HTSYSMENU;
+    // A button that cannot act now is caption: it neither lights nor
+    // presses, and a drag there moves the dialog.
+    const bool iconic = IsIconic(WindowHandle) != 0;
     for (TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) {
         if (b->Rect.right <= b->Rect.left || x < b->Rect.left || x >= b->Rect.right) continue;
         if (b == &CloseButton) return (Style & WS_SYSMENU) ? HTCLOSE : HTCAPTION;
+        if (b == &MaxButton) return CanMaximize() || CanRestore() ? HTMAXBUTTON : HTCAPTION;
+        if (b == &MinButton)
+            return CanMinimize() || (iconic && HasStyle(WS_MAXIMIZEBOX)) ? HTMINBUTTON : HTCAPTION;
         return b->HitCode;
     }
     return HTCAPTION;
@@ -1006,6 +1044,8 @@ void TacDialogWnd::SetHotButton(int code, bool repaint) {
 }
 
 void TacDialogWnd::SetPressedButton(int code) {
+    // The maximize button presses only while it can maximize or restore.
+    if (code == HTMAXBUTTON && !CanMaximize() && !(IsZoomed(WindowHandle) && CanRestore())) return;
     const int before = HotButton;
     if (TacDialogTitleButton* old = ButtonOf(HotButton); old && HotButton != code) old->State = 0;
     HotButton = code;
@@ -1029,6 +1069,10 @@ void TacDialogWnd::ShowSystemMenu(int x, int y) {
 }
 
 void TacDialogWnd::NcButtonDown(TMessage& m) {
+    if (BorderForm && m.WParam == HTOBJECT) {
+        CallPrevWndProc(m);
+        return;
+    }
     POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
     const LRESULT code = HitTest(p, static_cast<LRESULT>(m.WParam));
     switch (code) {
@@ -1047,8 +1091,27 @@ void TacDialogWnd::NcButtonDown(TMessage& m) {
             m.Result = 0;
             return;
         default: {
+            // A minimised dialog is moved by its caption (the system would
+            // open its own menu on a click there).
+            if (IsIconic(WindowHandle)) {
+                SendMessageA(WindowHandle, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, m.LParam);
+                m.Result = 0;
+                return;
+            }
             SetHotButton(0, true);
-            if (code == HTCAPTION && !IsIconic(WindowHandle)) {
+            if (IsZoomed(WindowHandle)) {
+                // A maximised dialog stays where it is: its caption only
+                // takes the focus.
+                RECT wr{};
+                GetWindowRect(WindowHandle, &wr);
+                const int y = GET_Y_LPARAM(m.LParam) - wr.top, bw = BorderWidth();
+                if (y >= bw && y < bw + CaptionHeight(true)) {
+                    if (!Active) SetActiveWindow(WindowHandle);
+                    m.Result = 0;
+                    return;
+                }
+            }
+            if (code == HTCAPTION) {
                 const TLife life = Life();
                 if (StartTranslucentMove()) {
                     m.Result = 0;
@@ -1175,12 +1238,18 @@ void TacDialogWnd::NcButtonUp(TMessage& m) {
     if (pressedHere && code == HTCLOSE) {
         SetHotButton(0, true);
         SendMessageA(WindowHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (life.Alive()) FreeButtonEffects();
     } else if (pressedHere && code == HTMINBUTTON) {
         SendMessageA(WindowHandle, WM_SYSCOMMAND, IsIconic(WindowHandle) ? SC_RESTORE : SC_MINIMIZE, 0);
     } else if (pressedHere && code == HTMAXBUTTON) {
         SendMessageA(WindowHandle, WM_SYSCOMMAND, IsZoomed(WindowHandle) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        if (life.Alive()) SystemMenu->UpdateItems();
     } else if (pressedHere && code == HTHELP) {
         SendMessageA(WindowHandle, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        if (life.Alive()) {
+            SystemMenu->UpdateItems();
+            SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
+        }
     } else {
         CallPrevWndProc(m);
     }
@@ -1305,6 +1374,23 @@ void TacDialogWnd::WndProc(TMessage& m) {
             case scQueryUpdating:
                 m.Result = CommonData->Updating ? 1 : 0;
                 return;
+            case scSetUpdating:
+                // Held while its parent (or the skinning) changes a lot at
+                // once: the picture is composed anew afterwards.
+                CommonData->Updating = SkinLowArg(m.WParam) != 0;
+                if (CommonData->Updating) CommonData->BGChanged = true;
+                break;
+            case scScreenFormNotify:
+                // The border window takes the dialog's place and size now;
+                // it is painted with the next frame.
+                if (BorderForm) BorderForm->UpdateBorderWindow(false, 255);
+                break;
+            case scQueryParentDependent: {
+                // Children painted on the dialog show its gradient or picture.
+                const TsGeneralData* section = CommonData->Section();
+                m.Result = section && section->Props[0].GradientPercent + section->Props[0].ImagePercent >= 1 ? 1 : 0;
+                return;
+            }
             case scQueryBgColor: {
                 TsSkinManager* manager = ActiveManager();
                 m.Result = manager && manager->Model().SectionIndexValid(CommonData->SkinIndex)
@@ -1403,13 +1489,23 @@ void TacDialogWnd::WndProc(TMessage& m) {
             const LRESULT code = HitTest(POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, m.WParam);
             if (code == HTSYSMENU) {
                 SendMessageA(WindowHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
-            } else if (code == HTCAPTION && HasStyle(WS_MAXIMIZEBOX)) {
+            } else if (code == HTCAPTION && (CanMaximize() || CanRestore())) {
                 SendMessageA(WindowHandle, WM_SYSCOMMAND,
                              IsZoomed(WindowHandle) || IsIconic(WindowHandle) ? SC_RESTORE : SC_MAXIMIZE, 0);
             }
             m.Result = 0;
             return;
         }
+        case WM_MOUSEMOVE:
+            // The mouse on the dialog itself is on none of its children: a
+            // lit one goes back.
+            // (The dialog is not a control to light itself; while it holds
+            // the mouse, a scroll bar of its own may be tracking it.)
+            if (GetCapture() == WindowHandle) break;
+            if (IsWindowEnabled(WindowHandle))
+                if (TsSkinManager* manager = ActiveManager()) manager->SetHotControl(nullptr);
+            CallPrevWndProc(m);
+            return;
         case WM_NCMOUSELEAVE:
         case WM_MOUSELEAVE:
             if (HotButton && !pressed_) SetHotButton(0, true);
@@ -1437,6 +1533,46 @@ void TacDialogWnd::WndProc(TMessage& m) {
         case WM_SIZE:
             Resized(m);
             return;
+        case CM_VISIBLECHANGED: {
+            // Hidden, the dialog keeps no fade or halo over its buttons.
+            const TLife life = Life();
+            TacScrollWnd::WndProc(m);
+            if (life.Alive() && m.WParam == 0) FreeButtonEffects();
+            return;
+        }
+        case WM_SETICON: {
+            const TLife life = Life();
+            CallPrevWndProc(m);
+            if (!life.Alive()) return;
+            PrepareIcon();
+            CommonData->BGChanged = true;
+            if (IsWindowVisible(WindowHandle)) SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
+            return;
+        }
+        case WM_SIZING: {
+            // The frame follows the edge being dragged (not while the
+            // border window carries the dialog's picture through a move).
+            const TLife life = Life();
+            TacScrollWnd::WndProc(m);
+            if (life.Alive() && BorderForm && !(Flags & kMoving) && IsWindowVisible(WindowHandle)) PaintFrame(nullptr);
+            return;
+        }
+        case WM_SYSCOMMAND: {
+            const TLife life = Life();
+            TacScrollWnd::WndProc(m);
+            if (!life.Alive()) return;
+            const WPARAM command = m.WParam & 0xFFF0;
+            if (m.WParam == (SC_MOVE | HTCAPTION)) {
+                UpdateWindow(WindowHandle);
+                if (BorderForm) BorderForm->UpdateBorderWindow(true, 255);
+            } else if (command == SC_MAXIMIZE || command == SC_RESTORE) {
+                // The button that was pressed shows normal in the new state.
+                if (HasStyle(WS_MAXIMIZEBOX)) HotButton = HTMAXBUTTON;
+                SetHotButton(0, true);
+                if (life.Alive()) SystemMenu->UpdateItems();
+            }
+            return;
+        }
         case WM_SETFOCUS: {
             // The caption shows whose the keyboard is.
             const TLife life = Life();

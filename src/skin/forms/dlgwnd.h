@@ -84,6 +84,8 @@ public:
     int CaptionIndex = -1;
     bool ChildrenAdapted = false;
     TacDialogTitleButton MinButton, MaxButton, CloseButton, HelpButton;
+    // The icon the caption shows: the dialog's own (small, else big), its
+    // class's, its owner's, the program's, else the system's.
     HICON IconHandle = nullptr;
     std::uint8_t Flags = 0;
     LONG Style = 0, ExStyle = 0;
@@ -119,6 +121,14 @@ public:
     // Styles, border kind, icon, buttons and caption font, once the
     // children are adapted; the system's own title buttons taken away.
     void InitDialog();
+    // IconHandle found anew and its small picture copied (a dialog given
+    // an icon later shows it).
+    void PrepareIcon();
+    // What the title buttons and the system menu may do now (from the
+    // styles read at initialisation and the window's state).
+    bool CanMaximize() const;
+    bool CanRestore() const;
+    bool CanMinimize() const;
     void InitTitleButtons();
     void PaintNonClientCache() override;
     int ClientOffsetX() override;
@@ -216,6 +226,8 @@ private:
     // a snapshot window shows the dialog's picture over it until it is
     // hidden, then fades out (OK closes at once).
     void CoverForHiding();
+    // IconHandle at the system's small icon size.
+    TIconHandle smallIcon_;
     TGdiObject<HFONT> captionFont_;
     TGdiObject<HBRUSH> brush_;
     TColor brushColour_ = 0;

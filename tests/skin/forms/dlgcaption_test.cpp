@@ -15,6 +15,7 @@
 
 #include "borderedforms.h"
 #include "common/win32_testing.h"
+#include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/graphics.h"
 #include "framework/handles.h"
@@ -24,7 +25,10 @@
 #include "skin/core/glow.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/msgbox.h"
+#include "skin/core/paint/portable/maskpaint.h"
+#include "skin/core/skinnedforms.h"
 #include "skin/core/skinmanager.h"
+#include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
 #include "skin/forms/autohook.h"
 #include "skin/forms/dlgwnd.h"
@@ -598,6 +602,348 @@ TEST_F(DialogCaptionTest, ALitCloseButtonShowsTheSkinsHalo) {
     ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 0; }, 3000));
     EXPECT_EQ(d->CloseButton.GlowID, -1);
     EXPECT_FALSE(IsWindow(halo) && IsWindowVisible(halo)) << "the halo stayed";
+    // Lit again, the framework's word that the dialog is hidden takes the
+    // halo away with it.
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.GlowID >= 0; }, 3000)) << "no halo again";
+    const HWND again = GlowWindowOf(d->CloseButton.GlowID);
+    SendMessageA(dialog, CM_VISIBLECHANGED, 0, 0);
+    EXPECT_EQ(d->CloseButton.GlowID, -1);
+    EXPECT_FALSE(IsWindow(again) && IsWindowVisible(again)) << "the halo stayed after the dialog was hidden";
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+namespace {
+
+// An icon of the test's own: two halves of opaque colours with a square
+// in a third in its top-left corner (placement and size show exactly).
+TIconHandle PatternIcon(std::uint32_t left, std::uint32_t right, std::uint32_t corner) {
+    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    BITMAPINFO bi{};
+    bi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    TGdiObject<HBITMAP> colour(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    auto* px = static_cast<std::uint32_t*>(bits);
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            px[y * cx + x] = 0xFF000000u | (x < 4 && y < 4 ? corner : x < cx / 2 ? left : right);
+    std::vector<std::uint8_t> zeros(static_cast<std::size_t>((cx + 15) / 16 * 2 * cy), 0);
+    TGdiObject<HBITMAP> mask(CreateBitmap(cx, cy, 1, 1, zeros.data()));
+    ICONINFO info{TRUE, 0, 0, mask.Get(), colour.Get()};
+    return TIconHandle(CreateIconIndirect(&info));
+}
+
+// The icon drawn alone at the small size, on black and on white: the
+// pixels that come out alike on both are the icon's own (opaque ones).
+struct TIconPicture {
+    explicit TIconPicture(HICON icon) {
+        const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+        for (const bool white : {false, true}) {
+            TBitmap b(cx, cy);
+            RECT all{0, 0, cx, cy};
+            FillRect(b.Canvas()->Handle(), &all, static_cast<HBRUSH>(GetStockObject(white ? WHITE_BRUSH : BLACK_BRUSH)));
+            DrawIconEx(b.Canvas()->Handle(), 0, 0, icon, cx, cy, 0, nullptr, DI_NORMAL);
+            GdiFlush();
+            (white ? OnWhite : OnBlack) = b.Pixels().Clone();
+        }
+    }
+    // The screen's pixels at `at` against the icon's own: how many of
+    // them are the icon's, and how many of those differ.
+    std::pair<int, int> Compare(const PixelBuffer32& screen) const {
+        int own = 0, wrong = 0;
+        for (int y = 0; y < OnBlack.Height(); ++y)
+            for (int x = 0; x < OnBlack.Width(); ++x) {
+                const std::uint32_t p = OnBlack.At(x, y) & 0xFFFFFF;
+                if (p != (OnWhite.At(x, y) & 0xFFFFFF)) continue;
+                ++own;
+                wrong += (screen.At(x, y) & 0xFFFFFF) != p;
+            }
+        return {own, wrong};
+    }
+    PixelBuffer32 OnBlack, OnWhite;
+};
+
+// The screen's picture of a title button against the button's image drawn
+// by the test on the caption as the dialog painted it without buttons:
+// in state 0, the active variant when `enabled`, else the inactive one.
+bool ButtonShows(TacDialogWnd* d, const TacDialogTitleButton& b, const char* image, bool enabled, std::string& why) {
+    TsSkinManager* manager = d->CommonData->GetSkinManager();
+    const TsSkinModel& model = manager->Model();
+    const int index = model.IndexOfMask(model.ConstData().GlobalInfo, "GLOBALINFO", image);
+    // A button may reach below the caption band into the frame: its rows
+    // in the band are compared.
+    const RECT r{b.Rect.left, b.Rect.top, b.Rect.right,
+                 std::min<LONG>(b.Rect.bottom, d->CaptionCopy ? d->CaptionCopy->Height() : 0)};
+    if (!model.MaskIndexValid(index) || r.right <= r.left || r.bottom <= r.top || !d->CaptionCopy || r.left < 0 ||
+        r.top < 0 || r.right > d->CaptionCopy->Width()) {
+        why = "no image, no button or a button outside the caption: " + std::to_string(index) + " " +
+              std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+              std::to_string(r.bottom) + " in " + (d->CaptionCopy ? std::to_string(d->CaptionCopy->Width()) + "x" +
+              std::to_string(d->CaptionCopy->Height()) : std::string("none"));
+        return false;
+    }
+    GdiFlush();
+    const PixelBuffer32& band = d->CaptionCopy->Pixels();
+    TBitmap expected(r.right - r.left, r.bottom - r.top);
+    Bitmap32& e = expected.Pixels();
+    for (int y = 0; y < e.Height(); ++y)
+        for (int x = 0; x < e.Width(); ++x) e.At(x, y) = band.At(r.left + x, r.top + y);
+    TsParentImageInfo bg;
+    bg.Bmp = &e;
+    bg.Ready = true;
+    DrawMaskState(e, TPoint{0, 0}, 0, enabled ? 1 : 2, model.Masks()[static_cast<std::size_t>(index)], bg);
+    const RECT wr = WindowRectOf(d->WindowHandle);
+    const PixelBuffer32 seen = ScreenPixels(RECT{wr.left + r.left, wr.top + r.top, wr.left + r.right, wr.top + r.bottom});
+    int wrong = 0;
+    for (int y = 0; y < e.Height(); ++y)
+        for (int x = 0; x < e.Width(); ++x) wrong += (seen.At(x, y) & 0xFFFFFF) != (e.At(x, y) & 0xFFFFFF);
+    why = std::string(image) + (enabled ? " enabled" : " disabled") + ": " + std::to_string(wrong) + " pixels differ" +
+          " (state " + std::to_string(b.State) + ", active " + std::to_string(d->Active) + ", size " +
+          std::to_string(e.Width()) + "x" + std::to_string(e.Height()) + ")";
+    return wrong == 0;
+}
+
+POINT CentreOnScreen(HWND wnd, const RECT& inWindow) {
+    const RECT wr = WindowRectOf(wnd);
+    return POINT{wr.left + (inWindow.left + inWindow.right) / 2, wr.top + (inWindow.top + inWindow.bottom) / 2};
+}
+
+}  // namespace
+
+// A dialog shows in its skinned caption the icon it was given; one without
+// an icon of its own shows its owner's, and with none there either the
+// program's (the system's program icon when the program has none): the
+// screen's pixels at the caption's icon are those of that icon drawn alone.
+TEST_F(DialogCaptionTest, ADialogWithoutAnIconOfItsOwnShowsItsOwnersOrTheProgramsIcon) {
+    manager->SetSkinName("Linen (internal)");
+    const TIconHandle own = PatternIcon(0xC02020, 0x2040C0, 0x20C040);
+    const TIconHandle owners = PatternIcon(0xE0A000, 0x8000A0, 0x00A0A0);
+    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    HICON program = AppIconSmall();
+    if (!program)
+        program = static_cast<HICON>(
+            LoadImageA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION), IMAGE_ICON, cx, cy, LR_SHARED));
+    struct TCase {
+        const char* Name;
+        HICON Dialogs, Owners, Shown;
+    } cases[] = {
+        {"its own", own.Get(), owners.Get(), own.Get()},
+        {"the owner's", nullptr, owners.Get(), owners.Get()},
+        {"the program's", nullptr, nullptr, program},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SendMessageA(owner->Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(c.Owners));
+        SendMessageA(owner->Handle(), WM_SETICON, ICON_BIG, 0);
+        const HWND dialog = ShowDialog(c.Name, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 400, 280);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        // Given after it shows, as a program gives it once the dialog is made.
+        if (c.Dialogs) SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(c.Dialogs));
+        kova::test::PumpFor(60);
+        const RECT icon = d->IconRect();
+        ASSERT_EQ(icon.right - icon.left, cx);
+        const RECT wr = WindowRectOf(dialog);
+        const TIconPicture expected(c.Shown);
+        std::pair<int, int> seen{0, 0};
+        EXPECT_TRUE(kova::test::WaitUntil([&] {
+            seen = expected.Compare(ScreenPixels(
+                RECT{wr.left + icon.left, wr.top + icon.top, wr.left + icon.right, wr.top + icon.bottom}));
+            return seen.second == 0;
+        }, 2000)) << seen.second << " of the icon's " << seen.first << " pixels differ";
+        EXPECT_GT(seen.first, cx * cy / 3) << "an icon with few pixels of its own";
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
+    SendMessageA(owner->Handle(), WM_SETICON, ICON_SMALL, 0);
+}
+
+// A sizeable dialog's maximise button (real clicks) maximises it and then
+// shows the restore picture, which restores it; a dialog with a maximise
+// box but a fixed frame cannot maximise: its button is drawn disabled and
+// neither a click on it nor a double click on the caption maximises it,
+// and its system menu's Maximize is disabled. The buttons' pictures are
+// read from the screen.
+TEST_F(DialogCaptionTest, TheMaximiseAndRestoreButtonsFollowWhatTheDialogCanDo) {
+    manager->SetSkinName("Linen (internal)");
+    std::string why;
+    {
+        SCOPED_TRACE("sizeable");
+        const HWND dialog = ShowDialog("Sizeable", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                       WS_MAXIMIZEBOX | WS_MINIMIZEBOX, 380, 260, 320, 220);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->BorderKind, 3);
+        const RECT before = WindowRectOf(dialog);
+        const POINT away{before.left - 40, before.bottom + 40};
+        EXPECT_TRUE(d->CanMaximize());
+        EXPECT_FALSE(d->CanRestore());
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return ButtonShows(d, d->MaxButton, "BICONMAX", true, why); }, 3000))
+            << why;
+        ASSERT_TRUE(kova::test::MouseClick(CentreOnScreen(dialog, d->MaxButton.Rect)));
+        ASSERT_TRUE(kova::test::WaitUntil([&] { return IsZoomed(dialog) != FALSE; }, 3000)) << "not maximised";
+        ASSERT_TRUE(kova::test::MouseMove(away));
+        EXPECT_TRUE(d->CanRestore());
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return ButtonShows(d, d->MaxButton, "BICONNORM", true, why); }, 3000))
+            << why;
+        EXPECT_TRUE(d->SystemMenu->miRestore->Enabled());
+        EXPECT_FALSE(d->SystemMenu->miMaximize->Enabled());
+        ASSERT_TRUE(kova::test::MouseClick(CentreOnScreen(dialog, d->MaxButton.Rect)));
+        ASSERT_TRUE(kova::test::WaitUntil([&] { return !IsZoomed(dialog); }, 3000)) << "not restored";
+        ASSERT_TRUE(kova::test::MouseMove(away));
+        const RECT after = WindowRectOf(dialog);
+        EXPECT_TRUE(EqualRect(&after, &before));
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return ButtonShows(d, d->MaxButton, "BICONMAX", true, why); }, 3000))
+            << why;
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
+    {
+        SCOPED_TRACE("fixed frame");
+        const HWND dialog =
+            ShowDialog("Fixed", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_MAXIMIZEBOX, 380, 260, 320, 220);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->BorderKind, 0);
+        EXPECT_FALSE(d->CanMaximize());
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return ButtonShows(d, d->MaxButton, "SICONMAX", false, why); }, 3000))
+            << why;
+        const POINT on = CentreOnScreen(dialog, d->MaxButton.Rect);
+        ASSERT_TRUE(kova::test::MouseMove(on));
+        kova::test::PumpFor(100);
+        EXPECT_EQ(d->MaxButton.State, 0) << "a disabled button lit";
+        // A press there is a press on the caption, which starts the
+        // system's move loop: the click comes from another thread.
+        ASSERT_TRUE(kova::test::MouseDrag(on, 0, 0, 1));
+        kova::test::PumpFor(150);
+        EXPECT_FALSE(IsZoomed(dialog)) << "maximised by its disabled button";
+        const RECT wr = WindowRectOf(dialog);
+        ASSERT_TRUE(kova::test::MouseDoubleClick(
+            POINT{(wr.left + wr.right) / 2, wr.top + d->BorderWidth() + d->CaptionHeight(true) / 2}));
+        kova::test::PumpFor(150);
+        EXPECT_FALSE(IsZoomed(dialog)) << "maximised by a double click";
+        d->SystemMenu->UpdateItems();
+        EXPECT_FALSE(d->SystemMenu->miMaximize->Enabled());
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
+}
+
+// A minimised dialog's caption (real clicks): a click on its middle moves
+// nothing and opens nothing, on its icon it opens the skinned system menu
+// (Restore and Maximize enabled, Minimize not), its minimise button shows
+// the restore picture and restores it, a double click on its caption
+// restores it, and its maximise button maximises it.
+TEST_F(DialogCaptionTest, AMinimisedDialogsCaptionAnswersClicks) {
+    manager->SetSkinName("Linen (internal)");
+    TacSystemMenu* shown = nullptr;
+    bool restoreEnabled = false, maximizeEnabled = false, minimizeEnabled = true;
+    const TScopedDialogResponder responder([&](const TDialogRequest& r) {
+        TDialogAnswer a;
+        if (r.kind != TDialogKind::Popup) return a;
+        if (auto* menu = dynamic_cast<TacSystemMenu*>(r.menu)) {
+            shown = menu;
+            restoreEnabled = menu->miRestore->Enabled();
+            maximizeEnabled = menu->miMaximize->Enabled();
+            minimizeEnabled = menu->miMinimize->Enabled();
+        }
+        return a;  // nothing chosen
+    });
+    const HWND dialog = ShowDialog("Minimised", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX |
+                                   WS_MINIMIZEBOX, 380, 260, 320, 220);
+    TacDialogWnd* d = AdapterOf(dialog);
+    ASSERT_NE(d, nullptr);
+    const RECT normal = WindowRectOf(dialog);
+    std::string why;
+    const auto minimise = [&] {
+        EXPECT_TRUE(kova::test::MouseClick(CentreOnScreen(dialog, d->MinButton.Rect)));
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return IsIconic(dialog) != FALSE; }, 3000)) << "not minimised";
+        kova::test::PumpFor(100);
+    };
+    minimise();
+    ASSERT_TRUE(IsIconic(dialog));
+    RECT iconic = WindowRectOf(dialog);
+    const int bw = d->BorderWidth(), captionY = bw + d->CaptionHeight(true) / 2;
+    ASSERT_GT(d->MinButton.Rect.right, d->MinButton.Rect.left) << "no buttons on the minimised caption";
+    ASSERT_LE(d->MinButton.Rect.right, iconic.right - iconic.left);
+    // The middle of the caption, left of the buttons.
+    const int middleX = (d->IconRect().right + d->MinButton.Rect.left) / 2;
+    // (The press starts the system's move loop: the click comes from
+    // another thread.)
+    ASSERT_TRUE(kova::test::MouseDrag(POINT{iconic.left + middleX, iconic.top + captionY}, 0, 0, 1));
+    kova::test::PumpFor(150);
+    EXPECT_TRUE(IsIconic(dialog)) << "a click on the minimised caption restored it";
+    EXPECT_EQ(shown, nullptr) << "a click on the caption opened the menu";
+    const RECT still = WindowRectOf(dialog);
+    EXPECT_TRUE(EqualRect(&still, &iconic)) << "a click moved it";
+    // The icon: the system menu.
+    ASSERT_TRUE(kova::test::MouseClick(POINT{iconic.left + d->IconRect().left + 3, iconic.top + captionY}));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return shown != nullptr; }, 2000)) << "no system menu";
+    EXPECT_EQ(shown, d->SystemMenu.get());
+    EXPECT_TRUE(restoreEnabled);
+    EXPECT_TRUE(maximizeEnabled);
+    EXPECT_FALSE(minimizeEnabled);
+    EXPECT_TRUE(IsIconic(dialog));
+    // The minimise button shows the restore picture and restores.
+    ASSERT_TRUE(kova::test::MouseMove(POINT{iconic.left - 30, iconic.top - 30}));
+    EXPECT_TRUE(kova::test::WaitUntil([&] { return ButtonShows(d, d->MinButton, "BICONNORM", true, why); }, 3000))
+        << why;
+    ASSERT_TRUE(kova::test::MouseClick(CentreOnScreen(dialog, d->MinButton.Rect)));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return !IsIconic(dialog) && IsWindowVisible(dialog); }, 3000))
+        << "not restored";
+    const RECT back = WindowRectOf(dialog);
+    EXPECT_TRUE(EqualRect(&back, &normal));
+    // Minimised again, a double click on its caption restores it.
+    minimise();
+    iconic = WindowRectOf(dialog);
+    ASSERT_TRUE(kova::test::MouseDoubleClick(POINT{iconic.left + middleX, iconic.top + captionY}));
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return !IsIconic(dialog) && IsWindowVisible(dialog); }, 3000))
+        << "a double click did not restore it";
+    // Minimised again, its maximise button maximises.
+    minimise();
+    ASSERT_TRUE(kova::test::MouseClick(CentreOnScreen(dialog, d->MaxButton.Rect)));
+    EXPECT_TRUE(kova::test::WaitUntil([&] { return IsZoomed(dialog) != FALSE; }, 3000)) << "not maximised";
+    DestroyWindow(dialog);
+    kova::test::PumpMessages();
+}
+
+// What the dialog tells the windows on it and the skin manager: held for
+// updating it says so and composes its picture anew afterwards; whether
+// children must paint from its picture follows its section's gradient and
+// picture; the mouse on the dialog itself takes the lit look from the
+// control that had it.
+TEST_F(DialogCaptionTest, TheDialogAnswersItsChildrenAndTheManager) {
+    int place = 0;
+    for (const char* skin : {"Linen (internal)", "Slate (internal)", "Plate"}) {
+        SCOPED_TRACE(skin);
+        // Each time elsewhere: a move onto where the cursor is brings no message.
+        place += 30;
+        manager->SetSkinName(skin);
+        const HWND dialog = ShowDialog(skin, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 400, 280);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        const TsGeneralData* section = d->CommonData->Section();
+        ASSERT_NE(section, nullptr);
+        const bool dependent = section->Props[0].GradientPercent + section->Props[0].ImagePercent >= 1;
+        EXPECT_EQ(SendSkinCommand(dialog, scQueryParentDependent, 0) != 0, dependent);
+        EXPECT_EQ(SendSkinCommand(dialog, scQueryUpdating, 0), 0);
+        SendMessageA(dialog, SkinCommandMessage, SkinCommand(scSetUpdating, 1), 0);
+        EXPECT_EQ(SendSkinCommand(dialog, scQueryUpdating, 0), 1);
+        EXPECT_TRUE(d->CommonData->BGChanged) << "held, its picture is to be composed anew";
+        SendMessageA(dialog, SkinCommandMessage, SkinCommand(scSetUpdating, 0), 0);
+        EXPECT_EQ(SendSkinCommand(dialog, scQueryUpdating, 0), 0);
+        // Some window of the program lit; the mouse onto the dialog's client.
+        manager->SetHotControl(button->Handle());
+        const RECT wr = WindowRectOf(dialog);
+        ASSERT_TRUE(kova::test::MouseMove(POINT{wr.left + 20 + place, wr.bottom - 20}, dialog));
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return manager->HotControl() == nullptr; }, 2000))
+            << "the lit control stayed lit";
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
 }
 
 }  // namespace kova::skin::test
