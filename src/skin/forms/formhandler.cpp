@@ -187,6 +187,11 @@ void NCPaint(TsSkinProvider& p, TMessage& m) {
         // The border window covers the frame before the form gives it up
         // (nothing beneath is uncovered in between).
         BorderNCPaint(p);
+        {
+            TWindowDC dc(Wnd(p), TDCArea::Window);
+            TSavedDC saved(dc.Get());
+            PaintMenuStrip(p, dc.Get());
+        }
         if (regionDue) p.UpdateRegion(false);
         p.RegionLocked = false;
         m.Result = 0;
@@ -590,6 +595,62 @@ void TellControlsOfNewSize(TsSkinProvider& p, const RECT& before) {
         if (TControl* c = p.Form->Controls(i); !c->IsDestroying()) SendSkinCommandToControl(c, scParentBgChanged, 0);
 }
 
+// While the menu loop of an MDI main form with a maximised child runs, the
+// system draws the child's buttons at the end of the bar in its own look:
+// a window over them shows the skinned buttons of the cache instead.
+class TacMDIIconsCover : public TForm {
+    KOVA_CLASS(TacMDIIconsCover, TForm)
+public:
+    explicit TacMDIIconsCover(TComponent* owner) : TForm(owner) {
+        SetName("acMDIIcons");
+        SetTag(kSkinOwnWindowTag);
+        SetBorderStyle(bsNone);
+        OnPaint = [this](TObject*) {
+            RECT r{};
+            GetWindowRect(Handle(), &r);
+            if (Provider) CopyMDIButtonsBg(*Provider, *Canvas(), r);
+        };
+    }
+    TsSkinProvider* Provider = nullptr;
+
+protected:
+    void CreateParams(TCreateParams& p) override {
+        TForm::CreateParams(p);
+        p.Style = WS_POPUP;
+        p.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST;
+    }
+};
+
+TacMDIIconsCover* MDIButtonsCover = nullptr;
+
+// The cover's width; its height is a menu row's and a little more.
+constexpr int kMDICoverWidth = 60;
+
+RECT MDICoverRect(TsSkinProvider& p) {
+    RECT wr{};
+    GetWindowRect(Wnd(p), &wr);
+    const int frame = GetBorderWidth(Wnd(p), nullptr, false);
+    const int top = wr.top + frame + GetSystemMetrics(SM_CYCAPTION);
+    return RECT{wr.right - kMDICoverWidth - frame, top, wr.right - frame, top + GetSystemMetrics(SM_CYMENU) - 1 + 4};
+}
+
+void EnterMenuLoop(TsSkinProvider& p) {
+    if (p.MDILock || !MaximizedMDIChild(p)) return;
+    p.MDILock = true;
+    if (!MDIButtonsCover) MDIButtonsCover = TCustomForm::Create<TacMDIIconsCover>(nullptr);
+    MDIButtonsCover->Provider = &p;
+    const RECT r = MDICoverRect(p);
+    MDIButtonsCover->HandleNeeded();
+    SetWindowPos(MDIButtonsCover->Handle(), HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(MDIButtonsCover->Handle());
+}
+
+void ExitMenuLoop(TsSkinProvider& p) {
+    p.MDILock = false;
+    if (TacMDIIconsCover* cover = std::exchange(MDIButtonsCover, nullptr)) cover->Free();
+}
+
 // Messages of the form's state that the frame follows: the application
 // activated or left, system colours and styles changed, a size drag under
 // way or ended, a context menu about to show. True when answered.
@@ -610,6 +671,7 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
         case WM_SYSCOLORCHANGE:
             // The menu line shows system colours where the skin has none.
             p.CallOldWndProc(m);
+            p.RefreshMainMenu();
             p.MenuLineCount = -1;
             p.SkinData->BGChanged = true;
             if (FormShowing(p) && p.DrawNonClientArea) p.RepaintNonClient();
@@ -630,6 +692,29 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
                 border->UpdateBorderWindow(true, 255);
             return true;
         }
+        case WM_ENTERMENULOOP:
+            EnterMenuLoop(p);
+            return false;
+        case WM_EXITMENULOOP:
+            ExitMenuLoop(p);
+            return false;
+        case CM_MENUCHANGED:
+            // An item of the main menu changed: the bar is built again when
+            // passed on, and the menu line counted and composed afresh at
+            // the non-client paint that follows. An item added since the
+            // menu was made owner-drawn gets the painter's handlers first,
+            // so that the new bar shows it skinned.
+            p.MenuLineCount = -1;
+            if (!(p.Form->ControlState() & csCreating) && FormShowing(p) && !p.PaintSuspended &&
+                !(p.SkinData->FlagsWord & kInBeginUpdate)) {
+                p.FullRepaint = true;
+                p.SkinData->BGChanged = true;
+            }
+            if (TMainMenu* menu = p.Form->Menu(); menu && p.MenuSkinned)
+                if (TsSkinableMenus* painter = SkinableMenus(p.SkinData->GetSkinManager()); painter && painter->Active())
+                    painter->SetMainMenuSkinned(menu, p.DrawNonClientArea);
+            p.TrackedMenuItem = nullptr;
+            return false;
         case WM_SIZING:
             // The frame follows the size the drag has reached at once.
             p.CallOldWndProc(m);
@@ -950,6 +1035,10 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         default:
             return false;
     }
+}
+
+HWND MDIButtonsCoverWindow() {
+    return MDIButtonsCover && MDIButtonsCover->HandleAllocated() ? MDIButtonsCover->Handle() : nullptr;
 }
 
 void RefreshMDIMainFrame(bool repaint) {

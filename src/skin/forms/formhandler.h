@@ -51,6 +51,9 @@ POINT WindowOrigin(TsSkinProvider& p);
 // children (their buttons live in its menu line): repainted from a fresh
 // cache.
 void RefreshMDIMainFrame(bool repaint);
+// The window over a maximised MDI child's buttons in the menu line while
+// the MDI main form's menu loop runs (nullptr when none shows).
+HWND MDIButtonsCoverWindow();
 
 // Snapping: the position moved onto the edge when it lies closer to it
 // than the buffer (strictly); size is what lies between the position and

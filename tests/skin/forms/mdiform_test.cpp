@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/testdata.h"
@@ -27,6 +29,7 @@
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
 #include "skin/forms/autohook.h"
+#include "skin/forms/formhandler.h"
 #include "skin/forms/menuline.h"
 #include "skin/forms/provider.h"
 #include "skin/forms/titlebuttons.h"
@@ -370,6 +373,66 @@ TEST(SkinnedMDIForms, AChildsMergedMenuIsDrawnOnTheMenuLine) {
             if (CachePixel(*f.pm, x, y) != kMenuLine) ++drawn;
     EXPECT_GT(drawn, 0) << "the merged item is not on the menu line";
     c->Free();
+}
+
+// While the menu of an MDI main form with a maximised child is open (a
+// real click on its menu line), a window covers the child's three buttons
+// at the end of the menu line and shows them as the skin paints them; it
+// goes when the menu closes.
+TEST(SkinnedMDIForms, AnOpenMenuKeepsTheMaximisedChildsButtonsSkinned) {
+    Manager mg;
+    SkinnedMDI f;
+    auto* open = new TMenuItem(f.main->Menu());
+    open->SetCaption("Open");
+    f.main->Menu()->Items()->Items(0)->Add(open);
+    f.Maximize(f.b);
+    ASSERT_TRUE(MenuLineMDIMaximized(*f.pm));
+    PumpFor(100);
+    const RECT cl = f.pm->MDICloseButton.Rect;
+    const POINT closeAt = f.OnScreen(Center(cl));
+    const TColor skinned = CachePixel(*f.pm, Center(cl).x, Center(cl).y);
+    // "File" sits after the child's system-menu entry.
+    RECT file{};
+    ASSERT_TRUE(GetMenuItemRect(f.wnd(), GetMenu(f.wnd()), 1, &file));
+    HWND cover = nullptr;
+    RECT coverRect{};
+    TColor seen = clNone;
+    std::atomic<bool> opened{false};
+    std::thread user([&] {
+        auto openMenu = [] {
+            for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (IsWindowVisible(w) && pid == GetCurrentProcessId()) return w;
+            }
+            return HWND{};
+        };
+        HWND menu = nullptr;
+        for (int i = 0; i < 500 && !(menu = openMenu()); ++i) Sleep(20);
+        if (!menu) return;
+        opened = true;
+        Sleep(300);
+        cover = MDIButtonsCoverWindow();
+        if (cover) GetWindowRect(cover, &coverRect);
+        TWindowDC screen(nullptr);
+        seen = static_cast<TColor>(GetPixel(screen.Get(), closeAt.x, closeAt.y));
+        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        for (int i = 0; i < 150 && openMenu(); ++i) Sleep(20);
+        Sleep(100);
+        PostMessageA(f.wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    const POINT at = Center(file);
+    INPUT in[2] = {kova::test::MouseInputAt(at, MOUSEEVENTF_LEFTDOWN), kova::test::MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+    ASSERT_EQ(SendInput(2, in, sizeof(INPUT)), 2u);
+    PumpFor(400);
+    user.join();
+    PumpFor(100);
+    ASSERT_TRUE(opened) << "the click opened no menu";
+    ASSERT_NE(cover, nullptr) << "no cover while the menu was open";
+    EXPECT_TRUE(PtInRect(&coverRect, closeAt)) << "the cover is not over the close button";
+    EXPECT_EQ(seen, skinned) << "the close button is not the skin's while the menu is open";
+    EXPECT_EQ(MDIButtonsCoverWindow(), nullptr) << "the cover stayed after the menu closed";
+    EXPECT_FALSE(f.pm->MDILock);
 }
 
 // The picture the animations take of an MDI main form shows its client's
