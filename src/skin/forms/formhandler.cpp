@@ -79,6 +79,13 @@ bool AnyStateCommand(TsSkinProvider& p, TMessage& m) {
             if (!p.SkinData || !p.Form) return false;
             if (m.LParam) BackgroundInfo(p, *reinterpret_cast<TsBackgroundInfo*>(m.LParam));
             return true;
+        case scEndUpdate:
+            // A menu change that came inside the update is told again now.
+            if (p.SkinData && (p.SkinData->FlagsWord & kMenuChangePending) && p.Form && p.Form->HandleAllocated()) {
+                p.SkinData->FlagsWord &= static_cast<std::uint16_t>(~kMenuChangePending);
+                p.Form->Perform(CM_MENUCHANGED);
+            }
+            return false;
         case kClientOffsetQuery:
             if (!p.Form || !p.Form->HandleAllocated()) return false;
             m.Result = static_cast<LRESULT>(static_cast<std::uint32_t>(MAKELONG(p.ClientOffsetX(), p.ClientOffsetY())));
@@ -168,7 +175,7 @@ void SnapPosition(TsSkinProvider& p, TMessage& m) {
 void NCPaint(TsSkinProvider& p, TMessage& m) {
     if (!p.SystemMenu) p.PrepareForm();
     TsCommonData& d = *p.SkinData;
-    if (d.UpdateCount != 0 || (p.FormState & 0x200)) return;
+    if (d.UpdateCount != 0 || (d.FlagsWord & kMenuChangePending) || (p.FormState & 0x200)) return;
     if (IsIconic(Wnd(p))) d.BGChanged = true;
     if (p.AnimPending || !FormShowing(p) || p.IsLoading() || p.Form->IsLoading() || p.Form->IsDestroying() ||
         !p.SystemMenu)
@@ -705,8 +712,9 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
             // menu was made owner-drawn gets the painter's handlers first,
             // so that the new bar shows it skinned.
             p.MenuLineCount = -1;
-            if (!(p.Form->ControlState() & csCreating) && FormShowing(p) && !p.PaintSuspended &&
-                !(p.SkinData->FlagsWord & kInBeginUpdate)) {
+            if (p.SkinData->FlagsWord & kInBeginUpdate) {
+                p.SkinData->FlagsWord |= kMenuChangePending;
+            } else if (!(p.Form->ControlState() & csCreating) && FormShowing(p) && !p.PaintSuspended) {
                 p.FullRepaint = true;
                 p.SkinData->BGChanged = true;
             }

@@ -292,6 +292,17 @@ TEST_P(MenuLine, ItemsChangedAtRunTimeShowByThemselves) {
     // Right of the new item the menu line goes on.
     const TColor line = SectionMiddle(skin, "MENULINE", 60, 18, 0);
     EXPECT_EQ(MostSeen(RECT{added.right + 4, added.top + 3, added.right + 40, added.bottom - 3}), line);
+    // An item added while the form's skin record is being updated shows
+    // once the update ends.
+    f.provider->SkinData->BeginUpdate();
+    AddItem(f.bar, "Later");
+    f.Settle();
+    f.provider->SkinData->EndUpdate(false);
+    f.Settle();
+    const RECT later = f.ItemRect(3);
+    ASSERT_GT(later.right, later.left) << "the bar has no fourth item";
+    EXPECT_EQ(MostSeen(Inside(later)), SectionMiddle(skin, "MENUITEM", later.right - later.left, later.bottom - later.top, 0))
+        << "the item added inside the update is not on the menu line";
 }
 
 // Switching skins live keeps the menu line painted: its items in the new
