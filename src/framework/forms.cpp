@@ -739,6 +739,16 @@ void TCustomForm::HandleMessage(TMessage& m) {
         case CM_RELEASE:
             Free();
             return;
+        case CM_MENUCHANGED:
+            // An item of the form's menu changed: the bar is built again;
+            // an MDI child's menu shows in its frame's bar, which is told.
+            if (formStyle_ == fsMDIChild) {
+                if (TCustomForm* mf = Application()->mainForm_; mf && mf != this && mf->HandleAllocated())
+                    mf->Perform(CM_MENUCHANGED);
+            } else if (menu_ && handle_) {
+                SetMenu(menu_);
+            }
+            return;
         case WM_MDIACTIVATE:
             DefaultHandler(m);
             // The child activated brings its menu into the main form's bar.

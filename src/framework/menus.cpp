@@ -79,12 +79,17 @@ TMenu* TMenuItem::GetParentMenu() const {
 
 void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 
+void TMenuItem::MenuChanged(bool rebuild) {
+    if (TMenu* menu = GetParentMenu(); menu && !menu->IsDestroying()) menu->MenuChanged(rebuild);
+}
+
 void TMenuItem::Insert(int index, TMenuItem* item) {
     if (!item || item == this) return;
     if (item->parentItem_) item->parentItem_->Remove(item);
     index = std::clamp(index, 0, Count());
     items_.insert(items_.begin() + index, item);
     item->parentItem_ = this;
+    MenuChanged(true);
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
@@ -92,6 +97,7 @@ void TMenuItem::Remove(TMenuItem* item) {
     if (it == items_.end()) return;
     items_.erase(it);
     item->parentItem_ = nullptr;
+    MenuChanged(true);
 }
 
 void TMenuItem::Clear() {
@@ -292,6 +298,15 @@ std::vector<TMenuItem*> TMainMenu::BarItems() const {
         bar.insert(at, item);
     }
     return bar;
+}
+
+void TMainMenu::MenuChanged(bool rebuild) {
+    if (!rebuild) return;
+    // The forms that show this bar, or, for an MDI child's menu, the frame
+    // that merges it (through the child, which passes it on).
+    auto* form = dynamic_cast<TCustomForm*>(Owner());
+    if (form && form->Menu() == this && form->HandleAllocated() && !form->IsDestroying())
+        form->Perform(CM_MENUCHANGED);
 }
 
 void TMainMenu::Notification(TComponent* c, TOperation op) {

@@ -76,32 +76,37 @@ public:
     explicit TMenuItem(TComponent* AOwner);
     ~TMenuItem() override;
 
+    // Every setter that changes what the item shows tells its menu
+    // (MenuChanged): a form's main menu bar is then built again.
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& v) { caption_ = v; }
+    void SetCaption(const std::string& v) { Set(caption_, v); }
     bool Checked() const { return checked_; }
-    void SetChecked(bool v) { checked_ = v; }
+    void SetChecked(bool v) { Set(checked_, v); }
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool v) { enabled_ = v; }
+    void SetEnabled(bool v) { Set(enabled_, v); }
     bool Visible() const { return visible_; }
-    void SetVisible(bool v) { visible_ = v; }
+    void SetVisible(bool v) { Set(visible_, v); }
     bool IsSeparator() const { return caption_ == "-"; }
     // The key text shown right of the caption (empty: none).
     const std::string& ShortCut() const { return shortCut_; }
-    void SetShortCut(const std::string& v) { shortCut_ = v; }
+    void SetShortCut(const std::string& v) { Set(shortCut_, v); }
     // One of a group of which one is checked (shown with a bullet).
     bool RadioItem() const { return radioItem_; }
-    void SetRadioItem(bool v) { radioItem_ = v; }
+    void SetRadioItem(bool v) { Set(radioItem_, v); }
     // The item starts a new column of its menu.
     bool Break() const { return break_; }
-    void SetBreak(bool v) { break_ = v; }
+    void SetBreak(bool v) { Set(break_, v); }
     UINT Command() const { return command_; }
     // Drawn bold (the menu's default command).
     bool Default() const { return default_; }
-    void SetDefault(bool v) { default_ = v; }
+    void SetDefault(bool v) { Set(default_, v); }
     // An MDI child's top-level items replace the main form's items of their
     // group index in the frame's bar; the others come in group-index order.
     int GroupIndex() const { return groupIndex_; }
-    void SetGroupIndex(int v) { groupIndex_ = v; }
+    void SetGroupIndex(int v) { Set(groupIndex_, v); }
+    // The item (or one below it) changed: its menu is told (rebuild: the
+    // items were added, removed or changed in what they show).
+    void MenuChanged(bool rebuild);
     // The item's own picture (made on first use; empty: none).
     TBitmap* Bitmap();
     bool HasBitmap() const;
@@ -143,6 +148,12 @@ public:
 
 private:
     static void DefineProps(TPropList& L);
+    template <class T>
+    void Set(T& field, const T& v) {
+        if (field == v) return;
+        field = v;
+        MenuChanged(true);
+    }
     std::string caption_;
     bool checked_ = false;
     bool enabled_ = true;
@@ -176,6 +187,8 @@ public:
     // The menu reads right to left: its items are laid out mirrored and
     // its sub-menus open to the left.
     bool IsRightToLeft() const { return SysLocale().MiddleEast && BiDiMode != bdLeftToRight; }
+    // One of the items changed (rebuild: in what the menu shows).
+    virtual void MenuChanged(bool rebuild) { (void)rebuild; }
 
 protected:
     TMenuItem* items_;
@@ -211,6 +224,9 @@ public:
     // The top-level items in the order of the bar, the merged menu's among
     // them (hidden ones included).
     std::vector<TMenuItem*> BarItems() const;
+    // The form that shows the bar is told (CM_MENUCHANGED), and builds its
+    // bar again.
+    void MenuChanged(bool rebuild) override;
 
 protected:
     void Notification(TComponent* c, TOperation op) override;

@@ -6,6 +6,7 @@
 #include "framework/portable/stringlist.h"
 #include "framework/forms.h"
 #include "framework/stdctrls.h"
+#include "framework/subclass.h"
 #include "framework/windowtext.h"
 
 #include <shellapi.h>
@@ -1804,6 +1805,81 @@ TEST_F(FrameworkTest, MDIChildMenusAreMergedIntoTheMainFormsBar) {
     EXPECT_EQ(captions(), (L{"Document", "Edit", "Window"}));
     withMenu->Free();
     EXPECT_EQ(captions(), (L{"File", "Window"}));
+    main->Free();
+}
+
+// A main menu's items changed at run time reach the bar by themselves: a
+// new caption, an item added, hidden, removed; the form is told with
+// CM_MENUCHANGED for each change (so that a skinned frame repaints its menu
+// line), and an MDI child's changed item reaches its frame's merged bar.
+TEST_F(FrameworkTest, AMainMenusChangedItemsReachTheBarByThemselves) {
+    auto captions = [](HWND wnd) {
+        std::vector<std::string> out;
+        const HMENU m = GetMenu(wnd);
+        for (int i = 0; i < GetMenuItemCount(m); ++i) {
+            char text[64] = {};
+            GetMenuStringA(m, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            out.emplace_back(text);
+        }
+        return out;
+    };
+    auto add = [](TMainMenu* menu, const char* caption, int group = 0) {
+        auto* item = new TMenuItem(menu);
+        item->SetCaption(caption);
+        item->SetGroupIndex(group);
+        menu->Items()->Add(item);
+        return item;
+    };
+    using L = std::vector<std::string>;
+    auto* form = TCustomForm::Create<TForm>(Application());
+    form->SetBounds(60, 60, 420, 240);
+    auto* bar = new TMainMenu(form);
+    TMenuItem* file = add(bar, "File");
+    TMenuItem* edit = add(bar, "Edit");
+    form->SetMenu(bar);
+    form->Show();
+    int told = 0;
+    TWindowSubclass hear;
+    hear.Attach(form, [&](TMessage& m) {
+        if (m.Msg == CM_MENUCHANGED) ++told;
+        hear.CallPrevious(m);
+    });
+    EXPECT_EQ(captions(form->Handle()), (L{"File", "Edit"}));
+    edit->SetCaption("Change");
+    EXPECT_EQ(captions(form->Handle()), (L{"File", "Change"}));
+    EXPECT_EQ(told, 1);
+    edit->SetCaption("Change");  // the same again: nothing changes
+    EXPECT_EQ(told, 1);
+    TMenuItem* help = add(bar, "Help");
+    EXPECT_EQ(captions(form->Handle()), (L{"File", "Change", "Help"}));
+    file->SetVisible(false);
+    EXPECT_EQ(captions(form->Handle()), (L{"Change", "Help"}));
+    bar->Items()->Remove(help);
+    help->Free();
+    EXPECT_EQ(captions(form->Handle()), (L{"Change"}));
+    EXPECT_EQ(told, 4);  // the caption, the item added (named before), hidden, removed
+    hear.Detach();
+    form->Free();
+
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(40, 40, 520, 420);
+    auto* mainBar = new TMainMenu(main);
+    add(mainBar, "File", 0);
+    add(mainBar, "Window", 9);
+    main->SetMenu(mainBar);
+    main->Show();
+    auto* child = TCustomForm::Create<TForm>(Application());
+    child->SetFormStyle(fsMDIChild);
+    auto* childBar = new TMainMenu(child);
+    TMenuItem* doc = add(childBar, "Document", 1);
+    child->SetMenu(childBar);
+    child->Show();
+    EXPECT_EQ(captions(main->Handle()), (L{"File", "Document", "Window"}));
+    doc->SetCaption("Sheet");
+    EXPECT_EQ(captions(main->Handle()), (L{"File", "Sheet", "Window"}));
+    child->Free();
     main->Free();
 }
 

@@ -28,6 +28,9 @@ struct TsGeneralData;
 // FlagsWord bits.
 inline constexpr std::uint16_t kPlainBackground = 0x0001;
 inline constexpr std::uint16_t kHasLinkedObject = 0x0200;
+// A menu change reached the form inside BeginUpdate: the form is told again
+// when the update ends (its frame is not painted meanwhile).
+inline constexpr std::uint16_t kMenuChangePending = 0x0400;
 inline constexpr std::uint16_t kInBeginUpdate = 0x0800;
 
 class TsCommonData : public TPersistent {

@@ -238,8 +238,8 @@ RECT TacSkinBorderForm::ClientRect(int width, int height) {
     r.right = r.left + std::max(cw, 0);
     r.bottom = r.top + std::max(ch, 0);
     // The menu bar lies in the hole, the form paints it.
-    if (Provider && Provider->MenuLineCount > 0 && !(Provider->FormState & kStateActivating) && Provider->Form->Menu())
-        r.top -= Provider->MenuLineCount * (GetSystemMetrics(SM_CYMENU) - 1);
+    if (Provider && !(Provider->FormState & kStateActivating) && Provider->Form->Menu())
+        r.top -= Provider->GetMenuLineCount() * (GetSystemMetrics(SM_CYMENU) - 1);
     return r;
 }
 

@@ -358,7 +358,7 @@ int FormHitTest(TsSkinProvider& p, POINT screen) {
         if (PtInRect(&icon, at)) return HTSYSMENU;
         return HTCAPTION;
     }
-    const int rows = menuBar ? std::max(p.MenuLineCount, 1) : 0;
+    const int rows = menuBar ? std::max(p.GetMenuLineCount(), 1) : 0;
     if (menuBar && y <= sysCaption + frame + rows * menuBar) return HTMENU;
     if (InSizeGrip(p, at)) return HTBOTTOMRIGHT;
     return HTCLIENT;
@@ -993,6 +993,11 @@ void SysCommand(TsSkinProvider& p, TMessage& m) {
 
 void TsSkinProvider::SetHotButton(int code, bool repaint) {
     if (!DrawNonClientArea || !Form || !Form->HandleAllocated()) return;
+    // A menu-line item the system left held down goes back to normal.
+    if (TMenuItem* tracked = TrackedMenuItem) {
+        TrackedMenuItem = nullptr;
+        RepaintMenuItem(tracked, TrackedMenuRect, 0);
+    }
     if (code == HotButton || (HotButton == -1 && code == 0)) return;
     SetButtonState(*this, HotButton, 0);
     if (repaint) RepaintButton(*this, HotButton);

@@ -79,6 +79,13 @@ bool AnyStateCommand(TsSkinProvider& p, TMessage& m) {
             if (!p.SkinData || !p.Form) return false;
             if (m.LParam) BackgroundInfo(p, *reinterpret_cast<TsBackgroundInfo*>(m.LParam));
             return true;
+        case scEndUpdate:
+            // A menu change that came inside the update is told again now.
+            if (p.SkinData && (p.SkinData->FlagsWord & kMenuChangePending) && p.Form && p.Form->HandleAllocated()) {
+                p.SkinData->FlagsWord &= static_cast<std::uint16_t>(~kMenuChangePending);
+                p.Form->Perform(CM_MENUCHANGED);
+            }
+            return false;
         case kClientOffsetQuery:
             if (!p.Form || !p.Form->HandleAllocated()) return false;
             m.Result = static_cast<LRESULT>(static_cast<std::uint32_t>(MAKELONG(p.ClientOffsetX(), p.ClientOffsetY())));
@@ -186,7 +193,7 @@ void ShrinkBorderHole(TsSkinProvider& p, const WINDOWPOS& wp) {
 void NCPaint(TsSkinProvider& p, TMessage& m) {
     if (!p.SystemMenu) p.PrepareForm();
     TsCommonData& d = *p.SkinData;
-    if (d.UpdateCount != 0 || (p.FormState & 0x200)) return;
+    if (d.UpdateCount != 0 || (d.FlagsWord & kMenuChangePending) || (p.FormState & 0x200)) return;
     if (IsIconic(Wnd(p))) d.BGChanged = true;
     if (p.AnimPending || !FormShowing(p) || p.IsLoading() || p.Form->IsLoading() || p.Form->IsDestroying() ||
         !p.SystemMenu)
@@ -205,6 +212,11 @@ void NCPaint(TsSkinProvider& p, TMessage& m) {
         // The border window covers the frame before the form gives it up
         // (nothing beneath is uncovered in between).
         BorderNCPaint(p);
+        {
+            TWindowDC dc(Wnd(p), TDCArea::Window);
+            TSavedDC saved(dc.Get());
+            PaintMenuStrip(p, dc.Get());
+        }
         if (regionDue) p.UpdateRegion(false);
         p.RegionLocked = false;
         m.Result = 0;
@@ -665,6 +677,7 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
         case WM_SYSCOLORCHANGE:
             // The menu line shows system colours where the skin has none.
             p.CallOldWndProc(m);
+            p.RefreshMainMenu();
             p.MenuLineCount = -1;
             p.SkinData->BGChanged = true;
             if (FormShowing(p) && p.DrawNonClientArea) p.RepaintNonClient();
@@ -685,6 +698,24 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
                 border->UpdateBorderWindow(true, 255);
             return true;
         }
+        case CM_MENUCHANGED:
+            // An item of the main menu changed: the bar is built again when
+            // passed on, and the menu line counted and composed afresh at
+            // the non-client paint that follows. An item added since the
+            // menu was made owner-drawn gets the painter's handlers first,
+            // so that the new bar shows it skinned.
+            p.MenuLineCount = -1;
+            if (p.SkinData->FlagsWord & kInBeginUpdate) {
+                p.SkinData->FlagsWord |= kMenuChangePending;
+            } else if (!(p.Form->ControlState() & csCreating) && FormShowing(p) && !p.PaintSuspended) {
+                p.FullRepaint = true;
+                p.SkinData->BGChanged = true;
+            }
+            if (TMainMenu* menu = p.Form->Menu(); menu && p.MenuSkinned)
+                if (TsSkinableMenus* painter = SkinableMenus(p.SkinData->GetSkinManager()); painter && painter->Active())
+                    painter->SetMainMenuSkinned(menu, p.DrawNonClientArea);
+            p.TrackedMenuItem = nullptr;
+            return false;
         case WM_SIZING:
             // The frame follows the size the drag has reached at once.
             p.CallOldWndProc(m);

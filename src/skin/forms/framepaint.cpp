@@ -277,6 +277,31 @@ void PaintFrameStrips(TsSkinProvider& p, HDC dc) {
         if (r.right > r.left && r.bottom > r.top) CopyBufferToDC(dc, r.left, r.top, cache, r);
 }
 
+void PaintMenuStrip(TsSkinProvider& p, HDC dc) {
+    if (!dc || !p.BorderForm || !p.Form || !p.Form->HandleAllocated() || !p.SkinData || !MenuLineShown(p)) return;
+    if (p.SkinData->BGChanged || !p.SkinData->CacheBmp) p.PaintNonClientCache();
+    if (!p.SkinData->CacheBmp) return;
+    const HWND wnd = p.Form->Handle();
+    // Between the system frame's sides, from the menu bar's first row
+    // down to the client area, at the cache's offsets of the window.
+    POINT client{0, 0};
+    ClientToScreen(wnd, &client);
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    const int b = GetBorderWidth(wnd, nullptr, false);
+    const int bottom = client.y - wr.top;
+    const int top = bottom - std::max(p.GetMenuLineCount(), 1) * p.HasMenuBar() - 1;
+    const RECT ext = p.GetExtBorderMargins();
+    const int dx = ExtendedBorderDiff(p.BorderForm) + ext.left;
+    const int dy = ExtendedTitleDiff(p.BorderForm) + ext.top + (p.UseSysCaption ? 4 : 0);
+    GdiFlush();
+    const PixelBuffer32& cache = p.SkinData->CacheBmp->Pixels();
+    const RECT from{b + dx, top + dy, WindowWidth(wnd) - b + dx, bottom + dy};
+    if (from.right > from.left && from.bottom > from.top && from.left >= 0 && from.top >= 0 &&
+        from.right <= cache.Width() && from.bottom <= cache.Height())
+        CopyBufferToDC(dc, b, top, cache, from);
+}
+
 void CopyButtonsBg(TsSkinProvider& p, bool whole) {
     if (!p.SkinData || !p.SkinData->CacheBmp || !p.Form->HandleAllocated()) return;
     const HWND wnd = p.Form->Handle();
@@ -372,7 +397,7 @@ void TsSkinProvider::PaintNonClientCache() {
             } else {
                 const int frame = FrameWidth(true);
                 const TColor colour = FormColor();
-                const int rows = HasMenuBar() ? std::max(MenuLineCount, 1) : 0;
+                const int rows = HasMenuBar() ? std::max(GetMenuLineCount(), 1) : 0;
                 if (!BorderForm)
                     FillRect32(cache, TRect{0, 0, cache.Width(), g.CaptionH + frame + rows * HasMenuBar() + 1},
                                colour);

@@ -14,6 +14,10 @@
 #include "skin/core/model/skinmodel.h"
 #include "skin/core/portable/pixels.h"
 
+namespace kova {
+class TCanvas;
+}
+
 namespace kova::skin {
 
 class TsSkinProvider;
@@ -30,6 +34,10 @@ bool CacheSizeChanged(TsSkinProvider& p);
 // from the cache into the window DC, the cache composed first when it is
 // stale or no longer the form's size: what a non-client paint shows.
 void PaintFrameStrips(TsSkinProvider& p, HDC dc);
+// With a border window, which shows the rest of the frame: the menu line's
+// rows from the cache into the window DC (the menu bar lies in the border
+// window's hole and the form shows it itself).
+void PaintMenuStrip(TsSkinProvider& p, HDC dc);
 // The clean caption strip right of the caption text, kept so that one
 // title button can be repainted without composing the cache again; and put
 // back under the buttons before they are laid out.

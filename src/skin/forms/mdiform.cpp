@@ -175,7 +175,7 @@ void PaintMDIArea(TsSkinProvider& p, int titleBottom, const RECT& ext, int frame
     Bitmap32& cache = p.SkinData->CacheBmp->Pixels();
     TWinControl* f = p.Form;
     const int bar = p.HasMenuBar();
-    const int rows = bar && MenuLineShown(p) ? std::max(p.MenuLineCount, 1) : 0;
+    const int rows = bar && MenuLineShown(p) ? std::max(p.GetMenuLineCount(), 1) : 0;
     const TRect r{AlignedControlsSize(f, alLeft, false) + frameWidth + ext.left,
                   AlignedControlsSize(f, alTop, false) + rows * bar + titleBottom + (bar ? 1 : 0),
                   cache.Width() - frameWidth - AlignedControlsSize(f, alRight, false) - ext.right,

@@ -36,7 +36,7 @@ void PaintMenuLine(TsSkinProvider& p, int titleBottom, const RECT& ext, int bws,
     const TsSkinModel& skin = manager->Model();
     TBitmap& cacheBmp = *p.SkinData->CacheBmp;
     Bitmap32& cache = cacheBmp.Pixels();
-    const int rows = std::max(p.MenuLineCount, 1);
+    const int rows = std::max(p.GetMenuLineCount(), 1);
     const int bar = p.HasMenuBar();
     const TRect line{ext.left, titleBottom, cache.Width() - ext.right, titleBottom + rows * bar + 1};
     int section = skin.IndexOfSection(p.MenuLineSkin());

@@ -25,6 +25,7 @@
 #include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mdiform.h"
+#include "skin/forms/skinmenus.h"
 #include "skin/forms/titlebuttons.h"
 
 namespace kova::skin {
@@ -780,6 +781,59 @@ bool TsSkinProvider::HasMenuLine() const {
 
 int TsSkinProvider::HasMenuBar() const { return HasMenuLine() ? GetSystemMetrics(SM_CYMENU) - 1 : 0; }
 
+int TsSkinProvider::GetMenuLineCount() {
+    if (MenuLineCount != -1) return MenuLineCount;
+    if (!Form || !Form->Menu() || !Form->HandleAllocated()) return 0;
+    const HWND wnd = Form->Handle();
+    if (IsIconic(wnd)) return 0;
+    const HMENU bar = GetMenu(wnd);
+    RECT first{};
+    if (!bar || !GetMenuItemRect(wnd, bar, 0, &first)) return 0;
+    // The rows between the first item's bottom and the client's top, each
+    // a bar row high less the line the rows share.
+    POINT client{0, 0};
+    ClientToScreen(wnd, &client);
+    const int step = std::max(GetSystemMetrics(SM_CYMENU) - 2, 1);
+    MenuLineCount = first.bottom < client.y ? 1 + (client.y - first.bottom) / step : 1;
+    return MenuLineCount;
+}
+
+bool TsSkinProvider::MainMenuHasVisibleItems() const {
+    if (!Form || Form->BorderStyle() == bsDialog || Form->FormStyle() == fsMDIChild || !Form->Menu()) return false;
+    for (TMenuItem* item : Form->Menu()->BarItems())
+        if (item->Visible()) return true;
+    return false;
+}
+
+bool TsSkinProvider::RefreshMainMenu() {
+    static bool refreshing = false;
+    if (refreshing || !Form || !Form->Menu() || Form->Menu()->Items()->Count() == 0) return false;
+    refreshing = true;
+    Form->Menu()->Items()->Items(0)->MenuChanged(true);
+    refreshing = false;
+    return true;
+}
+
+void TsSkinProvider::RepaintMenuItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state) {
+    if (!item || !MainMenuHasVisibleItems() || !SkinData->CacheBmp || SkinData->CacheBmp->Width() <= 0 ||
+        !Form->HandleAllocated())
+        return;
+    const std::vector<TMenuItem*> bar = Form->Menu()->BarItems();
+    if (std::find(bar.begin(), bar.end(), item) == bar.end() || !item->OnAdvancedDrawItem) return;
+    TBitmap& cache = *SkinData->CacheBmp;
+    item->OnAdvancedDrawItem.Handler(item, cache.Canvas(), rect, state | kMenuLineDrawState);
+    GdiFlush();
+    // The cache's place on the window: without a border window the two
+    // coincide; with one the cache has the shadow margins and the taller
+    // title around the window.
+    const RECT ext = GetExtBorderMargins();
+    const int dx = BorderForm ? ExtendedBorderDiff(BorderForm) + ext.left : 0;
+    const int dy = BorderForm ? ExtendedTitleDiff(BorderForm) + ext.top + (UseSysCaption ? 4 : 0) : 0;
+    TWindowDC dc(Form->Handle());
+    BitBlt(dc.Get(), rect.left - dx, rect.top - dy, rect.right - rect.left, rect.bottom - rect.top,
+           cache.Canvas()->Handle(), rect.left, rect.top, SRCCOPY);
+}
+
 bool TsSkinProvider::HasSizeGrip() const {
     return GripMode == gmRightBottom && Form && Form->HandleAllocated() && !IsZoomed(Form->Handle()) &&
            HasThickFrame(Form->Handle());
@@ -835,7 +889,7 @@ int TsSkinProvider::ClientOffsetX() {
 int TsSkinProvider::ClientOffsetY() {
     if (!BorderForm) return ClientOrigin(Form).y;
     const int bar = HasMenuBar();
-    const int rows = bar ? std::max(MenuLineCount, 1) : 0;
+    const int rows = bar ? std::max(GetMenuLineCount(), 1) : 0;
     return CaptionHeight(true) + rows * bar + GetExtBorderMargins().top + (bar ? 1 : 0);
 }
 
@@ -1134,7 +1188,7 @@ void TsSkinProvider::ShowMenuCover(bool full) {
     RECT r{};
     if (BorderForm) {
         const int b = GetBorderWidth(wnd, nullptr, false);
-        const int rows = std::max(MenuLineCount, 1), line = HasMenuBar();
+        const int rows = std::max(GetMenuLineCount(), 1), line = HasMenuBar();
         r.left = fr.left + b;
         r.right = fr.right - b;
         r.top = ClientOffsetY() + fr.top - (rows * line + 1) - GetExtBorderMargins().top - ExtendedTitleDiff(BorderForm);

@@ -208,6 +208,18 @@ public:
     void UpdateMDIForm(bool enable);
     void SetSysMenuStyle(bool enable);
     void UpdateMenus(bool skinned);
+    // The form's main menu bar built again from its items (as any change of
+    // an item does); false when there is none, or while it is being built.
+    bool RefreshMainMenu();
+    // One item of the menu line repainted in the state (odSelected: held
+    // down) into the cache at the rectangle (cache coordinates) and from
+    // there onto the window, leaving the rest of the frame alone.
+    void RepaintMenuItem(TMenuItem* item, const RECT& rect, TOwnerDrawState state);
+    // The bar item the system last drew held down (nullptr: none), with its
+    // rectangle in cache coordinates: put back to normal when the pointer
+    // comes back to the caption after its menu closed.
+    TMenuItem* TrackedMenuItem = nullptr;
+    RECT TrackedMenuRect{};
     void RemoveAdapter();
     void BroadcastToAdapter(TMessage& m);
     void InvalidateNonClient();
@@ -229,6 +241,14 @@ public:
     bool HasBorder() const;
     bool HasMenuLine() const;
     int HasMenuBar() const;
+    // The rows the form's menu bar takes now (it wraps on a narrow form),
+    // counted from where the system put the bar's first item and the
+    // client area; kept in MenuLineCount until the size or the menu
+    // changes. 0 without a bar or for a minimised form.
+    int GetMenuLineCount();
+    // One of the bar's items (an active MDI child's merged ones among
+    // them) shows.
+    bool MainMenuHasVisibleItems() const;
     bool HasSizeGrip() const;
     bool IsBigTitleButtons() const;
     bool IsPaintSuspended() const { return PaintSuspended; }

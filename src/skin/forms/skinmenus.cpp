@@ -1035,6 +1035,23 @@ void TsSkinableMenus::DrawBarItem(TMenuItem* item, TCanvas* canvas, const RECT& 
     }
     if (!item->Enabled()) DimOver(px, &c, at.x, at.y, 0.4);
     BitBlt(canvas->Handle(), rect.left, rect.top, w, h, tdc, 0, 0, SRCCOPY);
+    if ((state & kMenuLineDrawState) != kMenuLineDrawState) {
+        // Drawn by the system (held down, hot or back to normal): the
+        // cache takes the same look, so that a frame repainted meanwhile
+        // (the menu's loop activates and repaints) keeps it; an item left
+        // held down is remembered to be put back.
+        GdiFlush();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (at.x + x >= 0 && at.y + y >= 0 && at.x + x < c.Width() && at.y + y < c.Height())
+                    c.At(at.x + x, at.y + y) = px.At(x, y);
+        if (selected) {
+            provider->TrackedMenuItem = item;
+            provider->TrackedMenuRect = RECT{at.x, at.y, at.x + w, at.y + h};
+        } else if (provider->TrackedMenuItem == item) {
+            provider->TrackedMenuItem = nullptr;
+        }
+    }
 }
 
 }  // namespace kova::skin

@@ -382,7 +382,7 @@ void PaintMDIButtons(TsSkinProvider& p) {
     const RECT ext = p.GetExtBorderMargins();
     const int bar = p.HasMenuBar();
     const int bw = p.BorderForm ? 0 : GetBorderWidth(wnd, nullptr, true);
-    const int y = bw + p.CaptionHeight(true) + ext.top + (bar - h) / 2 + (std::max(p.MenuLineCount, 1) - 1) * bar;
+    const int y = bw + p.CaptionHeight(true) + ext.top + (bar - h) / 2 + (std::max(p.GetMenuLineCount(), 1) - 1) * bar;
     const int r = FormWidth(p) - GetBorderWidth(wnd, p.BorderForm, true) - ext.right;
     TsSkinProvider* child = MaximizedMDIChildProvider(p);
     TsSystemMenu* childMenu = child ? child->SystemMenu : nullptr;
