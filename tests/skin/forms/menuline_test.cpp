@@ -29,6 +29,7 @@
 #include "skin/forms/menuline.h"
 #include "skin/forms/mnuwnd.h"
 #include "skin/forms/provider.h"
+#include "openmenus.h"
 #include "skin/forms/skinmenus.h"
 
 namespace kova::skin::test {
@@ -132,27 +133,6 @@ TColor SectionMiddle(const TsSkinModel& skin, const char* section, int w, int h,
                                 return a.second < b.second;
                             })->first;
     return static_cast<TColor>(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-}
-
-// The visible popup-menu windows of this process.
-std::vector<HWND> OpenMenuWindows() {
-    std::vector<HWND> found;
-    for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (IsWindowVisible(w) && pid == GetCurrentProcessId()) found.push_back(w);
-    }
-    return found;
-}
-
-// Polls from a thread that is not the menu's (which runs the menu's loop).
-bool PollUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    const DWORD end = GetTickCount() + static_cast<DWORD>(timeoutMs);
-    while (!condition()) {
-        if (static_cast<int>(GetTickCount() - end) >= 0) return false;
-        Sleep(20);
-    }
-    return true;
 }
 
 const char* Named(bool ext) { return ext ? "with the border window" : "without the border window"; }

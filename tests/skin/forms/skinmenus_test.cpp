@@ -36,6 +36,7 @@
 #include "skin/forms/menuline.h"
 #include "skin/forms/mnuwnd.h"
 #include "skin/forms/provider.h"
+#include "openmenus.h"
 #include "../core/handlecheck.h"
 
 namespace kova::skin::test {
@@ -967,27 +968,6 @@ TShot Shoot(RECT r) {
         s.Pixels.push_back(static_cast<TColor>(((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16)));
     }
     return s;
-}
-
-// The visible popup-menu windows of this process, in the order found.
-std::vector<HWND> OpenMenuWindows() {
-    std::vector<HWND> found;
-    for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (IsWindowVisible(w) && pid == GetCurrentProcessId()) found.push_back(w);
-    }
-    return found;
-}
-
-// Polls from a thread that is not the menu's (which runs the menu's loop).
-bool PollUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    const DWORD end = GetTickCount() + static_cast<DWORD>(timeoutMs);
-    while (!condition()) {
-        if (static_cast<int>(GetTickCount() - end) >= 0) return false;
-        Sleep(20);
-    }
-    return true;
 }
 
 void SendMouseInput(POINT at, DWORD flags) {
