@@ -80,7 +80,8 @@ TMenu* TMenuItem::GetParentMenu() const {
 void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 
 void TMenuItem::MenuChanged(bool rebuild) {
-    if (TMenu* menu = GetParentMenu(); menu && !menu->IsDestroying()) menu->MenuChanged(rebuild);
+    if (TMenu* menu = GetParentMenu(); menu && !menu->IsDestroying() && !menu->ChangesHeld())
+        menu->MenuChanged(rebuild);
 }
 
 void TMenuItem::Insert(int index, TMenuItem* item) {

@@ -189,9 +189,31 @@ public:
     bool IsRightToLeft() const { return SysLocale().MiddleEast && BiDiMode != bdLeftToRight; }
     // One of the items changed (rebuild: in what the menu shows).
     virtual void MenuChanged(bool rebuild) { (void)rebuild; }
+    // Item changes made while held reach no one: for a caller that puts
+    // the same change into the shown menu itself (the items of a popup
+    // being opened, whose bar must not be built again under the system
+    // while it tracks it).
+    class TChangesHeld {
+    public:
+        explicit TChangesHeld(TMenu* menu) : menu_(menu) {
+            if (menu_) ++menu_->changesHeld_;
+        }
+        ~TChangesHeld() {
+            if (menu_) --menu_->changesHeld_;
+        }
+        TChangesHeld(const TChangesHeld&) = delete;
+        TChangesHeld& operator=(const TChangesHeld&) = delete;
+
+    private:
+        TMenu* menu_;
+    };
+    bool ChangesHeld() const { return changesHeld_ > 0; }
 
 protected:
     TMenuItem* items_;
+
+private:
+    int changesHeld_ = 0;
 };
 
 class TPopupMenu : public TMenu {

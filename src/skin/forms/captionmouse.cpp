@@ -884,6 +884,9 @@ bool InitMDIWindowMenu(TsSkinProvider& p, TMessage& m) {
     if (form->FormStyle() != fsMDIForm || HIWORD(m.LParam) || !windowMenu || !popup ||
         windowMenu->SubMenuHandle() != popup || form->MDIChildCount() == 0 || !form->Menu())
         return false;
+    // The popup is changed here directly: the menu's bar is not built
+    // again for these items (the system tracks the bar now).
+    const TMenu::TChangesHeld held(form->Menu());
     // The items made for the last opening go, from the popup and the menu.
     for (int i = windowMenu->Count() - 1; i >= 0; --i) {
         TMenuItem* item = windowMenu->Items(i);
