@@ -616,8 +616,11 @@ void TWinControl::CreateWnd() {
         g_nextControlId = g_nextControlId >= 0xFFF0 ? 100 : g_nextControlId + 1;
     }
     t_creating = this;
-    HWND h = mdiChild ? CreateMDIWindowA(p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y, p.Width,
-                                         p.Height, p.WndParent, inst, reinterpret_cast<LPARAM>(p.Param))
+    // Asked of the client by message, so that the client's own procedure
+    // (and whoever stands in front of it) sees the child being made.
+    MDICREATESTRUCTA mdi{p.WinClassName.c_str(), p.Caption.c_str(), inst, p.X, p.Y, p.Width, p.Height,
+                         p.Style, reinterpret_cast<LPARAM>(p.Param)};
+    HWND h = mdiChild ? reinterpret_cast<HWND>(SendMessageA(p.WndParent, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mdi)))
                       : CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y,
                                         p.Width, p.Height, p.WndParent, id, inst, p.Param);
     t_creating = nullptr;

@@ -880,6 +880,11 @@ void TacMDIWnd::WndProc(TMessage& m) {
             if (FormSkinData) FormSkinData->BGChanged = true;
             if (RepaintMainFrame) RepaintMainFrame();
             return;
+        case WM_MDICREATE:
+            if (ChildCreating) ChildCreating(true);
+            CallPrevWndProc(m);
+            if (life.Alive() && ChildCreating) ChildCreating(false);
+            return;
         case WM_MDITILE:
         case WM_MDICASCADE:
             CallPrevWndProc(m);

@@ -110,6 +110,9 @@ public:
     // title buttons follow the client's children); set by the one who
     // made the adapter.
     std::function<void()> RepaintMainFrame;
+    // A child is being made (true) and made (false): the system gives the
+    // maximised child's place to the new one before the new window exists.
+    std::function<void(bool)> ChildCreating;
 
     void WndProc(TMessage& m) override;
 

@@ -821,7 +821,7 @@ void MDIChildSysCommand(TsSkinProvider& p, TMessage& m) {
             return;
         }
         case SC_RESTORE: {
-            if (ChildCreatedMaximized) return;
+            if (WaitsToBeMaximized(p)) return;
             pass();
             if (!ProviderStillOnForm(wnd, &p)) return;
             p.SkinData->BGChanged = true;
@@ -848,13 +848,23 @@ void MDIChildSysCommand(TsSkinProvider& p, TMessage& m) {
             p.SkinData->BGChanged = true;
             RefreshMDIMainFrame(true);
             return;
-        case SC_MAXIMIZE:
+        case SC_MAXIMIZE: {
             MaxChildProvider = &p;
-            p.CallOldWndProc(m);
+            // The child is hidden (by its style, not the system's hide)
+            // while the system maximises it: its steps between (the frame
+            // at the old size, then at the new) do not show.
+            const LONG_PTR style = GetWindowLongPtrA(wnd, GWL_STYLE);
+            const bool visible = style & WS_VISIBLE;
+            if (visible) SetWindowLongPtrA(wnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+            pass();
+            if (visible && IsWindow(wnd))
+                SetWindowLongPtrA(wnd, GWL_STYLE, GetWindowLongPtrA(wnd, GWL_STYLE) | WS_VISIBLE);
             if (!ProviderStillOnForm(wnd, &p)) return;
-            RefreshMDIMainFrame(true);
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+            if (mdiAlive() && mdi->MDIForm) RefreshMDIMainFrame(true);
             if (p.SystemMenu) p.SystemMenu->RefreshItems(true);
             return;
+        }
         default:
             p.CallOldWndProc(m);
             if (ProviderStillOnForm(wnd, &p) && p.SystemMenu) p.SystemMenu->RefreshItems(true);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "framework/forms.h"
 #include "framework/handles.h"
@@ -201,6 +202,9 @@ void NCPaint(TsSkinProvider& p, TMessage& m) {
     if (!p.Adapter) p.CreateCtrlAdapter();
     TsSkinManager* manager = d.GetSkinManager();
     if (!d.CacheBmp && manager) p.UpdateBorderForm(manager->ExtendedBorders());
+    // A child made while the active one was maximised shows no frame
+    // until it is maximised itself (at its first paint).
+    if (WaitsToBeMaximized(p)) return;
     const bool regionDue = !p.RegionLocked && p.RegionChanged;
     if (regionDue && !p.BorderForm) {
         p.InitRegionRects();
@@ -231,6 +235,38 @@ void NCPaint(TsSkinProvider& p, TMessage& m) {
     m.Result = 0;
 }
 
+// The MDI main form's active child is maximised.
+bool ActiveChildMaximized() {
+    TsSkinProvider* mdi = MDIProvider;
+    if (!mdi || mdi->IsDestroying() || !mdi->Form || !mdi->Form->HandleAllocated()) return false;
+    TCustomForm* active = mdi->Form->ActiveMDIChild();
+    return active && active->HandleAllocated() && IsZoomed(active->Handle());
+}
+
+// A child's window is made: it was made while the active child was
+// maximised when that one is maximised now, or was when the client began
+// making it (the system gives the new child the place at once).
+void NoteChildMadeMaximized(TsSkinProvider& p) {
+    ChildCreatedMaximized = ActiveChildMaximized() || (ChildCreatedMaximized && !CreatedMaximizedChild);
+    CreatedMaximizedChild = ChildCreatedMaximized ? &p : nullptr;
+}
+
+// A child's activation changed: the main form's frame (its menu line with
+// a maximised child's icon and buttons) and the client under the children
+// are painted again.
+void ChildActivationReachesMainFrame() {
+    TsSkinProvider* mdi = MDIProvider;
+    if (!mdi || mdi->IsDestroying() || !mdi->MDIForm || !mdi->Form || mdi->Form->IsDestroying() ||
+        !mdi->Form->HandleAllocated())
+        return;
+    auto* frame = dynamic_cast<TsMDIForm*>(mdi->MDIForm.get());
+    if (!frame) return;
+    // Composed afresh and painted (the frame's WM_NCPAINT), then the
+    // client's edge.
+    frame->RepaintMainFrame();
+    if (const HWND client = mdi->Form->ClientHandle()) SendMessageA(client, WM_NCPAINT, 0, 0);
+}
+
 // Activation: the state and the frame follow at once, and the system's
 // activation handling runs without drawing its own frame (-1 in LParam).
 void NCActivate(TsSkinProvider& p, TMessage& m) {
@@ -250,6 +286,22 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
     p.CallOldWndProc(quiet);
     // Refusing would keep the form from losing the activation.
     m.Result = TRUE;
+    // A child's activation shows in the main form's frame too: a maximised
+    // child's icon and buttons sit in its menu line, drawn in the child's
+    // state.
+    if (p.Form->FormStyle() == fsMDIChild && FormShowing(p)) ChildActivationReachesMainFrame();
+    // With a maximised child the main form's frame is the child's frame
+    // too: active only while the child is (the system hands the frame's
+    // activation on to its active child while passing it on).
+    if (!(p.FormState & 0x80) && !(p.Form->ControlState() & csCreating))
+        if (TsSkinProvider* child = MenuLineMDIMaximized(p) ? MaximizedMDIChildProvider(p) : nullptr) {
+            const bool active = m.WParam != 0 && child->FormActive;
+            if (active != p.FormActive) {
+                p.FormActive = active;
+                p.MenuLineCount = -1;
+                p.SkinData->BGChanged = true;
+            }
+        }
     p.FormState &= ~0x8000;
     if (FormShowing(p)) {
         TMessage paint{WM_NCPAINT, 0, 0, 0};
@@ -409,13 +461,38 @@ bool EraseBackground(TsSkinProvider& p, TMessage& m) {
                              MaxChildProvider->Form->HandleAllocated() && IsZoomed(MaxChildProvider->Form->Handle());
     if (!d.RepaintsWithParent() || mdiMaxChild) {
         PaintToDC(p, dc);
-        ChildCreatedMaximized = false;
-        if (p.Form->FormStyle() == fsMDIChild) MaxChildProvider = &p;
+        const bool created = WaitsToBeMaximized(p);
+        if (created) ChildCreatedMaximized = false;
+        if (p.Form->FormStyle() == fsMDIChild) {
+            MaxChildProvider = &p;
+            // The new child is maximised once its paint is done (the
+            // main form's frame was held while it came up).
+            if (created) {
+                if (IsZoomed(Wnd(p)))
+                    RefreshMDIMainFrame(true);
+                else
+                    PostMessageA(Wnd(p), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            }
+        }
     } else if (!d.BGChanged && d.CacheBmp && dc) {
         CopyClientPart(p, dc);
         BroadcastToChildControls(p.Form);
     }
     return true;
+}
+
+// A child made while the active one was maximised, at its first paint:
+// maximised through its own provider, which makes it the main form's
+// maximised child. One the system has maximised already is only taken in
+// (a maximise command to a maximised child maximises the main form).
+void MaximizeCreatedChild(TsSkinProvider& p) {
+    const HWND wnd = Wnd(p);
+    if (!IsZoomed(wnd)) {
+        SendMessageA(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        return;
+    }
+    MaxChildProvider = &p;
+    RefreshMDIMainFrame(true);
 }
 
 // WM_PAINT of a skinned form. A background that follows the skin's
@@ -437,9 +514,9 @@ bool Paint(TsSkinProvider& p, TMessage& m) {
                 PaintFormContent(p, dc);
             }
         }
-        if (ChildCreatedMaximized) {
+        if (WaitsToBeMaximized(p)) {
             ChildCreatedMaximized = false;
-            if (p.Form->FormStyle() == fsMDIChild) SendMessageA(Wnd(p), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            if (p.Form->FormStyle() == fsMDIChild) MaximizeCreatedChild(p);
         }
     } else {
         // As above: a top-level form waits for nothing at its own paint (a
@@ -558,7 +635,18 @@ void PrepareCloseImage(TsSkinProvider& p) {
 // an earlier hide or minimise ends, and the frame is made anew. False: the
 // provider's own handling of the message goes on.
 bool ShowWindowMessage(TsSkinProvider& p, TMessage& m) {
-    if (p.Form->FormStyle() == fsMDIChild) return false;
+    if (p.Form->FormStyle() == fsMDIChild) {
+        if (!m.WParam) return false;
+        // A maximised child's icon and buttons come into the main form's
+        // menu line as it shows.
+        const HWND wnd = Wnd(p);
+        p.CallOldWndProc(m);
+        TsSkinProvider* mdi = MDIProvider;
+        if (ProviderStillOnForm(wnd, &p) && IsZoomed(wnd) && mdi && !mdi->IsDestroying() && mdi->Form &&
+            !mdi->Form->IsDestroying())
+            mdi->InvalidateNonClient();
+        return true;
+    }
     const HWND wnd = Wnd(p);
     if (m.WParam && m.LParam == 0) {
         if (p.BorderForm) p.BorderForm->Updating = false;
@@ -635,6 +723,31 @@ RECT ClientBeforeSizeChange(TsSkinProvider& p) {
     client.right -= (window.right - window.left) - p.LastWidth;
     client.bottom -= (window.bottom - window.top) - p.LastHeight;
     return client;
+}
+
+// A WM_SIZE that keeps the window's size (the system tells a maximised
+// child again when another child is activated or maximised).
+bool SizeUnchanged(TsSkinProvider& p) {
+    RECT window{};
+    GetWindowRect(Wnd(p), &window);
+    return !IsIconic(Wnd(p)) && p.LastWidth == window.right - window.left && p.LastHeight == window.bottom - window.top;
+}
+
+// The size stayed, but what lies around an MDI form may not have: the MDI
+// main form's frame shows a menu line that follows its children, and a
+// maximised child is the main form's frame's and client's content.
+void SizeKept(TsSkinProvider& p) {
+    if (!FormShowing(p) || FormAnimating) return;
+    const HWND wnd = Wnd(p);
+    if (p.Form->FormStyle() == fsMDIForm && p.SkinData->RepaintsWithParent()) {
+        p.RepaintNonClient();
+    } else if (p.Form->FormStyle() == fsMDIChild && IsZoomed(wnd)) {
+        TsSkinProvider* mdi = MDIProvider;
+        if (!mdi || mdi->IsDestroying()) return;
+        mdi->SkinData->BGChanged = true;
+        mdi->FullRepaint = true;
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+    }
 }
 
 void RememberSize(TsSkinProvider& p) {
@@ -824,6 +937,11 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
     if (FrameStateMessage(p, m)) return true;
     switch (m.Msg) {
         case WM_CREATE:
+            // A child made while the active one is maximised takes its
+            // maximised place: it shows no frame of its own until it is
+            // maximised through its own provider at its first paint, so
+            // that the main form's menu line takes its icon and buttons.
+            if (p.Form->FormStyle() == fsMDIChild) NoteChildMadeMaximized(p);
             // A form loaded from its description gets its window after the
             // skin: the frame is made skinned before the window first shows.
             p.CallOldWndProc(m);
@@ -962,6 +1080,7 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         case WM_SIZE: {
             const RECT before = ClientBeforeSizeChange(p);
+            const bool sameSize = SizeUnchanged(p);
             RememberSize(p);
             InvalidateSizeDependentClient(p, m, before);
             p.TempBmp.reset();
@@ -978,6 +1097,7 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
                 p.UpdateRegion(false);
                 p.RepaintNonClient();
             }
+            if (sameSize) SizeKept(p);
             return true;
         }
         case WM_WINDOWPOSCHANGING:
@@ -1058,6 +1178,17 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         default:
             return false;
+    }
+}
+
+void MDIChildCreating(bool before) {
+    if (before) {
+        // Whose it is, its window's creation tells.
+        ChildCreatedMaximized = ActiveChildMaximized();
+        CreatedMaximizedChild = nullptr;
+    } else if (!CreatedMaximizedChild) {
+        // No skinned child took it.
+        ChildCreatedMaximized = false;
     }
 }
 

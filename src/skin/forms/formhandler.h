@@ -52,6 +52,10 @@ POINT WindowOrigin(TsSkinProvider& p);
 // cache.
 void RefreshMDIMainFrame(bool repaint);
 
+// The MDI client makes a child (`before`) or has made it: whether the
+// active child was maximised is noted for the new child's first paint.
+void MDIChildCreating(bool before);
+
 // Snapping: the position moved onto the edge when it lies closer to it
 // than the buffer (strictly); size is what lies between the position and
 // the edge that snaps.

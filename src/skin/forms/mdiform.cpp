@@ -39,6 +39,7 @@ void TsMDIForm::AttachClientAdapter() {
     MDIAdapter->FormSkinData = SkinProvider->SkinData.get();
     MDIAdapter->FormProvider = SkinProvider;
     MDIAdapter->RepaintMainFrame = [this] { RepaintMainFrame(); };
+    MDIAdapter->ChildCreating = [](bool before) { MDIChildCreating(before); };
     // The form's image gets the MDI area under the client only with the
     // adapter there: an image composed before it is out of date.
     SkinProvider->SkinData->BGChanged = true;

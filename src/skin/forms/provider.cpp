@@ -34,6 +34,7 @@ TsSkinProvider* MDIProvider = nullptr;
 TsSkinProvider* MaxChildProvider = nullptr;
 bool ButtonPressed = false;
 bool ChildCreatedMaximized = false;
+const TsSkinProvider* CreatedMaximizedChild = nullptr;
 
 namespace {
 

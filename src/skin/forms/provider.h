@@ -373,11 +373,17 @@ protected:
 
 // The provider of the application's MDI main form, the provider whose MDI
 // child was last maximised or activated, a title button held down, an MDI
-// child made while the active one was maximised.
+// child made while the active one was maximised (and that child's provider:
+// only it waits for its first paint; the others, the one the system
+// restores meanwhile among them, paint on).
 extern TsSkinProvider* MDIProvider;
 extern TsSkinProvider* MaxChildProvider;
 extern bool ButtonPressed;
 extern bool ChildCreatedMaximized;
+extern const TsSkinProvider* CreatedMaximizedChild;
+
+// `p` is the child made while the active one was maximised, not yet painted.
+inline bool WaitsToBeMaximized(const TsSkinProvider& p) { return ChildCreatedMaximized && CreatedMaximizedChild == &p; }
 
 // The form's client area as its window shows it now, children included,
 // painted opaque into a picture of the border window's layout (the cache's)

@@ -1015,3 +1015,206 @@ TEST(SkinnedMDIForms, TheWindowMenuListsTheChildrenAndActivatesTheOneChosen) {
 }
 
 }  // namespace kova::skin::test
+
+namespace kova::skin::test {
+namespace {
+
+// Points of the main form's caption band (window coordinates) in its
+// middle: past the caption text, left of the title buttons.
+std::vector<TColor> MainCaptionOnScreen(SkinnedMDI& f) {
+    RECT wr{};
+    GetWindowRect(f.wnd(), &wr);
+    const int y = f.pm->CaptionHeight(true) / 2 + GetSystemMetrics(SM_CYFRAME) / 2;
+    std::vector<TColor> c;
+    for (int x = (wr.right - wr.left) / 2 - 30; x < (wr.right - wr.left) / 2 + 30; x += 10)
+        c.push_back(ScreenPixel(f.OnScreen(POINT{x, y})));
+    return c;
+}
+
+// The screen's pixels over a rectangle in the main form's window
+// coordinates.
+std::vector<TColor> ScreenPixels(const SkinnedMDI& f, const RECT& r) {
+    const POINT origin = f.OnScreen(POINT{0, 0});
+    TWindowDC screen(nullptr);
+    std::vector<TColor> c;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            c.push_back(static_cast<TColor>(GetPixel(screen.Get(), origin.x + x, origin.y + y)));
+    return c;
+}
+
+// The screen over a maximised child's client (its middle) shows the
+// child's own picture there.
+int ChildClientDifferences(TForm* child) {
+    auto* pc = dynamic_cast<TsSkinProvider*>(ProviderOfForm(child));
+    EXPECT_NE(pc, nullptr);
+    if (!pc || !pc->SkinData->CacheBmp) return -1;
+    RECT wr{};
+    GetWindowRect(child->Handle(), &wr);
+    TWindowDC screen(nullptr);
+    int differences = 0;
+    for (int dy = 20; dy < 60; dy += 8)
+        for (int dx = 20; dx < 120; dx += 8) {
+            const int x = pc->ClientOffsetX() + dx, y = pc->ClientOffsetY() + dy;
+            // A plain background is the form's colour, any other the
+            // client part of its picture.
+            const TColor expected =
+                pc->SkinData->RepaintsWithParent() ? CachePixel(*pc, x, y) : static_cast<TColor>(ColorToRGB(pc->FormColor()));
+            if (static_cast<TColor>(GetPixel(screen.Get(), wr.left + x, wr.top + y)) != expected) ++differences;
+        }
+    return differences;
+}
+
+}  // namespace
+
+// With a child maximised the main form's frame is the child's too: another
+// window of the application clicked makes the main form's caption and the
+// child's buttons in its menu line inactive, a click back into the child
+// active again; the next child activated takes the maximised place, and the menu line on the screen is the main
+// form's fresh image in each state.
+TEST(SkinnedMDIForms, TheMainFrameFollowsItsMaximisedChildsActivation) {
+    Manager mg;
+    SkinnedMDI f;
+    f.Maximize(f.b);
+    ASSERT_TRUE(MenuLineMDIMaximized(*f.pm));
+    RedrawWindow(f.wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    PumpFor(50);
+    ASSERT_TRUE(f.pm->FormActive);
+    const std::vector<TColor> active = MainCaptionOnScreen(f);
+    const RECT close = f.pm->MDICloseButton.Rect;
+    const std::vector<TColor> activeButton = ScreenPixels(f, close);
+    EXPECT_EQ(MenuLineDifferences(f), 0);
+
+    auto* other = TCustomForm::Create<TForm>(Application());
+    other->SetBounds(660, 120, 220, 160);
+    other->SetCaption("Other");
+    other->Show();
+    PumpFor(50);
+    RECT orr{};
+    GetWindowRect(other->Handle(), &orr);
+    ASSERT_TRUE(kova::test::MouseClick(Center(orr)));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other->Handle(); }, 2000));
+    PumpFor(100);
+    EXPECT_FALSE(f.pm->FormActive);
+    EXPECT_NE(MainCaptionOnScreen(f), active) << "the main form's caption stays active";
+    EXPECT_EQ(MenuLineDifferences(f), 0) << "the menu line is not the inactive frame's";
+    EXPECT_NE(ScreenPixels(f, close), activeButton) << "the child's close button stays active";
+
+    // Back by a click into the maximised child.
+    RECT cr{};
+    GetWindowRect(f.client(), &cr);
+    ASSERT_TRUE(kova::test::MouseClick(Center(cr)));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == f.wnd(); }, 2000));
+    PumpFor(100);
+    EXPECT_TRUE(f.pm->FormActive);
+    EXPECT_EQ(MainCaptionOnScreen(f), active);
+    EXPECT_EQ(MenuLineDifferences(f), 0);
+    EXPECT_EQ(ScreenPixels(f, close), activeButton);
+
+    // The next child (as the keyboard's Ctrl+F6 asks the client) is
+    // maximised in B's place; the main frame stays active with its buttons.
+    SendMessageA(f.client(), WM_MDINEXT, reinterpret_cast<WPARAM>(f.b->Handle()), 0);
+    ASSERT_TRUE(WaitUntil([&] { return f.main->ActiveMDIChild() == f.a; }, 2000)) << "A not activated";
+    PumpFor(100);
+    EXPECT_TRUE(IsZoomed(f.a->Handle()));
+    EXPECT_FALSE(IsZoomed(f.b->Handle()));
+    EXPECT_EQ(MaximizedMDIChild(*f.pm), f.a);
+    EXPECT_TRUE(f.pm->FormActive);
+    EXPECT_EQ(MainCaptionOnScreen(f), active);
+    EXPECT_EQ(MenuLineDifferences(f), 0);
+    EXPECT_EQ(ScreenPixels(f, close), activeButton);
+    EXPECT_EQ(ChildClientDifferences(f.a), 0) << "the maximised child's client is not its own picture";
+    other->Free();
+    kova::test::PumpMessages();
+}
+
+// A child made while the active one is maximised comes up maximised in its
+// place (the one before restored behind it, the main form as it was): its
+// icon and buttons in the main form's menu line, its client on the screen;
+// its restore button in the menu line, clicked, restores it.
+TEST(SkinnedMDIForms, AChildMadeWhileOneIsMaximisedComesUpMaximised) {
+    Manager mg;
+    SkinnedMDI f;
+    f.Maximize(f.b);
+    ASSERT_TRUE(MenuLineMDIMaximized(*f.pm));
+    RECT mainBefore{};
+    GetWindowRect(f.wnd(), &mainBefore);
+
+    auto* c = TCustomForm::Create<TForm>(Application());
+    c->SetFormStyle(fsMDIChild);
+    c->SetCaption("C");
+    c->SetBounds(30, 30, 220, 160);
+    auto* pc = new TsSkinProvider(c);
+    c->Show();
+    ASSERT_TRUE(WaitUntil([&] { return !ChildCreatedMaximized; }, 2000)) << "the new child never painted";
+    PumpFor(100);
+    EXPECT_TRUE(IsZoomed(c->Handle()));
+    EXPECT_TRUE(IsWindowVisible(c->Handle()));
+    EXPECT_FALSE(IsZoomed(f.b->Handle()));
+    EXPECT_FALSE(IsZoomed(f.wnd())) << "the main form was maximised";
+    RECT mainAfter{};
+    GetWindowRect(f.wnd(), &mainAfter);
+    EXPECT_TRUE(EqualRect(&mainBefore, &mainAfter));
+    EXPECT_EQ(f.main->ActiveMDIChild(), c);
+    EXPECT_EQ(MaximizedMDIChild(*f.pm), c);
+    EXPECT_EQ(MaxChildProvider, pc);
+    const RECT buttons[] = {f.pm->MDIMinButton.Rect, f.pm->MDIRestoreButton.Rect, f.pm->MDICloseButton.Rect};
+    for (const RECT& r : buttons) EXPECT_GT(ScreenPixelsOtherThan(f, r, kMenuLine), 0) << "no button on the screen";
+    EXPECT_EQ(MenuLineDifferences(f), 0);
+    EXPECT_EQ(ChildClientDifferences(c), 0) << "the new child's client is not its own picture";
+
+    const POINT restore = f.OnScreen(Center(f.pm->MDIRestoreButton.Rect));
+    ASSERT_EQ(f.HitTest(restore), kMDIRestoreHit);
+    ASSERT_TRUE(kova::test::MouseClick(restore));
+    EXPECT_TRUE(WaitUntil([&] { return !IsZoomed(c->Handle()); }, 2000)) << "not restored";
+    PumpFor(100);
+    EXPECT_FALSE(MenuLineMDIMaximized(*f.pm));
+    for (const RECT& r : buttons) EXPECT_EQ(ScreenPixelsOtherThan(f, r, kMenuLine), 0) << "a button is left";
+    c->Free();
+    kova::test::PumpMessages();
+}
+
+// A child maximised by its own title button or by a double click on its
+// caption (the child hidden by its style while the system maximises it)
+// ends maximised and shown: its client on the screen is its own picture,
+// the main form's menu line its fresh image with the child's buttons, and
+// the child's style visible again.
+TEST(SkinnedMDIForms, AMaximiseByTheChildsOwnFrameEndsMaximisedAndShown) {
+    const struct {
+        const char* what;
+        bool doubleClick;
+    } cases[] = {{"maximise button", false}, {"caption double click", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Manager mg;
+        SkinnedMDI f;
+        auto* pb = dynamic_cast<TsSkinProvider*>(ProviderOfForm(f.b));
+        ASSERT_NE(pb, nullptr);
+        RECT r{};
+        GetWindowRect(f.b->Handle(), &r);
+        if (k.doubleClick) {
+            const POINT at{r.left + 60, r.top + pb->CaptionHeight(true) / 2 + GetSystemMetrics(SM_CYFRAME) / 2};
+            ASSERT_EQ(SendMessageA(f.b->Handle(), WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), HTCAPTION);
+            ASSERT_TRUE(kova::test::MouseDoubleClick(at));
+        } else {
+            const POINT max = Center(pb->MaxButton.Rect);
+            ASSERT_TRUE(kova::test::MouseClick(POINT{r.left + max.x, r.top + max.y}));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(f.b->Handle()) != FALSE; }, 2000)) << "not maximised";
+        PumpFor(100);
+        EXPECT_TRUE(GetWindowLongPtrA(f.b->Handle(), GWL_STYLE) & WS_VISIBLE);
+        EXPECT_TRUE(IsWindowVisible(f.b->Handle()));
+        EXPECT_FALSE(IsZoomed(f.wnd()));
+        EXPECT_EQ(MaxChildProvider, pb);
+        EXPECT_TRUE(MenuLineMDIMaximized(*f.pm));
+        RECT cr{};
+        GetWindowRect(f.client(), &cr);
+        EXPECT_EQ(WindowFromPoint(Center(cr)), f.b->Handle());
+        EXPECT_EQ(ChildClientDifferences(f.b), 0) << "the child's client is not its own picture";
+        const RECT buttons[] = {f.pm->MDIMinButton.Rect, f.pm->MDIRestoreButton.Rect, f.pm->MDICloseButton.Rect};
+        for (const RECT& b : buttons) EXPECT_GT(ScreenPixelsOtherThan(f, b, kMenuLine), 0) << "no button";
+        EXPECT_EQ(MenuLineDifferences(f), 0);
+    }
+}
+
+}  // namespace kova::skin::test
