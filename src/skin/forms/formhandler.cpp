@@ -1111,6 +1111,16 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return false;
         case WM_WINDOWPOSCHANGED:
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                wp && (wp->flags & SWP_HIDEWINDOW) && !p.Animating && p.SkinData->CacheBmp && !IsIconic(Wnd(p)) &&
+                SkinChanging == scsAnimated && Application()->MainForm() == p.Form) {
+                // The main form hidden while a skin change animates it (to
+                // the notification area): a show prepared meanwhile is left
+                // to the restore animation, which shows it again.
+                if (TsSkinManager* manager = p.SkinData->GetSkinManager();
+                    manager && manager->Model().AnimEffects.Minimizing.Active)
+                    p.AnimPending = false;
+            }
+            if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
                 wp && (wp->flags & SWP_HIDEWINDOW) && (p.FormState & kStateHiding)) {
                 p.CallOldWndProc(m);
                 RunHideAnimation(p);

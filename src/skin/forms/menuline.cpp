@@ -1,6 +1,7 @@
 #include "skin/forms/menuline.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/forms.h"
 #include "framework/menus.h"
@@ -69,27 +70,63 @@ void PaintMenuLine(TsSkinProvider& p, int titleBottom, const RECT& ext, int bws,
     const int dx = ExtendedBorderDiff(p.BorderForm) - wr.left + ext.left;
     const int dy = ExtendedTitleDiff(p.BorderForm) - wr.top + ext.top + (p.UseSysCaption ? 4 : 0);
     GdiFlush();
-    TCanvas* canvas = cacheBmp.Canvas();
     // A maximised MDI child's system menu takes the bar's first place (its
-    // buttons the last ones, after the items). The bar's items are the
-    // form's with the active MDI child's merged in, in the bar's order.
-    int pos = MaximizedMDIChild(p) ? 1 : 0;
-    for (TMenuItem* item : p.Form->Menu()->BarItems()) {
-        if (!item->Visible()) continue;
-        RECT r{};
-        if (GetMenuItemRect(wnd, menu, static_cast<UINT>(pos), &r)) {
-            OffsetRect(&r, dx, dy);
-            // The item's own handler when it has one; otherwise the painter
-            // draws it straight away (hooking the menu again here would
-            // change the bar inside this paint).
-            if (item->OnAdvancedDrawItem)
-                item->OnAdvancedDrawItem.Handler(item, canvas, r, kMenuLineDrawState);
-            else
-                painter->DrawBarItem(item, canvas, r, kMenuLineDrawState);
-            GdiFlush();
+    // buttons the last ones, after the items).
+    TMenuLineWalk walk{wnd, menu, dx, dy, cacheBmp.Canvas(), painter, MaximizedMDIChild(p) ? 1 : 0,
+                       p.Form->Menu()->Merged()};
+    // The form's own items in order; where the group changes, the child's
+    // items of the groups up to it come first, and take the place of the
+    // form's items of their own group.
+    TMenuItem* own = p.Form->Menu()->Items();
+    bool started = false, replaced = false;
+    int group = 0;
+    for (int i = 0; i < own->Count(); ++i) {
+        TMenuItem* item = own->Items(i);
+        if (!started || item->GroupIndex() != group) {
+            started = true;
+            group = item->GroupIndex();
+            replaced = DrawMergedMenuItems(walk, group);
         }
-        ++pos;
+        if (!replaced) walk.Draw(item);
     }
+    // The child's items past the form's last group.
+    DrawMergedMenuItems(walk, std::numeric_limits<int>::max());
+}
+
+void TMenuLineWalk::Draw(TMenuItem* item) {
+    // Hidden items are not on the bar.
+    if (!item->Visible()) return;
+    RECT r{};
+    if (GetMenuItemRect(Wnd, Menu, static_cast<UINT>(Pos), &r)) {
+        OffsetRect(&r, Dx, Dy);
+        // The item's own handler when it has one; otherwise the painter
+        // draws it straight away (hooking the menu again here would change
+        // the bar inside this paint).
+        if (item->OnAdvancedDrawItem)
+            item->OnAdvancedDrawItem.Handler(item, Canvas, r, kMenuLineDrawState);
+        else
+            Painter->DrawBarItem(item, Canvas, r, kMenuLineDrawState);
+        GdiFlush();
+    }
+    ++Pos;
+}
+
+bool DrawMergedMenuItems(TMenuLineWalk& walk, int group) {
+    if (!walk.Merged) return false;
+    TMenuItem* root = walk.Merged->Items();
+    bool takesPlace = false;
+    // The bar holds the child's items of a group in their own order, each
+    // where the form's items of lower or equal groups end.
+    for (int k = 0; k < root->Count(); ++k)
+        if (root->Items(k)->GroupIndex() == group) takesPlace = true;
+    while (walk.NextMerged < root->Count()) {
+        TMenuItem* item = root->Items(walk.NextMerged);
+        if (item->GroupIndex() > group) break;
+        walk.Draw(item);
+        walk.LastGroup = item->GroupIndex();
+        ++walk.NextMerged;
+    }
+    return takesPlace;
 }
 
 void TsSkinProvider::UpdateMenus(bool skinned) {

@@ -553,6 +553,14 @@ void TsSkinProvider::SkinRefreshed() {
     else
         static_cast<TacCtrlAdapter*>(Adapter.get())->AdaptChildren(nullptr);
     if (DrawNonClientArea) UpdateScrollAdapter();
+    // Menus made or changed since the skin was applied (a popup menu the
+    // program made and pops itself, a main menu rebuilt) are hooked now, and
+    // the bar is built again with its rows counted anew.
+    MenuLineCount = -1;
+    if (TsSkinManager* manager = Manager(); manager && !manager->IsLoading()) {
+        RefreshMainMenu();
+        UpdateMenus(Skinned());
+    }
     RegionChanged = true;
     if (DrawNonClientArea && Skinned()) {
         InitRegionRects();
@@ -672,7 +680,13 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
                 UpdateBorderForm(ExtBordersWanted());
             }
             formProc_.CallPrevious(m);
-            if (AnimPending) RunShowAnimation();
+            if (AnimPending)
+                RunShowAnimation();
+            else if (Form->Showing() && DrawNonClientArea && Skinned() && Form->HandleAllocated())
+                // Shown without an animation: the client and its controls
+                // paint afresh from the skin at once (their last picture may
+                // be of the skin they had when the form was hidden).
+                RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
             if (!Form->Showing()) return;
             AnnounceToSkinEditor();
             // A child shown maximised puts its icon and buttons into the

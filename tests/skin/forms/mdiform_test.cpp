@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/menus.h"
+#include "skin/controls/adapters.h"
 #include "skin/controls/editwnd.h"
 #include "skin/core/formimages.h"
 #include "skin/core/model/internalskins.h"
@@ -103,6 +106,15 @@ TColor PixelColor(TBitmap& bitmap, int x, int y) {
 }
 
 TColor CachePixel(TsSkinProvider& p, int x, int y) { return PixelColor(*p.SkinData->CacheBmp, x, y); }
+
+// The item at a place of a bar (one with a drop-down too).
+TMenuItem* BarItemAt(HMENU bar, int pos) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID;
+    if (!GetMenuItemInfoA(bar, static_cast<UINT>(pos), TRUE, &info)) return nullptr;
+    return TMenuItem::FindByCommand(info.wID);
+}
 
 POINT Center(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -377,6 +389,90 @@ TEST(SkinnedMDIForms, AChildsMergedMenuIsDrawnOnTheMenuLine) {
             if (CachePixel(*f.pm, x, y) != kMenuLine) ++drawn;
     EXPECT_GT(drawn, 0) << "the merged item is not on the menu line";
     c->Free();
+}
+
+// A maximised child whose menu holds items of two groups around the main
+// form's, one of them in a group of the main form's (whose item it takes
+// the place of): the menu line shows them all in GroupIndex order, each
+// item's caption drawn in its own place on the screen (captions of very
+// different widths, so that an item drawn in another's place shows).
+TEST(SkinnedMDIForms, MergedItemsOfTwoGroupsShowInGroupOrderOnTheScreen) {
+    Manager mg;
+    SkinnedMDI f;
+    TMainMenu* own = f.main->Menu();
+    // The main form's: File, Window (group 0), then View (2) and Help (4).
+    auto add = [](TMainMenu* menu, const char* caption, int group) {
+        auto* item = new TMenuItem(menu);
+        item->SetCaption(caption);
+        item->SetGroupIndex(group);
+        menu->Items()->Add(item);
+        return item;
+    };
+    TMenuItem* view = add(own, "View", 2);
+    TMenuItem* help = add(own, "WWWWWWWWW", 4);
+    auto* c = TCustomForm::Create<TForm>(Application());
+    c->SetFormStyle(fsMDIChild);
+    auto* childBar = new TMainMenu(c);
+    TMenuItem* wide = add(childBar, "WWWWWWWWWWWWWW", 1);
+    TMenuItem* narrow = add(childBar, "ii", 2);
+    TMenuItem* middle = add(childBar, "MMMMMM", 3);
+    c->SetMenu(childBar);
+    new TsSkinProvider(c);
+    c->Show();
+    f.Maximize(c);
+    ASSERT_TRUE(MenuLineMDIMaximized(*f.pm));
+    SetForegroundWindow(f.wnd());
+    SetCursorPos(5, 5);
+    RedrawWindow(f.wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(150);
+    const HMENU bar = GetMenu(f.wnd());
+    TMenuItem* file = own->Items()->Items(0);
+    TMenuItem* window = own->Items()->Items(1);
+    // After the child's system menu: group 0, 1, 2 (the child's in place of
+    // View), 3, 4.
+    const std::vector<TMenuItem*> expected{file, window, wide, narrow, middle, help};
+    TGdiObject<HFONT> font = GetNonClientFont(3);
+    TWindowDC screen(nullptr);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const int pos = static_cast<int>(k) + 1;
+        SCOPED_TRACE(expected[k]->Caption());
+        ASSERT_EQ(BarItemAt(bar, pos), expected[k]);
+        RECT item{};
+        ASSERT_TRUE(GetMenuItemRect(f.wnd(), bar, static_cast<UINT>(pos), &item));
+        // The ink's columns inside the item (its border left out), against
+        // the colour seen most there.
+        std::map<TColor, int> seen;
+        for (int y = item.top + 3; y < item.bottom - 3; ++y)
+            for (int x = item.left + 3; x < item.right - 3; ++x) ++seen[static_cast<TColor>(GetPixel(screen.Get(), x, y))];
+        const TColor ground = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+                                  return a.second < b.second;
+                              })->first;
+        int first = item.right, last = item.left - 1;
+        for (int y = item.top + 3; y < item.bottom - 3; ++y)
+            for (int x = item.left + 3; x < item.right - 3; ++x)
+                if (static_cast<TColor>(GetPixel(screen.Get(), x, y)) != ground) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        ASSERT_LE(first, last) << "no caption is drawn at place " << pos;
+        SIZE extent{};
+        {
+            TSelection sel(screen.Get(), font.Get());
+            const std::string& text = expected[k]->Caption();
+            GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+        }
+        const int ink = last - first + 1;
+        EXPECT_NEAR(ink, extent.cx, 4) << "place " << pos << " shows a caption of another width";
+        // Centred in its own place, not running past it.
+        EXPECT_NEAR(first - item.left, item.right - 1 - last, 3);
+    }
+    // The main form's View gave its place to the child's group-2 item.
+    for (int pos = 0; pos < GetMenuItemCount(bar); ++pos)
+        EXPECT_NE(BarItemAt(bar, pos), view);
+    c->Free();
+    PumpFor(60);
+    view->Free();
+    help->Free();
 }
 
 // The picture the animations take of an MDI main form shows its client's

@@ -20,6 +20,7 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/menus.h"
+#include "framework/stdctrls.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/skinmanager.h"
@@ -304,6 +305,65 @@ TEST_P(MenuLine, SkinSwitchKeepsTheMenuLinePainted) {
         EXPECT_EQ(MostSeen(RECT{edit.right + 4, edit.top + 3, edit.right + 60, edit.bottom - 3}),
                   SectionMiddle(skin, "MENULINE", 60, 18, 0));
     }
+}
+
+// A popup menu the program makes after the skin was applied, and pops
+// itself from a button, opens skinned once the skin is refreshed (here by
+// a change of the skin's hue), with no activation of the form in between.
+TEST(MenuLineRefresh, APopupMenuMadeLaterOpensSkinnedAfterASkinRefresh) {
+    SetCursorPos(5, 5);
+    kova::test::WaitUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 1000);
+    Manager mg(false);
+    MenuForm f({"File", "Edit"}, 360);
+    SetForegroundWindow(f.Wnd());
+    kova::test::WaitUntil([&] { return GetForegroundWindow() == f.Wnd(); }, 2000);
+    auto* popup = new TPopupMenu(f.form);
+    for (const char* caption : {"Copy", "Paste"}) {
+        auto* item = new TMenuItem(popup);
+        item->SetCaption(caption);
+        popup->Items()->Add(item);
+    }
+    auto* button = new TButton(f.form);
+    button->SetBounds(20, 20, 140, 30);
+    button->SetParent(f.form);
+    button->SetCaption("Actions");
+    button->OnClick = [&](TObject*) {
+        RECT r{};
+        GetWindowRect(button->Handle(), &r);
+        popup->Popup(r.left, r.bottom);
+    };
+    mg.m->SetHueOffset(30);
+    f.Settle();
+    ASSERT_EQ(GetForegroundWindow(), f.Wnd());
+    TColor row = clNone;
+    std::string failure;
+    std::thread user([&] {
+        HWND menu = nullptr;
+        if (!PollUntil([&] { return (menu = OpenMenuWindows().empty() ? nullptr : OpenMenuWindows().front()); },
+                       10000)) {
+            failure = "the click opened no menu";
+            return;
+        }
+        Sleep(300);
+        const HMENU h = reinterpret_cast<HMENU>(SendMessageA(menu, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        RECT first{};
+        GetMenuItemRect(nullptr, h, 0, &first);
+        row = MostSeen(Inside(first));
+        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    RECT b{};
+    GetWindowRect(button->Handle(), &b);
+    const POINT at{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    INPUT in[2] = {kova::test::MouseInputAt(at, MOUSEEVENTF_LEFTDOWN), kova::test::MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+    ASSERT_EQ(SendInput(2, in, sizeof(INPUT)), 2u);
+    kova::test::PumpFor(400);
+    kova::test::WaitUntil([] { return OpenMenuWindows().empty(); }, 10000);
+    user.join();
+    ASSERT_EQ(failure, "");
+    SetCursorPos(5, 5);
+    EXPECT_NE(row, clNone);
+    EXPECT_NE(row, static_cast<TColor>(GetSysColor(COLOR_MENU))) << "the popup menu opened unskinned";
+    EXPECT_NE(row, static_cast<TColor>(GetSysColor(COLOR_HIGHLIGHT))) << "the popup menu opened unskinned";
 }
 
 }  // namespace kova::skin::test
