@@ -691,6 +691,12 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
             inherited();
             if (!PointInMargin(lpScreen, true)) m.Result = HTBORDER;
             return;
+        case WM_NCMOUSELEAVE:
+            // The mouse left a dialog's button lit here (it tracks the
+            // leave on this window): the dialog lets it go unless held.
+            if (Dialog) SendMessageA(OwnerHandle, WM_NCMOUSELEAVE, 0, 0);
+            inherited();
+            return;
         case WM_NCMOUSEMOVE: {
             const int code = HitTest(lpScreen);
             m.Result = code;

@@ -1035,8 +1035,10 @@ void TacDialogWnd::SetHotButton(int code, bool repaint) {
     HotButton = code;
     if (TacDialogTitleButton* b = ButtonOf(code)) {
         b->State = 1;
-        // The hot look goes when the mouse leaves the window.
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, WindowHandle, 0};
+        // The hot look goes when the mouse leaves the window the button
+        // lies on: with a border window that one (the mouse is not on the
+        // dialog, which would hear at once that it was left).
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, FadeButtonWindow(), 0};
         TrackMouseEvent(&track);
     }
     pressed_ = false;

@@ -995,9 +995,12 @@ bool BorderShowsButton(const FrameRecorder& rec, TacDialogWnd* d, const TacDialo
     for (int y = 0; y < e.Height(); ++y)
         for (int x = 0; x < e.Width(); ++x)
             wrong += (f->Pixels.At(r.left + x, r.top + y) & 0xFFFFFF) != (e.At(x, y) & 0xFFFFFF);
+    // Pushed where the border window lies now.
+    const RECT at = WindowRectOf(BorderWindowOf(d));
+    const bool placed = f->Pos.x == at.left && f->Pos.y == at.top;
     why = std::string(image) + " in state " + std::to_string(state) + ": " + std::to_string(wrong) +
-          " pixels differ (button state " + std::to_string(b.State) + ")";
-    return wrong == 0;
+          " pixels differ (button state " + std::to_string(b.State) + ")" + (placed ? "" : ", pushed elsewhere");
+    return wrong == 0 && placed;
 }
 
 UINT HoverTime() {
