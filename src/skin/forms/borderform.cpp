@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "framework/handles.h"
 #include "skin/core/animations.h"
@@ -415,10 +416,16 @@ int BorderHitCode(TacBorderForm* border, WPARAM code, LPARAM screenPoint) {
 
 int TacSkinBorderForm::TitleButtonAt(POINT at) {
     if (Dialog) {
-        // A dialog has its close button and perhaps help (its buttons'
-        // rectangles lie in its cache too).
+        // The dialog's shown buttons counted from the right as it lays them
+        // out (their rectangles lie in its cache, the border window's
+        // coordinates): close, maximise, minimise (also while minimised),
+        // help.
         if (PtInRect(&Dialog->CloseButton.Rect, at)) return 1;
-        if ((Dialog->ExStyle & WS_EX_CONTEXTHELP) && PtInRect(&Dialog->HelpButton.Rect, at)) return 2;
+        int n = 1;
+        if (Dialog->HasStyle(WS_MAXIMIZEBOX) && (++n, PtInRect(&Dialog->MaxButton.Rect, at))) return n;
+        if ((Dialog->HasStyle(WS_MINIMIZEBOX) || IsIconic(OwnerHandle)) && (++n, PtInRect(&Dialog->MinButton.Rect, at)))
+            return n;
+        if ((Dialog->ExStyle & WS_EX_CONTEXTHELP) && (++n, PtInRect(&Dialog->HelpButton.Rect, at))) return n;
         return 0;
     }
     if (!Provider) return 0;
@@ -433,14 +440,18 @@ int TacSkinBorderForm::HitTest(POINT screen) {
         if (!IsWindowEnabled(OwnerHandle)) return -1;
         RECT wr;
         GetWindowRect(Wnd(), &wr);
-        switch (TitleButtonAt(POINT{screen.x - wr.left, screen.y - wr.top})) {
-            case 1:
-                return HTCLOSE;
-            case 2:
-                return HTHELP;
-            default:
-                return FrameHitTest(screen);
-        }
+        // Each number stands for the button the dialog laid out there; a
+        // button acts as it does without a border window.
+        const bool maxBox = Dialog->HasStyle(WS_MAXIMIZEBOX);
+        const bool minShown = Dialog->HasStyle(WS_MINIMIZEBOX) || IsIconic(OwnerHandle);
+        std::vector<const TacDialogTitleButton*> shown{&Dialog->CloseButton};
+        if (maxBox) shown.push_back(&Dialog->MaxButton);
+        if (minShown) shown.push_back(&Dialog->MinButton);
+        if (Dialog->ExStyle & WS_EX_CONTEXTHELP) shown.push_back(&Dialog->HelpButton);
+        const int n = TitleButtonAt(POINT{screen.x - wr.left, screen.y - wr.top});
+        if (n >= 1 && n <= static_cast<int>(shown.size()))
+            return static_cast<int>(Dialog->TitleButtonHitCode(*shown[static_cast<std::size_t>(n - 1)]));
+        return FrameHitTest(screen);
     }
     TsSkinProvider& p = *Provider;
     if (p.OnExtHitTest) {
@@ -679,6 +690,12 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
             lastHitValid_ = true;
             inherited();
             if (!PointInMargin(lpScreen, true)) m.Result = HTBORDER;
+            return;
+        case WM_NCMOUSELEAVE:
+            // The mouse left a dialog's button lit here (it tracks the
+            // leave on this window): the dialog lets it go unless held.
+            if (Dialog) SendMessageA(OwnerHandle, WM_NCMOUSELEAVE, 0, 0);
+            inherited();
             return;
         case WM_NCMOUSEMOVE: {
             const int code = HitTest(lpScreen);

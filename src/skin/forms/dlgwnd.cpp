@@ -479,7 +479,10 @@ void TacDialogWnd::PaintTitleButtons(const TsSkinModel& model, int width) {
         if (!mask) continue;
         const int iw = ImageWidthOfMask(*mask), ih = ImageHeightOfMask(*mask);
         int top = (BorderForm ? m.top : bw) + (captionH - ih) / 2;
-        if (big && sd.BIVAlign == 1 && s.Button != &HelpButton) top = m.top + (BorderForm ? sd.BITopMargin : 0);
+        // Top-aligned buttons of a maximised dialog with a border window sit
+        // a little lower: its caption's top edge lies beyond the screen.
+        if (big && sd.BIVAlign == 1 && s.Button != &HelpButton)
+            top = m.top + (BorderForm ? sd.BITopMargin + (IsZoomed(WindowHandle) ? 3 : 0) : 0);
         s.Button->Rect = RECT{x - iw, top, x, top + ih};
         left = x - iw;
         x -= iw + gap;
@@ -1010,18 +1013,19 @@ LRESULT TacDialogWnd::HitTest(POINT screen, LRESULT systemAnswer) {
         return systemAnswer;
     }
     if (x < bw + GetSystemMetrics(SM_CXSMICON)) return HTSYSMENU;
+    for (TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton})
+        if (b->Rect.right > b->Rect.left && x >= b->Rect.left && x < b->Rect.right) return TitleButtonHitCode(*b);
+    return HTCAPTION;
+}
+
+LRESULT TacDialogWnd::TitleButtonHitCode(const TacDialogTitleButton& b) const {
     // A button that cannot act now is caption: it neither lights nor
     // presses, and a drag there moves the dialog.
-    const bool iconic = IsIconic(WindowHandle) != 0;
-    for (TacDialogTitleButton* b : {&CloseButton, &MaxButton, &MinButton, &HelpButton}) {
-        if (b->Rect.right <= b->Rect.left || x < b->Rect.left || x >= b->Rect.right) continue;
-        if (b == &CloseButton) return (Style & WS_SYSMENU) ? HTCLOSE : HTCAPTION;
-        if (b == &MaxButton) return CanMaximize() || CanRestore() ? HTMAXBUTTON : HTCAPTION;
-        if (b == &MinButton)
-            return CanMinimize() || (iconic && HasStyle(WS_MAXIMIZEBOX)) ? HTMINBUTTON : HTCAPTION;
-        return b->HitCode;
-    }
-    return HTCAPTION;
+    if (&b == &CloseButton) return (Style & WS_SYSMENU) ? HTCLOSE : HTCAPTION;
+    if (&b == &MaxButton) return CanMaximize() || CanRestore() ? HTMAXBUTTON : HTCAPTION;
+    if (&b == &MinButton)
+        return CanMinimize() || (IsIconic(WindowHandle) && HasStyle(WS_MAXIMIZEBOX)) ? HTMINBUTTON : HTCAPTION;
+    return HTHELP;
 }
 
 void TacDialogWnd::SetHotButton(int code, bool repaint) {
@@ -1031,8 +1035,10 @@ void TacDialogWnd::SetHotButton(int code, bool repaint) {
     HotButton = code;
     if (TacDialogTitleButton* b = ButtonOf(code)) {
         b->State = 1;
-        // The hot look goes when the mouse leaves the window.
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, WindowHandle, 0};
+        // The hot look goes when the mouse leaves the window the button
+        // lies on: with a border window that one (the mouse is not on the
+        // dialog, which would hear at once that it was left).
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, FadeButtonWindow(), 0};
         TrackMouseEvent(&track);
     }
     pressed_ = false;

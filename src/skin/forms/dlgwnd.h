@@ -148,6 +148,10 @@ public:
     // The hit code at a screen point inside the caption band, or the
     // system's answer `systemAnswer` outside it.
     LRESULT HitTest(POINT screen, LRESULT systemAnswer);
+    // The hit code of a shown title button under the mouse: a button that
+    // cannot act now (by CanMaximize, CanRestore, CanMinimize) is caption,
+    // with or without a border window.
+    LRESULT TitleButtonHitCode(const TacDialogTitleButton& b) const;
     void SetHotButton(int code, bool repaint);
     void SetPressedButton(int code);
     // One button (by hit code) painted anew in its state, alone: into the

@@ -947,3 +947,228 @@ TEST_F(DialogCaptionTest, TheDialogAnswersItsChildrenAndTheManager) {
 }
 
 }  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+namespace {
+
+HWND BorderWindowOf(TacDialogWnd* d) {
+    return d && d->BorderForm && d->BorderForm->AForm && d->BorderForm->AForm->HandleAllocated()
+               ? d->BorderForm->AForm->Handle()
+               : nullptr;
+}
+
+// The last picture handed to the border window that carried the button
+// (pushed alone, or the whole picture).
+const TFrame* LastFrameWith(const FrameRecorder& rec, HWND border, const RECT& button) {
+    for (auto f = rec.frames.rbegin(); f != rec.frames.rend(); ++f) {
+        if (f->Wnd != border || f->Pixels.Width() < button.right || f->Pixels.Height() < button.bottom) continue;
+        if (!f->HasDirty || EqualRect(&f->Dirty, &button)) return &*f;
+    }
+    return nullptr;
+}
+
+// A title button's picture in the border window's last picture against
+// the button's image drawn by the test, in `state`, on the caption as the
+// dialog painted it without buttons.
+bool BorderShowsButton(const FrameRecorder& rec, TacDialogWnd* d, const TacDialogTitleButton& b, const char* image,
+                       int state, std::string& why) {
+    const TsSkinModel& model = d->CommonData->GetSkinManager()->Model();
+    const int index = model.IndexOfMask(model.ConstData().GlobalInfo, "GLOBALINFO", image);
+    const RECT r = b.Rect;
+    const TFrame* f = LastFrameWith(rec, BorderWindowOf(d), r);
+    if (!model.MaskIndexValid(index) || !f || !d->CaptionCopy || r.right <= r.left || r.bottom > d->CaptionCopy->Height()) {
+        why = std::string(image) + ": no image, no button or no picture of it pushed";
+        return false;
+    }
+    GdiFlush();
+    const PixelBuffer32& band = d->CaptionCopy->Pixels();
+    TBitmap expected(r.right - r.left, r.bottom - r.top);
+    Bitmap32& e = expected.Pixels();
+    for (int y = 0; y < e.Height(); ++y)
+        for (int x = 0; x < e.Width(); ++x) e.At(x, y) = band.At(r.left + x, r.top + y);
+    TsParentImageInfo bg;
+    bg.Bmp = &e;
+    bg.Ready = true;
+    DrawMaskState(e, TPoint{0, 0}, state, d->Active ? 1 : 2, model.Masks()[static_cast<std::size_t>(index)], bg);
+    int wrong = 0;
+    for (int y = 0; y < e.Height(); ++y)
+        for (int x = 0; x < e.Width(); ++x)
+            wrong += (f->Pixels.At(r.left + x, r.top + y) & 0xFFFFFF) != (e.At(x, y) & 0xFFFFFF);
+    // Pushed where the border window lies now.
+    const RECT at = WindowRectOf(BorderWindowOf(d));
+    const bool placed = f->Pos.x == at.left && f->Pos.y == at.top;
+    why = std::string(image) + " in state " + std::to_string(state) + ": " + std::to_string(wrong) +
+          " pixels differ (button state " + std::to_string(b.State) + ")" + (placed ? "" : ", pushed elsewhere");
+    return wrong == 0 && placed;
+}
+
+UINT HoverTime() {
+    UINT ms = 400;
+    SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &ms, 0);
+    return ms;
+}
+
+// The screen point of a button's middle (its rectangle lies in the border
+// window's picture).
+POINT OnBorderButton(TacDialogWnd* d, const TacDialogTitleButton& b) {
+    return CentreOnScreen(BorderWindowOf(d), b.Rect);
+}
+
+}  // namespace
+
+// With extended borders a sizeable dialog's maximise, restore and minimise
+// buttons, which lie in its border window, act as they do without one
+// (real mouse): each lights under the mouse and shows pressed while held,
+// in the pictures handed to the border window; released, the maximise
+// button maximises, the restore picture it then shows restores, and the
+// minimise button minimises. A dialog whose fixed frame cannot maximise
+// keeps its maximise button dark under the mouse (caption), while its
+// minimise button lights.
+TEST_F(DialogCaptionTest, TheTitleButtonsOfADialogWithABorderWindowActAsWithoutOne) {
+    manager->SetSkinName("Linen (internal)");
+    // The states are pushed to the border window, not faded in windows of
+    // their own.
+    manager->Model().Effects.AllowGlowing = false;
+    manager->SetExtendedBorders(true);
+    std::string why;
+    {
+        SCOPED_TRACE("sizeable");
+        const HWND dialog = ShowDialog("Bordered buttons", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                       WS_MAXIMIZEBOX | WS_MINIMIZEBOX, 380, 260, 320, 220);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(BorderWindowOf(d), nullptr);
+        const RECT normal = WindowRectOf(dialog);
+        const POINT away{normal.left - 60, normal.bottom + 60};
+        FrameRecorder rec;
+        SendMessageA(dialog, SkinCommandMessage, SkinCommand(scRefresh, 0), 0);
+        kova::test::PumpFor(80);
+        // Lit, pressed, released: each of the three buttons in turn.
+        struct Step {
+            TacDialogTitleButton* Button;
+            const char* Image;
+            std::function<bool()> Done;
+        } steps[] = {
+            {&d->MaxButton, "BICONMAX", [&] { return IsZoomed(dialog) != FALSE; }},
+            {&d->MaxButton, "BICONNORM", [&] { return !IsZoomed(dialog) && !IsIconic(dialog); }},
+            {&d->MinButton, "BICONMIN", [&] { return IsIconic(dialog) != FALSE; }},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.Image);
+            ASSERT_TRUE(kova::test::MouseMove(away));
+            // The border window's picture shows the button's new image at
+            // its new place before the mouse goes there.
+            ASSERT_TRUE(kova::test::WaitUntil([&] { return BorderShowsButton(rec, d, *s.Button, s.Image, 0, why); },
+                                              3000))
+                << why;
+            const POINT on = OnBorderButton(d, *s.Button);
+            ASSERT_EQ(WindowFromPoint(on), BorderWindowOf(d));
+            ASSERT_TRUE(kova::test::MouseMove(on));
+            ASSERT_TRUE(kova::test::WaitUntil([&] { return s.Button->State == 1; }, 3000)) << "not lit";
+            EXPECT_TRUE(BorderShowsButton(rec, d, *s.Button, s.Image, 1, why)) << why;
+            // It stays lit while the mouse rests on it (longer than the
+            // system's hover time, after which it reports a window left).
+            kova::test::PumpFor(2 * static_cast<int>(HoverTime()));
+            ASSERT_EQ(s.Button->State, 1) << "went dark under the resting mouse";
+            ASSERT_TRUE(kova::test::MouseDown(on));
+            ASSERT_TRUE(kova::test::WaitUntil([&] { return s.Button->State == 2; }, 3000)) << "not pressed";
+            EXPECT_TRUE(BorderShowsButton(rec, d, *s.Button, s.Image, 2, why)) << why;
+            ASSERT_TRUE(kova::test::MouseUp(on));
+            ASSERT_TRUE(kova::test::WaitUntil(s.Done, 3000)) << "the button did not act";
+        }
+        ShowWindow(dialog, SW_RESTORE);
+        kova::test::PumpFor(80);
+        const RECT back = WindowRectOf(dialog);
+        EXPECT_TRUE(EqualRect(&back, &normal));
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
+    {
+        SCOPED_TRACE("fixed frame");
+        const HWND dialog = ShowDialog("Bordered fixed", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
+                                       WS_MAXIMIZEBOX | WS_MINIMIZEBOX, 380, 260, 320, 220);
+        TacDialogWnd* d = AdapterOf(dialog);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(BorderWindowOf(d), nullptr);
+        ASSERT_FALSE(d->CanMaximize());
+        ASSERT_GT(d->MaxButton.Rect.right, d->MaxButton.Rect.left);
+        ASSERT_TRUE(kova::test::MouseMove(OnBorderButton(d, d->MaxButton)));
+        kova::test::PumpFor(120);
+        EXPECT_EQ(d->MaxButton.State, 0) << "a button that cannot act lit";
+        EXPECT_EQ(d->HotButton, 0);
+        ASSERT_TRUE(kova::test::MouseMove(OnBorderButton(d, d->MinButton)));
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return d->MinButton.State == 1; }, 3000)) << "the minimise button dark";
+        DestroyWindow(dialog);
+        kova::test::PumpMessages();
+    }
+}
+
+// A skin whose buttons stand at the caption's top (BIVALIGN 1, Linen's
+// art otherwise): a maximised dialog with a border window shows its close
+// button 3 pixels lower in its border window's picture than the same
+// dialog not maximised.
+TEST_F(DialogCaptionTest, TopAlignedButtonsOfAMaximisedBorderedDialogLieThreePixelsLower) {
+    const std::filesystem::path folder = std::filesystem::path(root) / "Top aligned";
+    skinart::Palette p = skinart::kLinen;
+    p.name = "Top aligned";
+    skinart::WriteSkin(p, folder);
+    std::string text;
+    {
+        std::ifstream in(folder / "Options.dat", std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t global = text.find("[GLOBALINFO]\r\n");
+    ASSERT_NE(global, std::string::npos);
+    text.insert(global + 14, "BIVALIGN=1\r\n");
+    std::ofstream(folder / "Options.dat", std::ios::binary) << text;
+    manager->SetSkinName("Top aligned");
+    ASSERT_EQ(manager->SkinName(), "Top aligned");
+    ASSERT_EQ(manager->Model().SkinData().BIVAlign, 1);
+    manager->SetExtendedBorders(true);
+    const HWND dialog = ShowDialog("Top aligned", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX,
+                                   380, 260, 320, 220);
+    TacDialogWnd* d = AdapterOf(dialog);
+    ASSERT_NE(d, nullptr);
+    const HWND border = BorderWindowOf(d);
+    ASSERT_NE(border, nullptr);
+    FrameRecorder rec;
+    // The top row of the close button's ink in the last whole picture
+    // pushed: where it differs from the caption painted without buttons.
+    const auto inkTop = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const TFrame* whole = nullptr;
+        for (const TFrame& f : rec.frames)
+            if (f.Wnd == border && !f.HasDirty) whole = &f;
+        const RECT b = d->CloseButton.Rect;
+        if (!whole || !d->CaptionCopy || b.right <= b.left) {
+            ADD_FAILURE() << "no picture of the button";
+            return -1;
+        }
+        GdiFlush();
+        const PixelBuffer32& band = d->CaptionCopy->Pixels();
+        if (whole->Pixels.Width() != band.Width() || whole->Pixels.Height() < band.Height() || b.right > band.Width()) {
+            ADD_FAILURE() << "a picture of another size than the caption's";
+            return -1;
+        }
+        for (int y = 0; y < band.Height(); ++y)
+            for (int x = b.left; x < b.right; ++x)
+                if ((whole->Pixels.At(x, y) & 0xFFFFFF) != (band.At(x, y) & 0xFFFFFF)) return y;
+        ADD_FAILURE() << "no ink of the button";
+        return -1;
+    };
+    // Pictures pushed anew for each state.
+    SendMessageA(dialog, SkinCommandMessage, SkinCommand(scRefresh, 0), 0);
+    kova::test::PumpFor(80);
+    const int normal = inkTop("not maximised");
+    EXPECT_GE(normal, d->GetExtBorderMargins().top + manager->Model().SkinData().BITopMargin);
+    rec.frames.clear();
+    ShowWindow(dialog, SW_MAXIMIZE);
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return IsZoomed(dialog) && !rec.For(border).empty(); }, 3000));
+    kova::test::PumpFor(80);
+    EXPECT_EQ(inkTop("maximised"), normal + 3);
+    ShowWindow(dialog, SW_RESTORE);
+    kova::test::PumpFor(80);
+}
+
+}  // namespace kova::skin::test
