@@ -213,8 +213,10 @@ void TStringGrid::SetScrollBars(TScrollStyle s) {
     // The bars and the frame change in place: a grid paints its own cells,
     // so nothing of the native window needs making anew. The rows and
     // columns scrolled to stay.
-    ShowScrollBar(handle_, SB_VERT, ShowsVert());
-    ShowScrollBar(handle_, SB_HORZ, ShowsHorz());
+    // A bar is shown only with something to scroll, as the system shows
+    // one for a range larger than its page.
+    ShowScrollBar(handle_, SB_VERT, ShowsVert() && rowCount_ - fixedRows_ > VisibleRows());
+    ShowScrollBar(handle_, SB_HORZ, ShowsHorz() && colCount_ - fixedCols_ > VisibleCols());
     SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     UpdateScrollBar();
     Invalidate();
