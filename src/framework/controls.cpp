@@ -663,6 +663,13 @@ void TWinControl::DestroyHandle() { DestroyWnd(); }
 
 void TWinControl::RecreateWnd() {
     if (!handle_) return;
+    recreatePending_ = true;
+    Perform(CM_RECREATEWND);
+}
+
+void TWinControl::DoRecreateWnd() {
+    recreatePending_ = false;
+    if (!handle_) return;
     // A form's window is made hidden and shown by Show; one that was on
     // screen shows again in its new window, and keeps the activation it had.
     const bool shown = IsWindowVisible(handle_) != FALSE;
@@ -912,6 +919,7 @@ void TWinControl::SetVisible(bool v) {
         SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (v ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
         Perform(CM_SHOWINGCHANGED);
+        if (v && recreatePending_ && handle_) Perform(CM_RECREATEWND);
     }
 }
 
@@ -1044,6 +1052,10 @@ void TWinControl::WndProc(TMessage& m) {
 
 void TWinControl::HandleMessage(TMessage& m) {
     switch (m.Msg) {
+        case CM_RECREATEWND:
+            DoRecreateWnd();
+            m.Result = 0;
+            return;
         case WM_COMMAND:
             if (m.LParam) {
                 ReflectToChild(m, reinterpret_cast<HWND>(m.LParam));

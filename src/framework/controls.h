@@ -276,7 +276,11 @@ public:
     void HandleNeeded() { Handle(); }
     // Destroys the window (kept state is reapplied when it is made again).
     void DestroyHandle();
+    // Asks for the window to be made anew through CM_RECREATEWND, which
+    // does it; a handler that swallows the message makes it wait: the
+    // window is then made anew when the control is next shown.
     void RecreateWnd();
+    bool RecreatePending() const { return recreatePending_; }
     // A native window to act as parent when there is no parent control.
     HWND ParentWindow() const { return parentWindow_; }
     void SetParentWindow(HWND w);
@@ -331,6 +335,8 @@ protected:
     // After the window exists: font, text, children.
     virtual void CreateHandleDone();
     virtual void DestroyWnd();
+    // Makes the window anew now, keeping it shown when it was.
+    void DoRecreateWnd();
     // Uses a native window class (EDIT, BUTTON ...) under the framework
     // class name; the native procedure becomes DefaultHandler's target.
     void CreateSubClass(TCreateParams& p, const char* nativeClass);
@@ -362,6 +368,7 @@ protected:
     TColor colorBrushColor_ = clNone;
     HFONT windowFont_ = nullptr;  // the last font the window was given (WM_SETFONT)
     bool focused_ = false;        // between its WM_SETFOCUS and WM_KILLFOCUS
+    bool recreatePending_ = false;  // asked for and not done yet
 
 private:
     static void DefineProps(TPropList& L);

@@ -36,6 +36,8 @@ void TStringGrid::DefineProps(TPropList& L) {
               "goRowSizing", "goColSizing", "goRowMoving", "goColMoving", "goEditing", "goTabs", "goRowSelect",
               "goAlwaysShowEditor", "goThumbTracking"},
              &TStringGrid::Options, &TStringGrid::SetOptions)
+        .Enum("ScrollBars", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}, &TStringGrid::ScrollBars,
+              &TStringGrid::SetScrollBars)
         .Bool("DefaultDrawing", &TStringGrid::DefaultDrawing, &TStringGrid::SetDefaultDrawing)
         .Color("FixedColor", &TStringGrid::FixedColor, &TStringGrid::SetFixedColor)
         .Color("SelectionColor", &TStringGrid::SelectionColor, &TStringGrid::SetSelectionColor)
@@ -47,7 +49,8 @@ void TStringGrid::DefineProps(TPropList& L) {
 
 void TStringGrid::CreateParams(TCreateParams& p) {
     TCustomControl::CreateParams(p);
-    p.Style |= WS_VSCROLL;
+    if (ShowsVert()) p.Style |= WS_VSCROLL;
+    if (ShowsHorz()) p.Style |= WS_HSCROLL;
     p.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -59,6 +62,7 @@ void TStringGrid::ResizeCells() {
     col_ = std::clamp(col_, std::min(fixedCols_, colCount_ - 1), std::max(0, colCount_ - 1));
     row_ = std::clamp(row_, std::min(fixedRows_, rowCount_ - 1), std::max(0, rowCount_ - 1));
     topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
+    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, colCount_ - 1));
     UpdateScrollBar();
     Invalidate();
 }
@@ -84,6 +88,7 @@ void TStringGrid::SetFixedRows(int n) {
 void TStringGrid::SetDefaultColWidth(int w) {
     defColWidth_ = std::max(0, w);
     colWidths_.assign(static_cast<size_t>(colCount_), defColWidth_);
+    UpdateScrollBar();
     Invalidate();
 }
 void TStringGrid::SetDefaultRowHeight(int h) {
@@ -98,6 +103,7 @@ int TStringGrid::ColWidths(int c) const {
 void TStringGrid::SetColWidths(int c, int w) {
     if (c < 0 || c >= colCount_) return;
     colWidths_[static_cast<size_t>(c)] = std::max(0, w);
+    UpdateScrollBar();
     Invalidate();
 }
 int TStringGrid::RowHeights(int r) const {
@@ -128,9 +134,14 @@ void TStringGrid::SetCells(int c, int r, const std::string& s) {
 }
 
 RECT TStringGrid::CellRect(int c, int r) const {
-    if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_ || (r >= fixedRows_ && r < topRow_)) return RECT{0, 0, 0, 0};
+    if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_ || (r >= fixedRows_ && r < topRow_) ||
+        (c >= fixedCols_ && c < leftCol_))
+        return RECT{0, 0, 0, 0};
     int x = 0;
-    for (int i = 0; i < c; ++i) x += colWidths_[static_cast<size_t>(i)] + 1;
+    for (int i = 0; i < c; ++i) {
+        if (i >= fixedCols_ && i < leftCol_) continue;
+        x += colWidths_[static_cast<size_t>(i)] + 1;
+    }
     int y = 0;
     for (int i = 0; i < r; ++i) {
         if (i >= fixedRows_ && i < topRow_) continue;
@@ -165,12 +176,60 @@ int TStringGrid::VisibleRows() const {
     return std::max(1, n);
 }
 
+int TStringGrid::VisibleCols() const {
+    RECT cr = ClientRect();
+    int x = 0;
+    for (int i = 0; i < fixedCols_; ++i) x += colWidths_[static_cast<size_t>(i)] + 1;
+    int n = 0;
+    for (int i = leftCol_; i < colCount_; ++i) {
+        x += colWidths_[static_cast<size_t>(i)] + 1;
+        if (x > cr.right) break;
+        ++n;
+    }
+    return std::max(1, n);
+}
+
+// A bar the grid does not show keeps no range: the system would show it.
 void TStringGrid::UpdateScrollBar() {
     if (!handle_) return;
-    int scrollable = rowCount_ - fixedRows_;
-    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, scrollable - 1),
-                  static_cast<UINT>(VisibleRows()), topRow_ - fixedRows_, 0};
-    SetScrollInfo(handle_, SB_VERT, &si, TRUE);
+    if (ShowsVert()) {
+        int scrollable = rowCount_ - fixedRows_;
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, scrollable - 1),
+                      static_cast<UINT>(VisibleRows()), topRow_ - fixedRows_, 0};
+        SetScrollInfo(handle_, SB_VERT, &si, TRUE);
+    }
+    if (ShowsHorz()) {
+        int scrollable = colCount_ - fixedCols_;
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, scrollable - 1),
+                      static_cast<UINT>(VisibleCols()), leftCol_ - fixedCols_, 0};
+        SetScrollInfo(handle_, SB_HORZ, &si, TRUE);
+    }
+}
+
+void TStringGrid::SetScrollBars(TScrollStyle s) {
+    if (s == scrollBars_) return;
+    scrollBars_ = s;
+    if (!handle_) return;
+    // The bars and the frame change in place: a grid paints its own cells,
+    // so nothing of the native window needs making anew. The rows and
+    // columns scrolled to stay.
+    // A bar is shown only with something to scroll, as the system shows
+    // one for a range larger than its page.
+    ShowScrollBar(handle_, SB_VERT, ShowsVert() && rowCount_ - fixedRows_ > VisibleRows());
+    ShowScrollBar(handle_, SB_HORZ, ShowsHorz() && colCount_ - fixedCols_ > VisibleCols());
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TStringGrid::SetLeftCol(int c) {
+    int maxLeft = std::max(fixedCols_, colCount_ - VisibleCols());
+    c = std::clamp(c, fixedCols_, maxLeft);
+    if (c == leftCol_) return;
+    HideEditor(true);
+    leftCol_ = c;
+    UpdateScrollBar();
+    Invalidate();
 }
 
 void TStringGrid::SetTopRow(int r) {
@@ -194,6 +253,8 @@ void TStringGrid::FocusCell(int c, int r) {
     row_ = r;
     if (row_ < topRow_) SetTopRow(row_);
     else if (row_ >= topRow_ + VisibleRows()) SetTopRow(row_ - VisibleRows() + 1);
+    if (col_ < leftCol_) SetLeftCol(col_);
+    else if (col_ >= leftCol_ + VisibleCols()) SetLeftCol(col_ - VisibleCols() + 1);
     Invalidate();
 }
 
@@ -253,6 +314,7 @@ void TStringGrid::Paint() {
     for (int r = 0; r < rowCount_; ++r) {
         if (r >= fixedRows_ && r < topRow_) continue;
         for (int c = 0; c < colCount_; ++c) {
+            if (c >= fixedCols_ && c < leftCol_) continue;
             RECT rc = CellRect(c, r);
             if (rc.top > cr.bottom) break;
             bool fixed = c < fixedCols_ || r < fixedRows_;
@@ -351,6 +413,21 @@ void TStringGrid::HandleMessage(TMessage& m) {
                 default: break;
             }
             SetTopRow(top);
+            m.Result = 0;
+            return;
+        }
+        case WM_HSCROLL: {
+            int left = leftCol_;
+            switch (LOWORD(m.WParam)) {
+                case SB_LINELEFT: --left; break;
+                case SB_LINERIGHT: ++left; break;
+                case SB_PAGELEFT: left -= VisibleCols(); break;
+                case SB_PAGERIGHT: left += VisibleCols(); break;
+                case SB_THUMBTRACK:
+                case SB_THUMBPOSITION: left = fixedCols_ + HIWORD(m.WParam); break;
+                default: break;
+            }
+            SetLeftCol(left);
             m.Result = 0;
             return;
         }

@@ -67,6 +67,13 @@ public:
     void SetRow(int r) { FocusCell(col_, r); }
     int TopRow() const { return topRow_; }
     void SetTopRow(int r);
+    // The first scrollable column shown, right of the fixed ones.
+    int LeftCol() const { return leftCol_; }
+    void SetLeftCol(int c);
+    // Which scroll bars the window shows; changing it frames the window
+    // anew in place (the window, its adapters and its focus stay).
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle s);
     RECT CellRect(int c, int r) const;
     // Cell under a client point; false outside every cell.
     bool MouseToCell(int x, int y, int& c, int& r) const;
@@ -91,6 +98,9 @@ private:
     void ResizeCells();
     void UpdateScrollBar();
     int VisibleRows() const;
+    int VisibleCols() const;
+    bool ShowsVert() const { return scrollBars_ == ssVertical || scrollBars_ == ssBoth; }
+    bool ShowsHorz() const { return scrollBars_ == ssHorizontal || scrollBars_ == ssBoth; }
     int colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
     int defColWidth_ = 64, defRowHeight_ = 24;
     std::vector<int> colWidths_, rowHeights_;
@@ -99,7 +109,8 @@ private:
     bool defaultDrawing_ = true;
     TColor fixedColor_ = clBtnFace;
     TColor selectionColor_ = clHighlight, selectionTextColor_ = clHighlightText;
-    int col_ = 1, row_ = 1, topRow_ = 1;
+    int col_ = 1, row_ = 1, topRow_ = 1, leftCol_ = 1;
+    TScrollStyle scrollBars_ = ssVertical;
     TEdit* editor_ = nullptr;
     bool endingEdit_ = false;
 };

@@ -1156,6 +1156,138 @@ TEST_F(FrameworkTest, StringGridCellsEditingAndOwnerDrawing) {
     f->Free();
 }
 
+class TGridBarsForm : public TForm {
+    KOVA_CLASS(TGridBarsForm, TForm)
+public:
+    using TForm::TForm;
+};
+
+// The grid's scroll bars, from its description and changed at run time:
+// each setting shows exactly its bars in the same window (no new one), a
+// real click on an arrow scrolls by one row or column, and a bar taken away
+// and given back keeps the place scrolled to.
+TEST_F(FrameworkTest, StringGridScrollBarsShowWhatIsAskedAndScroll) {
+    RegisterFrameworkClasses();
+    auto* f = new TGridBarsForm(Application());
+    ReadComponentText(f, R"(object GridBarsForm: TGridBarsForm
+  Left = 60
+  Top = 60
+  ClientWidth = 360
+  ClientHeight = 240
+  object Grid: TStringGrid
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 200
+    ColCount = 12
+    RowCount = 30
+    ScrollBars = ssBoth
+  end
+end
+)", TFormReadMode::Strict);
+    auto* g = dynamic_cast<TStringGrid*>(f->FindComponent("Grid"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->ScrollBars(), ssBoth);
+    for (int c = 0; c < 12; ++c) g->SetCells(c, 0, "C" + std::to_string(c));
+    f->Show();
+    kova::test::PumpMessages();
+    const HWND wnd = g->Handle();
+    const auto barShown = [&](LONG which) {
+        SCROLLBARINFO sbi{};
+        sbi.cbSize = sizeof sbi;
+        return GetScrollBarInfo(wnd, which, &sbi) && !(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+    };
+    const auto clientSize = [&] {
+        RECT r{};
+        GetClientRect(wnd, &r);
+        return SIZE{r.right, r.bottom};
+    };
+    const SIZE both = clientSize();
+    // A real click on the right arrow of the horizontal bar, then on the
+    // down arrow of the vertical one.
+    SCROLLBARINFO h{};
+    h.cbSize = sizeof h;
+    ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_HSCROLL, &h));
+    const int arrow = h.dxyLineButton;
+    const RECT col1 = g->CellRect(1, 0);
+    // Press and release in one input: the system tracks an arrow's press
+    // in a loop of its own until the release comes.
+    const auto clickBar = [&](POINT at) {
+        using kova::test::TMouseAction;
+        ASSERT_TRUE(kova::test::MouseMove(at, wnd));
+        ASSERT_TRUE(kova::test::SendMouse({{at, TMouseAction::Down}, {at, TMouseAction::Up}}, wnd));
+    };
+    clickBar(POINT{h.rcScrollBar.right - arrow / 2, (h.rcScrollBar.top + h.rcScrollBar.bottom) / 2});
+    kova::test::PumpMessages();
+    // (The system repeats a held arrow: a loaded machine may hand the
+    // release over late, after a repeat or two.)
+    const int left = g->LeftCol();
+    EXPECT_GE(left, 2);
+    EXPECT_EQ(g->CellRect(1, 0).right, 0) << "a column scrolled past takes no room";
+    EXPECT_EQ(g->CellRect(left, 0).left, col1.left) << "the first column shown stands where the first scrollable one stood";
+    SCROLLBARINFO v{};
+    v.cbSize = sizeof v;
+    ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &v));
+    clickBar(POINT{(v.rcScrollBar.left + v.rcScrollBar.right) / 2, v.rcScrollBar.bottom - arrow / 2});
+    kova::test::PumpMessages();
+    const int top = g->TopRow();
+    EXPECT_GE(top, 2);
+
+    struct TBarsCase {
+        TScrollStyle bars;
+        bool horz, vert;
+    };
+    for (const TBarsCase& c : {TBarsCase{ssNone, false, false}, TBarsCase{ssHorizontal, true, false},
+                               TBarsCase{ssVertical, false, true}, TBarsCase{ssBoth, true, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.bars));
+        g->SetScrollBars(c.bars);
+        kova::test::PumpMessages();
+        EXPECT_EQ(g->Handle(), wnd) << "the same window";
+        EXPECT_EQ(barShown(OBJID_HSCROLL), c.horz);
+        EXPECT_EQ(barShown(OBJID_VSCROLL), c.vert);
+        const SIZE now = clientSize();
+        const int bar = GetSystemMetrics(SM_CXVSCROLL), barH = GetSystemMetrics(SM_CYHSCROLL);
+        EXPECT_EQ(now.cx, both.cx + (c.vert ? 0 : bar));
+        EXPECT_EQ(now.cy, both.cy + (c.horz ? 0 : barH));
+        EXPECT_EQ(g->LeftCol(), left);
+        EXPECT_EQ(g->TopRow(), top);
+    }
+    // On the screen: a point near the window's right edge shows the
+    // vertical bar, and the grid's own cell once the bars are gone.
+    // (On the down arrow: the track may be drawn in the window's colour.
+    // Rows are 25 pixels apart with their line last, columns 65.)
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    POINT nearRight{both.cx + bar - 6, both.cy - 5};
+    if (nearRight.y % 25 == 24) --nearRight.y;
+    ASSERT_GT(nearRight.y, both.cy - bar);
+    ASSERT_LT(nearRight.y, both.cy);
+    ASSERT_NE(nearRight.x % 65, 64) << "on a grid line";
+    const auto screenAt = [&](POINT client) {
+        ClientToScreen(wnd, &client);
+        HDC screen = GetDC(nullptr);
+        const COLORREF c = GetPixel(screen, client.x, client.y) & 0xFFFFFF;
+        ReleaseDC(nullptr, screen);
+        return c;
+    };
+    // Down the column 6 pixels left of the window's inner right edge, below
+    // the fixed row: pixels not in the window's colour (the bar's arrows
+    // and thumb, or only the cells' grid lines).
+    const auto windowColour = static_cast<COLORREF>(GetSysColor(COLOR_WINDOW));
+    std::vector<int> marked;
+    for (const TScrollStyle bars : {ssBoth, ssNone}) {
+        g->SetScrollBars(bars);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        kova::test::PumpMessages();
+        int n = 0;
+        for (int y = 30; y < both.cy; ++y) n += screenAt(POINT{nearRight.x, y}) != windowColour;
+        marked.push_back(n);
+    }
+    EXPECT_GE(marked[0], 2 * bar) << "the bar's two arrows at least";
+    EXPECT_LE(marked[1], both.cy / 25 + 1) << "only the grid lines";
+    f->Free();
+    kova::test::PumpMessages();
+}
+
 TEST_F(FrameworkTest, UpDownSpeedButtonAndRadioGroup) {
     auto* f = TCustomForm::Create<TForm>(Application());
     auto* e = new TEdit(f);

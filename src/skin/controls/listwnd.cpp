@@ -576,6 +576,13 @@ void TacGridWnd::SetSkinParams() {
 }
 
 void TacGridWnd::WndProc(TMessage& m) {
+    if (IsSkinCommand(m) && SkinSubCode(m.WParam) == scSkinRemoved && CommonData &&
+        reinterpret_cast<TsSkinManager*>(m.LParam) == CommonData->GetSkinManager()) {
+        const TLife life = Life();
+        TacEditWnd::WndProc(m);
+        if (life.Alive()) RestoreSystemScrollBars();
+        return;
+    }
     if (!ActiveManager() || m.Msg == WM_DESTROY || m.Msg == WM_NCDESTROY) {
         TacEditWnd::WndProc(m);
         return;
@@ -633,6 +640,17 @@ void TacGridWnd::WndProc(TMessage& m) {
     if (!life.Alive()) return;
     if (m.Msg == WM_PAINT) RefreshScrollBars(*this, true);
     if (m.Msg == WM_WINDOWPOSCHANGED && IsWindowVisible(WindowHandle)) SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
+}
+
+// The skin gone, a framework grid's own bars come back: its scroll bars
+// are switched off and on again, so that the window is framed anew with
+// the system's bars (the rows and columns scrolled to stay).
+void TacGridWnd::RestoreSystemScrollBars() {
+    TControl* g = CommonData->OwnerControl;
+    if (!g || g->IsDestroying() || !PublishedPropExists(g, "ScrollBars")) return;
+    const std::int64_t bars = OrdPropByName(g, "ScrollBars");
+    SetOrdPropByName(g, "ScrollBars", 0);
+    SetOrdPropByName(g, "ScrollBars", bars);
 }
 
 std::unique_ptr<TacMainWnd> CreateGridAdapter(HWND wnd, TsCommonData* skinData, TsSkinManager* manager,

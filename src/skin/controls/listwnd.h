@@ -91,6 +91,7 @@ public:
     void RestoreStdParams() override;
     void SetSkinParams() override;
     void WndProc(TMessage& m) override;
+    void RestoreSystemScrollBars();
 
 protected:
     // A grid keeps its visual styles: it paints its cells itself.

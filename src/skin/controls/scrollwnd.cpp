@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/handles.h"
+#include "framework/stdctrls.h"
 #include "framework/windowtext.h"
 #include "skin/core/commondata.h"
 #include "skin/core/dc/dcpaint.h"
@@ -568,6 +569,14 @@ void TacScrollWnd::WndProc(TMessage& m) {
             return;
         case WM_UPDATEUISTATE:
             return;
+        case CM_RECREATEWND:
+            // An unnamed hidden combo (one a control makes for itself, such
+            // as an in-place editor) is not made anew while nobody sees it:
+            // its window is made anew when it is shown.
+            if (const auto* combo = dynamic_cast<const TComboBox*>(CommonData ? CommonData->OwnerControl : nullptr);
+                combo && combo->Name().empty() && !IsWindowVisible(WindowHandle))
+                return;
+            break;
         case WM_SIZE:
             if (CommonData) CommonData->BGChanged = true;
             break;

@@ -633,6 +633,10 @@ void TacTabControlWnd::TabWndProc(TMessage& m) {
         storedSize_ = SIZE{wr.right - wr.left, wr.bottom - wr.top};
         if (storedSize_.cx < before.cx || storedSize_.cy < before.cy)
             RedrawWindow(WindowHandle, nullptr, nullptr, 0x471);
+    } else if (m.Msg == CM_CONTROLLISTCHANGE) {
+        // A page added or taken away may have brought the arrows for
+        // overflowing tabs, or taken them.
+        UpdateSpinAdapter();
     }
 }
 

@@ -783,6 +783,67 @@ TEST_F(ButtonAdapterTest, ComboBoxesShowTheSkinsButtonAndSkinTheirList) {
     }
 }
 
+// A combo made anew (its style changed) while the skin serves it: an
+// unnamed hidden one (one a control makes for itself) keeps its window
+// until it is shown, and shows then with the new style; a named one, or
+// one on the screen, is made anew at once.
+TEST_F(ButtonAdapterTest, AnUnnamedHiddenComboIsMadeAnewWhenShown) {
+    struct TRecreateCase {
+        const char* name;
+        bool hidden;
+        bool waits;
+    };
+    for (const TRecreateCase& c : {TRecreateCase{"", true, true}, TRecreateCase{"SeatCombo", true, false},
+                                   TRecreateCase{"", false, false}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.hidden ? " hidden" : " shown"));
+        TForm* form = TCustomForm::Create<TForm>(Application());
+        form->SetBounds(100, 380, 300, 120);
+        form->SetColor(RGB(0, 200, 0));
+        auto* combo = new TComboBox(form);
+        if (*c.name) combo->SetName(c.name);
+        combo->SetBounds(10, 10, 180, 24);
+        combo->SetVisible(!c.hidden);
+        combo->SetParent(form);
+        combo->Items()->Add("one");
+        combo->SetItemIndex(0);
+        form->Show();
+        PumpFor(60);
+        TsCommonData data(combo, true);
+        data.SetSkinManager(manager);
+        data.SetSkinSection("COMBOBOX");
+        data.ReadSkinIndexes();
+        auto a = CreateAdapter<TacComboBoxWnd>(combo->Handle(), &data, manager, "COMBOBOX");
+        const HWND before = combo->Handle();
+        ASSERT_NE(FindWindowExA(before, nullptr, "Edit", nullptr), nullptr) << "a drop-down combo has its edit";
+        combo->SetStyle(csDropDownList);
+        EXPECT_EQ(combo->HandleAllocated() && combo->Handle() == before, c.waits);
+        EXPECT_EQ(combo->RecreatePending(), c.waits);
+        if (c.waits) {
+            EXPECT_EQ(FindAdapter(before), a.get()) << "still served while waiting";
+        }
+        combo->SetVisible(true);
+        PumpFor(60);
+        const HWND now = combo->Handle();
+        EXPECT_NE(now, before);
+        EXPECT_FALSE(combo->RecreatePending());
+        EXPECT_EQ(GetWindowLongA(now, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+        EXPECT_EQ(FindWindowExA(now, nullptr, "Edit", nullptr), nullptr) << "a drop-down list has no edit";
+        EXPECT_TRUE(IsWindowVisible(now));
+        EXPECT_EQ(combo->ItemIndex(), 0);
+        // On the screen: the combo's face, not the form under it.
+        RedrawWindow(now, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        RECT wr{};
+        GetWindowRect(now, &wr);
+        HDC screen = GetDC(nullptr);
+        const COLORREF face = GetPixel(screen, wr.left + 30, (wr.top + wr.bottom) / 2) & 0xFFFFFF;
+        ReleaseDC(nullptr, screen);
+        EXPECT_NE(face, RGB(0, 200, 0));
+        a.reset();
+        form->Free();
+        PumpMessages();
+    }
+}
+
 // A framework combo turns hot when the mouse comes over it and back when
 // it leaves, repainted at once each time; an item drawn repaints it too,
 // and its frame is three pixels wide however the window computed it.

@@ -518,6 +518,80 @@ TEST_F(ListAdapterTest, GridColoursFollowTheSkinAndComeBack) {
     PumpMessages();
 }
 
+// The skin taken away, a framework grid shows the system's scroll bars
+// again, exactly as a grid that was never skinned beside it, with the
+// bars it asked for and the rows scrolled to; one without bars gains none.
+TEST_F(ListAdapterTest, RemovingTheSkinBringsBackTheGridsOwnScrollBars) {
+    struct TBarsCase {
+        TScrollStyle bars;
+        bool horz, vert;
+    };
+    for (const TBarsCase& c : {TBarsCase{ssBoth, true, true}, TBarsCase{ssVertical, false, true},
+                               TBarsCase{ssNone, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.bars));
+        manager->SetActive(true);
+        TForm* form = TCustomForm::Create<TForm>(Application());
+        form->SetBounds(40, 40, 680, 260);
+        TStringGrid* grids[2]{};
+        for (int i = 0; i < 2; ++i) {
+            grids[i] = new TStringGrid(form);
+            grids[i]->SetParent(form);
+            grids[i]->SetBounds(8 + 330 * i, 8, 300, 200);
+            grids[i]->SetColCount(12);
+            grids[i]->SetRowCount(40);
+            grids[i]->SetScrollBars(c.bars);
+            grids[i]->SetTopRow(5);
+        }
+        TStringGrid* grid = grids[0];
+        TStringGrid* plain = grids[1];
+        form->Show();
+        PumpMessages();
+        TsCommonData data(grid, true);
+        data.SetSkinManager(manager);
+        data.SetSkinSection("EDIT");
+        data.ReadSkinIndexes();
+        auto a = CreateGridAdapter(grid->Handle(), &data, manager, "EDIT");
+        ASSERT_FALSE(a->Detached);
+        // Points on each bar (its first arrow, its track), taken at the same
+        // place in both grids' windows.
+        const auto barPixels = [&](TStringGrid* g) {
+            RedrawWindow(g->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+            PumpMessages();
+            RECT wr{};
+            GetWindowRect(g->Handle(), &wr);
+            const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+            const int bar = GetSystemMetrics(SM_CXVSCROLL);
+            const POINT points[] = {{w - 2 - bar / 2, 2 + bar / 2}, {w - 2 - bar / 2, h / 2},
+                                    {2 + bar / 2, h - 2 - bar / 2}, {w / 2, h - 2 - bar / 2}};
+            std::vector<COLORREF> out;
+            HDC screen = GetDC(nullptr);
+            for (const POINT& p : points) out.push_back(GetPixel(screen, wr.left + p.x, wr.top + p.y) & 0xFFFFFF);
+            ReleaseDC(nullptr, screen);
+            return out;
+        };
+        const auto barShown = [](HWND wnd, LONG which) {
+            SCROLLBARINFO sbi{};
+            sbi.cbSize = sizeof sbi;
+            return GetScrollBarInfo(wnd, which, &sbi) && !(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+        };
+        // (The test skin has no scroll-bar sections of its own: its bars
+        // are not told from the system's by their colours.)
+        const std::vector<COLORREF> own = barPixels(plain);
+        // The skin goes as the manager takes it away: inactive first, then
+        // the removal sent to the controls.
+        manager->SetActive(false);
+        SendSkinCommand(grid->Handle(), scSkinRemoved, reinterpret_cast<LPARAM>(manager));
+        EXPECT_EQ(grid->ScrollBars(), c.bars);
+        EXPECT_EQ(barShown(grid->Handle(), OBJID_HSCROLL), c.horz);
+        EXPECT_EQ(barShown(grid->Handle(), OBJID_VSCROLL), c.vert);
+        EXPECT_EQ(grid->TopRow(), 5);
+        EXPECT_EQ(barPixels(grid), own) << "the system's bars, as on the grid never skinned";
+        a.reset();
+        form->Free();
+        PumpMessages();
+    }
+}
+
 // A skinned grid printed whole shows its cells (the fixed row in the
 // skin's fixed colour) inside the edit's frame, as on the screen.
 TEST_F(ListAdapterTest, APrintedSkinnedGridShowsItsCells) {

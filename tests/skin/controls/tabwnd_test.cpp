@@ -267,6 +267,54 @@ TEST_F(TabAdapterTest, TheOverflowArrowsGetTheirOwnAdapter) {
     EXPECT_EQ(FindAdapter(spin), nullptr);
 }
 
+// Pages added to a skinned framework page control until their tabs
+// overflow: the arrows are skinned as soon as the page that brought them is
+// in the control's list, before anything is painted, and show the skin.
+TEST_F(TabAdapterTest, ArrowsBroughtByANewPageAreSkinnedAtOnce) {
+    TForm* form = TCustomForm::Create<TForm>(Application());
+    form->SetBounds(80, 80, 300, 200);
+    auto* pc = new TPageControl(form);
+    pc->SetParent(form);
+    pc->SetBounds(8, 8, 200, 120);
+    auto* first = new TTabSheet(form);
+    first->SetPageControl(pc);
+    first->SetCaption("Page0");
+    form->Show();
+    PumpMessages();
+    TsCommonData data(pc, true);
+    data.SetSkinManager(manager);
+    data.SetSkinSection("PAGECONTROL");
+    data.ReadSkinIndexes();
+    auto a = CreatePageControlAdapter(pc->Handle(), &data, manager, "");
+    ASSERT_FALSE(a->Detached);
+    auto& tabs = static_cast<TacTabControlWnd&>(*a);
+    PumpMessages();
+    ASSERT_EQ(FindWindowExA(pc->Handle(), nullptr, UPDOWN_CLASSA, nullptr), nullptr);
+    HWND spin = nullptr;
+    for (int i = 1; i < 12 && !spin; ++i) {
+        auto* sheet = new TTabSheet(form);
+        sheet->SetPageControl(pc);
+        sheet->SetCaption("Page" + std::to_string(i));
+        spin = FindWindowExA(pc->Handle(), nullptr, UPDOWN_CLASSA, nullptr);
+    }
+    ASSERT_NE(spin, nullptr) << "the tabs never overflowed";
+    ASSERT_NE(tabs.SpinAdapter, nullptr) << "the arrows wait for a paint";
+    EXPECT_EQ(FindAdapter(spin), tabs.SpinAdapter.get());
+    RedrawWindow(spin, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    PumpMessages();
+    RECT r{};
+    GetWindowRect(spin, &r);
+    HDC screen = GetDC(nullptr);
+    const COLORREF left = GetPixel(screen, r.left + (r.right - r.left) / 4, (r.top + r.bottom) / 2) & 0xFFFFFF;
+    const COLORREF right = GetPixel(screen, r.left + 3 * (r.right - r.left) / 4, (r.top + r.bottom) / 2) & 0xFFFFFF;
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(left, kUpDown);
+    EXPECT_EQ(right, kUpDown);
+    a.reset();
+    form->Free();
+    PumpMessages();
+}
+
 // Many rounds of painting leave no handle behind.
 TEST_F(TabAdapterTest, HandleCountsStayFlat) {
     MakeTabs(3, TCS_VERTICAL | TCS_MULTILINE);
