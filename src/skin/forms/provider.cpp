@@ -680,13 +680,9 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
                 UpdateBorderForm(ExtBordersWanted());
             }
             formProc_.CallPrevious(m);
-            if (AnimPending)
-                RunShowAnimation();
-            else if (Form->Showing() && DrawNonClientArea && Skinned() && Form->HandleAllocated())
-                // Shown without an animation: the client and its controls
-                // paint afresh from the skin at once (their last picture may
-                // be of the skin they had when the form was hidden).
-                RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+            // Shown without an animation, the form is not invalidated again:
+            // the showing painted it whole, and a second paint would flicker.
+            if (AnimPending) RunShowAnimation();
             if (!Form->Showing()) return;
             AnnounceToSkinEditor();
             // A child shown maximised puts its icon and buttons into the
