@@ -345,8 +345,13 @@ TEST_F(FrameworkTest, AControlEnteredByALateMoveStillTellsTheLeave) {
     ASSERT_TRUE(kova::test::MouseMove(on, p->Handle()));
     kova::test::PumpMessages();
     ASSERT_TRUE(kova::test::MouseMove(away, f->Handle()));
-    EXPECT_TRUE(kova::test::WaitUntil([&] { return seen.size() >= 2u; }, 3000));
-    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "leave"}));
+    // The display may report the panel's place once more after the move
+    // away: the cursor then really passes the panel again, one more enter
+    // and leave. What counts is a leave at the end, the two alternating.
+    EXPECT_TRUE(kova::test::WaitUntil([&] { return seen.size() >= 2u && seen.back() == "leave"; }, 3000));
+    ASSERT_GE(seen.size(), 2u);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], i % 2 == 0 ? "enter" : "leave") << "event " << i;
     p->WindowProc = inner;
     f->Free();
 }
