@@ -186,6 +186,21 @@ protected:
         kova::test::PumpFor(80);
         return d;
     }
+    // Linen's art written as a skin of the test's own under `name`; its
+    // options are returned, to be changed and saved back.
+    std::string WriteLinenSkin(const std::string& name) const {
+        skinart::Palette p = skinart::kLinen;
+        p.name = name;
+        skinart::WriteSkin(p, OptionsFile(name).parent_path());
+        std::ifstream in(OptionsFile(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void SaveOptions(const std::string& name, const std::string& text) const {
+        std::ofstream(OptionsFile(name), std::ios::binary) << text;
+    }
+    std::filesystem::path OptionsFile(const std::string& name) const {
+        return std::filesystem::path(root) / name / "Options.dat";
+    }
     TsSkinManager* manager = nullptr;
     TForm* owner = nullptr;
     TButton* button = nullptr;
@@ -551,15 +566,7 @@ TEST_F(DialogCaptionTest, ADialogDraggedByItsCaptionFadesWhileItMoves) {
 TEST_F(DialogCaptionTest, ALitCloseButtonShowsTheSkinsHalo) {
     // Linen's art with a halo for the close button (its picture: the
     // title's border picture, eight pixels around the button).
-    const std::filesystem::path folder = std::filesystem::path(root) / "Halo";
-    skinart::Palette p = skinart::kLinen;
-    p.name = "Halo";
-    skinart::WriteSkin(p, folder);
-    std::string text;
-    {
-        std::ifstream in(folder / "Options.dat", std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string text = WriteLinenSkin("Halo");
     const std::size_t title = text.find("[FORMTITLE]");
     ASSERT_NE(title, std::string::npos);
     const std::size_t mask = text.find("BORDERSMASK=", title);
@@ -570,7 +577,7 @@ TEST_F(DialogCaptionTest, ALitCloseButtonShowsTheSkinsHalo) {
     // The halo's picture is named after the button's image (big or small).
     text.insert(global + 14, "BICONCLOSEGLOW=8\r\nBICONCLOSEGLOWMARGIN=0\r\nBICONCLOSEGLOW0=" + picture +
                                  "\r\nSICONCLOSEGLOW0=" + picture + "\r\n");
-    std::ofstream(folder / "Options.dat", std::ios::binary) << text;
+    SaveOptions("Halo", text);
     manager->SetSkinName("Halo");
     ASSERT_EQ(manager->SkinName(), "Halo");
     ASSERT_TRUE(manager->AllowGlowing());
@@ -1109,19 +1116,11 @@ TEST_F(DialogCaptionTest, TheTitleButtonsOfADialogWithABorderWindowActAsWithoutO
 // button 3 pixels lower in its border window's picture than the same
 // dialog not maximised.
 TEST_F(DialogCaptionTest, TopAlignedButtonsOfAMaximisedBorderedDialogLieThreePixelsLower) {
-    const std::filesystem::path folder = std::filesystem::path(root) / "Top aligned";
-    skinart::Palette p = skinart::kLinen;
-    p.name = "Top aligned";
-    skinart::WriteSkin(p, folder);
-    std::string text;
-    {
-        std::ifstream in(folder / "Options.dat", std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string text = WriteLinenSkin("Top aligned");
     const std::size_t global = text.find("[GLOBALINFO]\r\n");
     ASSERT_NE(global, std::string::npos);
     text.insert(global + 14, "BIVALIGN=1\r\n");
-    std::ofstream(folder / "Options.dat", std::ios::binary) << text;
+    SaveOptions("Top aligned", text);
     manager->SetSkinName("Top aligned");
     ASSERT_EQ(manager->SkinName(), "Top aligned");
     ASSERT_EQ(manager->Model().SkinData().BIVAlign, 1);
