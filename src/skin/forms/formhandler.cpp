@@ -255,10 +255,8 @@ void NoteChildMadeMaximized(TsSkinProvider& p) {
 // a maximised child's icon and buttons) and the client under the children
 // are painted again.
 void ChildActivationReachesMainFrame() {
-    TsSkinProvider* mdi = MDIProvider;
-    if (!mdi || mdi->IsDestroying() || !mdi->MDIForm || !mdi->Form || mdi->Form->IsDestroying() ||
-        !mdi->Form->HandleAllocated())
-        return;
+    TsSkinProvider* mdi = LiveMDIProvider();
+    if (!mdi || !mdi->MDIForm) return;
     auto* frame = dynamic_cast<TsMDIForm*>(mdi->MDIForm.get());
     if (!frame) return;
     // Composed afresh and painted (the frame's WM_NCPAINT), then the
@@ -1207,9 +1205,8 @@ void RefreshMDIMainFrame(bool repaint) {
     // the frame's menu bar (the child's icon and buttons come and go) and
     // what of the MDI area shows: the menu line is counted again, the frame
     // composed afresh and the client repainted from it.
-    TsSkinProvider* mdi = MDIProvider;
-    if (!mdi || mdi->IsDestroying() || !mdi->Form || mdi->Form->IsDestroying() || !mdi->Form->HandleAllocated())
-        return;
+    TsSkinProvider* mdi = LiveMDIProvider();
+    if (!mdi) return;
     if (auto* form = dynamic_cast<TsMDIForm*>(mdi->MDIForm.get())) form->ConnectToClient();
     mdi->MenuLineCount = -1;
     mdi->FullRepaint = true;

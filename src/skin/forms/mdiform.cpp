@@ -94,10 +94,8 @@ void MDIChildActivating(TsSkinProvider& p) {
 }
 
 void MDIChildDestroyed() {
-    TsSkinProvider* mdi = MDIProvider;
-    if (!mdi || mdi->IsDestroying() || !mdi->MDIForm || !mdi->Form || mdi->Form->IsDestroying() ||
-        !mdi->Form->HandleAllocated())
-        return;
+    TsSkinProvider* mdi = LiveMDIProvider();
+    if (!mdi || !mdi->MDIForm) return;
     mdi->InvalidateNonClient();
     if (!mdi->Form->ActiveMDIChild() && mdi->Form->ClientHandle())
         RedrawWindow(mdi->Form->ClientHandle(), nullptr, nullptr,

@@ -382,6 +382,15 @@ extern bool ButtonPressed;
 extern bool ChildCreatedMaximized;
 extern const TsSkinProvider* CreatedMaximizedChild;
 
+// The MDI main form's provider while it and its form live and the form has
+// its window; nullptr otherwise (none, or going away).
+inline TsSkinProvider* LiveMDIProvider() {
+    TsSkinProvider* mdi = MDIProvider;
+    return mdi && !mdi->IsDestroying() && mdi->Form && !mdi->Form->IsDestroying() && mdi->Form->HandleAllocated()
+               ? mdi
+               : nullptr;
+}
+
 // `p` is the child made while the active one was maximised, not yet painted.
 inline bool WaitsToBeMaximized(const TsSkinProvider& p) { return ChildCreatedMaximized && CreatedMaximizedChild == &p; }
 
