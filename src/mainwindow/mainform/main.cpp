@@ -701,14 +701,15 @@ void TKOVAForm1::ScanningPeriodEditChange() {
 
 void TKOVAForm1::DirOngameHHClick() {
     std::string dir = DirectoryOngameHH->Text();
-    if (!SelectDirectory("Choose Directory for Ongame HH", dir)) dir.clear();
+    // A cancelled chooser keeps the folder: the tables would lose their hands.
+    if (!SelectDirectory("Choose Directory for Ongame HH", dir)) return;
     DirectoryOngameHH->SetText(dir);
     ApplyEngineOptions();  // the Ongame tables look there from their next tick
 }
 
 void TKOVAForm1::DirPokerStarsHHClick() {
     std::string dir = DirectoryPokerStarsHH->Text();
-    if (!SelectDirectory("Choose Directory for PokerStars HH", dir)) dir.clear();
+    if (!SelectDirectory("Choose Directory for PokerStars HH", dir)) return;
     DirectoryPokerStarsHH->SetText(dir);
     ApplyEngineOptions();  // the PokerStars tables look there from their next tick
 }
