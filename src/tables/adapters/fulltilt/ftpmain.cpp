@@ -334,7 +334,6 @@ void TFTPMain::CloseFinishedTournaments() {
         if (!IsWindow(table)) {
             it = FinishedAt.erase(it);
         } else if (!boxShown && (now - it->second) * SecondsPerDay > Page().CloseTimeTour) {
-            EngineLogF("FTP tournament closed %d", HandleNumber(table));
             PostMessageA(table, WM_SYSCOMMAND, SC_CLOSE, 0);
             it = FinishedAt.erase(it);
         } else {

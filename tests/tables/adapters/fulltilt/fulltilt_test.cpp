@@ -212,6 +212,8 @@ TEST_F(FullTiltTest, FinishedTournamentsCloseAfterThePagesSeconds) {
     EXPECT_GE(GetTickCount() - answered, 700u);
     EXPECT_TRUE(IsWindow(playing));
     EXPECT_TRUE(Lobby()->FinishedAt.empty());
+    // The user's log keeps to its own lines: the close is seen on the screen.
+    EXPECT_FALSE(LoggedStarting("FTP tournament closed"));
 }
 
 }  // namespace
