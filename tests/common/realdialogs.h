@@ -18,25 +18,27 @@
 
 namespace kova::test {
 
+namespace detail {
+struct TThreadWindowFind {
+  const char* Class;
+  HWND Except;
+  HWND Found = nullptr;
+};
+inline BOOL CALLBACK FindShownThreadWindow(HWND w, LPARAM p) {
+  auto* f = reinterpret_cast<TThreadWindowFind*>(p);
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (w == f->Except || !IsWindowVisible(w) || std::string(cls) != f->Class) return TRUE;
+  f->Found = w;
+  return FALSE;
+}
+}  // namespace detail
+
 // The shown top-level window of this thread of that class ("#32770" for
 // the system's dialogs and boxes), other than `except`; null when none.
 inline HWND ShownThreadWindow(const char* className, HWND except = nullptr) {
-  struct TFind {
-    const char* Class;
-    HWND Except;
-    HWND Found = nullptr;
-  } find{className, except};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* f = reinterpret_cast<TFind*>(p);
-        char cls[64] = {};
-        GetClassNameA(w, cls, sizeof cls);
-        if (w == f->Except || !IsWindowVisible(w) || std::string(cls) != f->Class) return TRUE;
-        f->Found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&find));
+  detail::TThreadWindowFind find{className, except};
+  EnumThreadWindows(GetCurrentThreadId(), detail::FindShownThreadWindow, reinterpret_cast<LPARAM>(&find));
   return find.Found;
 }
 
