@@ -1,6 +1,7 @@
 #include "mainwindow/mainform/autoreg.h"
 
 #include "mainwindow/mainform/logic/readabletext.h"
+#include "tables/model/enginelog.h"
 #include "tables/model/variables.h"
 
 namespace kova::mainwindow {
@@ -33,10 +34,12 @@ TAutoRegControls::TAutoRegControls(TForm& form) {
     form.RegisterMethod("StopSngBtnFTPClick", TNotifyEvent([this](TObject*) { StopAutoRegFTP(); }));
 }
 
-// The lobby adapters see the switch on their next tick.
+// The lobby adapters see the switch on their next tick, and only while a
+// config runs: the log says so.
 void TAutoRegControls::StartAutoRegPokerStars() {
     tables::AutoRegistratorRunning = 1;
     ShowStatus(StatusSNG, true);
+    tables::EngineLog(StartingAutoRegLog);
 }
 
 void TAutoRegControls::StopAutoRegPokerStars() {
@@ -47,6 +50,7 @@ void TAutoRegControls::StopAutoRegPokerStars() {
 void TAutoRegControls::StartAutoRegFTP() {
     tables::FullTiltRegistratorRunning = 1;
     ShowStatus(StatusSNGFTP, true);
+    tables::EngineLog(StartingAutoRegLog);
 }
 
 void TAutoRegControls::StopAutoRegFTP() {

@@ -9,6 +9,9 @@
 
 namespace kova::mainwindow {
 
+// The log line of either Start.
+inline constexpr char StartingAutoRegLog[] = "Starting Auto-Registrator. Working only when Config  running.";
+
 class TAutoRegControls {
 public:
     explicit TAutoRegControls(TForm& form);

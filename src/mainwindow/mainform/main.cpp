@@ -375,6 +375,7 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     BindMessage(hook::kMouseMessage, [this](TMessage& m) { HookMouseMessage(m); });
     BindMessage(TrayIconMessage, [this](TMessage& m) { TrayIconCallback(m); });
     // The first activation's work, posted by FormShow: see there.
+    BindMessage(ColourStateMessage, [this](TMessage&) { ColourState(); });
     BindMessage(WM_APP + 0x101, [this](TMessage&) {
         firstActivationPosted_ = false;
         FormActivate();
@@ -701,14 +702,15 @@ void TKOVAForm1::ScanningPeriodEditChange() {
 
 void TKOVAForm1::DirOngameHHClick() {
     std::string dir = DirectoryOngameHH->Text();
-    if (!SelectDirectory("Choose Directory for Ongame HH", dir)) dir.clear();
+    // A cancelled chooser keeps the folder: the tables would lose their hands.
+    if (!SelectDirectory("Choose Directory for Ongame HH", dir)) return;
     DirectoryOngameHH->SetText(dir);
     ApplyEngineOptions();  // the Ongame tables look there from their next tick
 }
 
 void TKOVAForm1::DirPokerStarsHHClick() {
     std::string dir = DirectoryPokerStarsHH->Text();
-    if (!SelectDirectory("Choose Directory for PokerStars HH", dir)) dir.clear();
+    if (!SelectDirectory("Choose Directory for PokerStars HH", dir)) return;
     DirectoryPokerStarsHH->SetText(dir);
     ApplyEngineOptions();  // the PokerStars tables look there from their next tick
 }
@@ -939,6 +941,10 @@ void TKOVAForm1::PageControl1Change() {
     const std::string page = active ? active->Name() : std::string();
     autoPlace_->PageChanged(page == "AutoPlaceSheet");
     rooms_->PageChanged(page == "PokerRoomSheet");
+    // The skin gives the labels of the page shown its text colour right
+    // after this (and before the page paints): the config's state takes
+    // its own colour again once that is done.
+    if (HandleAllocated()) PostMessageA(Handle(), ColourStateMessage, 0, 0);
 }
 
 void TKOVAForm1::StoreGroupEditor() { autoPlace_->StoreGroupEditor(); }

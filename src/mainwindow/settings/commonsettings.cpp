@@ -355,7 +355,6 @@ void TCommonSettingsPage::RunHotKey(int32_t n) {
         case 6: form_.RefreshConfig(); break;
         case 7:
             form_.SetHotKeysEnabled(!form_.HotKeysEnabled());
-            form_.Log(form_.HotKeysEnabled() ? "HotKeys Enabled" : "HotKeys Disabled");
             break;
         case 8:
             t::ForceRenumber = 1;

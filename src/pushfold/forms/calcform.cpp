@@ -388,12 +388,15 @@ void TForm2::LModelClick(int n) {
   if (n < 1 || n > kFrameCount || !modelDialog_) return;
   TFrame1* f = frames_[n];
   modelDialog_->ShowModel(level_, f->Model);
-  if (modelDialog_->ShowModal() == kova::mrOk && modelDialog_->HasModels()) {
+  const int result = modelDialog_->ShowModal();
+  if (result == kova::mrOk && modelDialog_->HasModels()) {
     f->SetModel(modelDialog_->CurrentModel());
     tables::SaveRegPlayer(tables::ProgramFolder, tables::RegPlayers, f->PlayerName->Caption(), f->Model.ID);
-  } else {
+  } else if (result == kova::mrOk) {
     f->SetModel(defaultModel_);
   }
+  // Cancelled, the seat keeps its model (a model deleted meanwhile is
+  // replaced with the others below).
   LogLines(ModelLevelLines(f->Model, level_));
   if (modelDialog_->Editor().Changed) {
     SelectDefaultModel();

@@ -11,6 +11,14 @@ TNewModelDialog::TNewModelDialog(kova::TComponent* owner) : kova::TForm(owner) {
   BindField("ComboBox1", ComboBox1);
   BindField("BtnOk", BtnOk);
   BindField("BtnCancel", BtnCancel);
+  // A model without a name would be a blank entry of the list, and a seat
+  // showing it an empty "Model:": Ok waits for a name.
+  OnCloseQuery = [this](kova::TObject*, bool& canClose) {
+    if (ModalResult() != kova::mrOk || !kova::Trim(Name->Text()).empty()) return;
+    canClose = false;
+    kova::MessageDlg(kNewModelNameMissing, kova::mtWarning, kova::mbOK);
+    if (Name->HandleAllocated() && Name->CanFocus()) Name->SetFocus();
+  };
 }
 
 TModelDialog::TModelDialog(kova::TComponent* owner) : kova::TForm(owner), editor_(tables::ProgramFolder) {

@@ -15,6 +15,9 @@
 
 namespace kova::pushfold::forms {
 
+// What the new-model dialog says to an Ok without a name.
+inline constexpr char kNewModelNameMissing[] = "Please type a name for the new model.";
+
 class TNewModelDialog : public kova::TForm {
   KOVA_CLASS(TNewModelDialog, kova::TForm)
  public:

@@ -310,7 +310,7 @@ struct TEngineOptions {
         std::string CurTourEditFTP = "8";    // tournaments kept open
         std::string TotalTourEditFTP = "16"; // tournaments in the session
         std::string MaxTourEditFTP = "4";    // lobby rows registered from
-        std::string MaxRegEditFTP = "1";     // most registered at once
+        std::string MaxRegEditFTP = "1";     // "Max N register" (never lifts the limit past the session)
         bool AutoClosePopups = false;        // AutoCloseCBFTP
         bool SendToBottom = false;           // SendToBottomCBFTP
         bool AutoCloseTour = false;          // AutoCloseTourCBFTP

@@ -754,9 +754,9 @@ TEST_F(MainForm, FolderButtonsFillTheirEdits) {
   form_->DirOngameHHClick();
   EXPECT_EQ(caption, "Choose Directory for Ongame HH");
   EXPECT_EQ(form_->DirectoryOngameHH->Text(), "D:\\hands");
-  choose = false;  // a cancelled chooser leaves the folder empty
+  choose = false;  // a cancelled chooser keeps the folder
   form_->DirOngameHHClick();
-  EXPECT_EQ(form_->DirectoryOngameHH->Text(), "");
+  EXPECT_EQ(form_->DirectoryOngameHH->Text(), "D:\\hands");
 }
 
 TEST_F(MainForm, WithoutConfigsSaysSoAndStartAsksForOne) {

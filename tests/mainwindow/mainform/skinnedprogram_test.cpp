@@ -41,12 +41,15 @@
 #include "skin/forms/ctrladapter.h"
 #include "skin/forms/dlgwnd.h"
 #include "skin/forms/provider.h"
+#include "tables/files/userini.h"
+#include "tables/model/engineservices.h"
 
 namespace {
 
 using namespace kova;
 using namespace kova::test;
 namespace pf = kova::pushfold::forms;
+namespace t = kova::tables;
 
 constexpr const char* kTableClass = "KovaSkinnedProgramTable";
 
@@ -560,6 +563,32 @@ TEST_F(SkinnedProgram, TheConfigStateReadsOnThePageInEverySkin) {
     Click(form_->StopConfigBtn);
     ASSERT_TRUE(WaitUntil([&] { return form_->ConfigStatusL->Caption() == "Stopped"; }, 3000));
     expectReadable("stopped", "Slate (internal)", false);
+}
+
+// Started by itself (auto-run) while another page shows, as the user left
+// it: turned to the AutoPlace page, the running config's state reads in
+// its blue there, in either skin, and after a live switch too.
+TEST_F(SkinnedProgram, RunningShowsInItsColourWhenStartedOnAnotherPage) {
+    t::TStartupSettings startup;
+    startup.ActivePage = 4;  // "Common Settings"
+    startup.AutoRun = true;
+    ASSERT_TRUE(t::SaveStartupIni(Path(t::StartupIniFileName), startup));
+    OpenSkinned();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(form_->PageControl1->ActivePageIndex(), 4);
+    ASSERT_EQ(form_->ConfigStatusL->Caption(), "Running");
+    ShowPage("AutoPlaceSheet");
+    PumpMessages();
+    for (const char* skinName : {"Linen (internal)", "Slate (internal)", "Linen (internal)"}) {
+        if (manager_->SkinName() != skinName) SkinAs(skinName);
+        for (TLabel* label : {form_->CurrentNameL, form_->ConfigStatusL}) {
+            const look::TextReading text = ReadCaption(label);
+            const int r = (text.Ink >> 16) & 0xFF, g = (text.Ink >> 8) & 0xFF, b = text.Ink & 0xFF;
+            EXPECT_TRUE(b > r + 64 && b > g + 64)
+                << label->Name() << ", " << skinName << ": not blue, " << look::DescribeColour(text.Ink);
+            EXPECT_GE(text.ContrastRatio, 4.5) << label->Name() << ", " << skinName;
+        }
+    }
 }
 
 // The program's dialogs from the main form's buttons: the About window and

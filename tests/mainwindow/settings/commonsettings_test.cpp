@@ -227,7 +227,7 @@ TEST_F(HotKeysOnTables, WMHotKeyRunsThreeToTenAndTheSwitchKeepsOnlySevenAndEight
     // Switched off: 3 to 6, 9 and 10 do nothing; 8 and 7 still act.
     HotKey(7);
     EXPECT_FALSE(form_->HotKeysEnabled());
-    EXPECT_NE(form_->LogMemo->Lines()->Text().find("HotKeys Disabled"), std::string::npos);
+    EXPECT_EQ(form_->LogMemo->Lines()->Text().find("HotKeys"), std::string::npos);  // no line of the user's log
     HotKey(3);
     HotKey(5);
     HotKey(9);

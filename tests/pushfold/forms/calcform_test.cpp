@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "common/realdialogs.h"
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
@@ -330,7 +331,7 @@ TEST_F(CalculatorWindow, TheModelLabelOpensTheEditorAndAssignsTheChosenModel) {
   EXPECT_EQ(players[0].ModelIndex, 2);
   ASSERT_TRUE(Finish(form));
 
-  // Cancelled: the frame goes back to the default model.
+  // Cancelled: the frame keeps the model it had.
   {
     kova::TScopedDialogResponder responder([&](const TDialogRequest& r) {
       TDialogAnswer a;
@@ -342,7 +343,76 @@ TEST_F(CalculatorWindow, TheModelLabelOpensTheEditorAndAssignsTheChosenModel) {
     });
     villain->LModel->OnClick(villain->LModel);
   }
-  EXPECT_EQ(villain->LModel->Caption(), "Model0");
+  EXPECT_EQ(villain->LModel->Caption(), "Model2");
+  EXPECT_EQ(villain->Model.ID, 2);
+}
+
+// The real editor and its new-model dialog: Ok without a name says so
+// (the box answered with the mouse) and keeps the dialog open, so no
+// nameless model is listed; both dialogs cancelled with the mouse, the
+// file, the list and the seat's model are as before. (The buttons that
+// open a dialog are pressed through their windows: a click's wait for its
+// release would outlast the dialog it opens.)
+TEST_F(CalculatorWindow, ANewModelNeedsANameAndCancelledDialogsChangeNothing) {
+  TForm2* form = ShowCalculator(Request(MakeHand(4, 1, 3)));
+  ASSERT_TRUE(Finish(form));
+  TFrame1* villain = form->Frame(form->SeatFrameIndex(4));
+  const std::string before = villain->LModel->Caption();
+  const int32_t beforeId = villain->Model.ID;
+  std::vector<tables::TOpponentModel> diskBefore;
+  tables::LoadModels(dir_.Path(), diskBefore);
+  std::vector<std::string> messages;
+  kova::TScopedDialogResponder responder([&](const TDialogRequest& r) {
+    TDialogAnswer a;
+    a.handled = false;  // every dialog the real one
+    if (r.kind == TDialogKind::Message) messages.push_back(r.text);
+    return a;
+  });
+  auto editor = [form]() -> HWND {
+    TModelDialog* d = form->ModelEditor();
+    return d && d->HandleAllocated() && IsWindowVisible(d->Handle()) ? d->Handle() : nullptr;
+  };
+  auto fresh = [form]() -> HWND {
+    TNewModelDialog* d = form->ModelEditor() ? form->ModelEditor()->NewModelDialog() : nullptr;
+    return d && d->HandleAllocated() && IsWindowVisible(d->Handle()) ? d->Handle() : nullptr;
+  };
+  int listed = -1;
+  bool stayedOpen = false;
+  kova::test::AnswerShownWindow([&] { villain->LModel->OnClick(villain->LModel); }, editor, [&](HWND) {
+    TModelDialog* d = form->ModelEditor();
+    listed = d->ModelBox->Items()->Count();
+    kova::test::AnswerShownWindow([&] { Press(d->BtnNew); }, fresh, [&](HWND) {
+      TNewModelDialog* n = d->NewModelDialog();
+      EXPECT_EQ(n->Name->Text(), "");
+      // Ok without a name: the box says so and is answered with its OK;
+      // the dialog, still there, is then cancelled with something typed.
+      // (The steps run after this answer: what they use of it is copied.)
+      kova::test::WhenShown([] { return kova::test::ShownThreadWindow("#32770"); }, [&, n](HWND box) {
+        EXPECT_TRUE(kova::test::ClickButton(GetDlgItem(box, IDOK)));
+        kova::test::WhenShown(
+            [&]() -> HWND { return kova::test::ShownThreadWindow("#32770") ? nullptr : fresh(); }, [&, n](HWND) {
+              stayedOpen = true;
+              n->Name->SetText("Left unsaved");
+              EXPECT_TRUE(kova::test::ClickButton(n->BtnCancel->Handle()));
+            });
+      });
+      Press(n->BtnOk);
+    });
+    EXPECT_EQ(d->ModelBox->Items()->Count(), listed) << "the cancelled dialog added a model";
+    EXPECT_TRUE(d->BtnNew->Enabled());
+    if (stayedOpen) {
+      EXPECT_TRUE(kova::test::ClickButton(d->btnCancel->Handle()));
+    }
+  });
+  EXPECT_TRUE(stayedOpen) << "Ok without a name closed the dialog";
+  EXPECT_EQ(messages, std::vector<std::string>{"Please type a name for the new model."});
+  EXPECT_EQ(listed, 3);
+  EXPECT_EQ(villain->LModel->Caption(), before);
+  EXPECT_EQ(villain->Model.ID, beforeId);
+  std::vector<tables::TOpponentModel> diskAfter;
+  tables::LoadModels(dir_.Path(), diskAfter);
+  EXPECT_EQ(tables::EncodeModels(diskAfter), tables::EncodeModels(diskBefore));
+  for (const tables::TOpponentModel& m : tables::OpponentModels) EXPECT_NE(m.Name.Str(), "");
 }
 
 TEST_F(CalculatorWindow, TheEditorCreatesSavesAndDeletesModelsThroughItsQuestions) {

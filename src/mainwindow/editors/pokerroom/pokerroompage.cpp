@@ -520,28 +520,32 @@ void TPokerRoomPage::ExportPokerRoomBtnClick() {
 
 void TPokerRoomPage::ImportPokerRoomBtnClick() {
     FindControls();
-    if (ImportOpenDialog->Execute()) {
-        const std::string file = ImportOpenDialog->FileName;
-        const TFileReadResult read = SafeReadFile(file, t::MaxPokerRoomsFileSize);
-        pr::TRoomImport in;
-        if (read.Status != TFileReadStatus::Ok)
-            in.Message = "Can not import \"" + file + "\": " + (read.Error.empty() ? "the file can not be read." : read.Error);
-        else
-            in = pr::CheckRoomImport(read.Bytes, file);
-        if (!in.Message.empty()) {
-            ShowMessage(in.Message);
-        } else {
-            TExportPokerRoomForm* chooser = ChooserForm();
-            std::vector<std::string> names;
-            for (const t::TPokerRoom& r : in.Rooms) names.push_back(r.Name.Str());
-            chooser->Prepare("Import Poker Room", "Choose Poker Room what you want to import:", "Import", names);
-            if (chooser->ShowModal() == mrOk) {
-                const std::vector<bool> ticks = chooser->Ticks();
-                for (size_t i = 0; i < in.Rooms.size() && i < ticks.size(); ++i)
-                    if (ticks[i]) t::PokerRooms.push_back(in.Rooms[i]);
-            }
-        }
+    // Nothing imported (cancelled, or a file refused) changes nothing: the
+    // room shown keeps its edits and stays chosen.
+    if (!ImportOpenDialog->Execute()) return;
+    const std::string file = ImportOpenDialog->FileName;
+    const TFileReadResult read = SafeReadFile(file, t::MaxPokerRoomsFileSize);
+    pr::TRoomImport in;
+    if (read.Status != TFileReadStatus::Ok)
+        in.Message = "Can not import \"" + file + "\": " + (read.Error.empty() ? "the file can not be read." : read.Error);
+    else
+        in = pr::CheckRoomImport(read.Bytes, file);
+    if (!in.Message.empty()) {
+        ShowMessage(in.Message);
+        return;
     }
+    TExportPokerRoomForm* chooser = ChooserForm();
+    std::vector<std::string> names;
+    for (const t::TPokerRoom& r : in.Rooms) names.push_back(r.Name.Str());
+    chooser->Prepare("Import Poker Room", "Choose Poker Room what you want to import:", "Import", names);
+    if (chooser->ShowModal() != mrOk) return;
+    // The list is shown anew from its first room: the edits of the room
+    // shown are kept first, as when another room is chosen.
+    ReadView();
+    if (!t::PokerRooms.empty()) AskSaveNewRoom();
+    const std::vector<bool> ticks = chooser->Ticks();
+    for (size_t i = 0; i < in.Rooms.size() && i < ticks.size(); ++i)
+        if (ticks[i]) t::PokerRooms.push_back(in.Rooms[i]);
     ShowRooms(0);
 }
 

@@ -160,7 +160,7 @@ void TFTPMain::RegisterFullTilt() {
                 SendLobbyToBottom();
                 EngineLog("Send lobby to bottom ");
             }
-            Limit = FullTiltRegistrationLimit(allowed, Settings.LobbyRows, Settings.Batch);
+            Limit = FullTiltRegistrationLimit(allowed, Settings.LobbyRows);
             if (Registered < 0) {
                 EngineLogF("ERROR!! NumReg= %d, MaxReg= %d ", Registered, Limit);
                 Registered = 0;
@@ -334,7 +334,6 @@ void TFTPMain::CloseFinishedTournaments() {
         if (!IsWindow(table)) {
             it = FinishedAt.erase(it);
         } else if (!boxShown && (now - it->second) * SecondsPerDay > Page().CloseTimeTour) {
-            EngineLogF("FTP tournament closed %d", HandleNumber(table));
             PostMessageA(table, WM_SYSCOMMAND, SC_CLOSE, 0);
             it = FinishedAt.erase(it);
         } else {

@@ -160,8 +160,8 @@ void TPokerStarsTournament::TrackLevelClock() {
         }
         if (!folder.Exists()) return;
     }
-    ps::TrackLevelClock(Clock, folder, TournamentId, LocalNow(), ClockOffsetSamples,
-                        [](const std::string& line) { EngineLog(line); });
+    // What it passes over is no news for the user's log.
+    ps::TrackLevelClock(Clock, folder, TournamentId, LocalNow(), ClockOffsetSamples, nullptr);
 }
 
 void TPokerStarsTournament::ShowLevelTimer() {

@@ -405,6 +405,11 @@ TEST_F(PokerRoomPage, TheRegistrationSwitchesFollowStartAndStop) {
     mainwindow::TAutoRegControls& reg = form_->AutoReg();
     Click("StartSNGBtn");
     Click("StartSNGBtnFTP");
+    // Each Start tells in the log that it works only while a config runs.
+    std::vector<std::string> starting;
+    for (const std::string& line : form_->LogMemo->Lines()->ToVector())
+        if (line == "Starting Auto-Registrator. Working only when Config  running.") starting.push_back(line);
+    EXPECT_EQ(starting.size(), 2u) << form_->LogMemo->Lines()->Text();
     EXPECT_EQ(t::AutoRegistratorRunning, 1);
     EXPECT_EQ(t::FullTiltRegistratorRunning, 1);
     EXPECT_EQ(reg.StatusSNG->Caption(), "Running");

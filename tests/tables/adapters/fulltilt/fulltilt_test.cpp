@@ -147,28 +147,37 @@ TEST_F(FullTiltTest, WhileStoppedADialogIsAnsweredByTheLimits) {
     EXPECT_TRUE(IsWindow(dialog));
 }
 
-// "Max N register": never more registered at once than N, also where the
-// session allows more.
-TEST_F(FullTiltTest, TheBatchEditHoldsHowManyAreRegisteredAtOnce) {
+// The page's defaults ("Max 1 register" among them) with nothing open:
+// every one of the lobby's rows registered, not one at a time; a larger
+// "Max N register" never registers more than the session allows.
+TEST_F(FullTiltTest, WithMaxOneRegisterTheLobbyKeepsAsManyAsAllowedUpToItsRows) {
     HWND lobby = reinterpret_cast<HWND>(Send("ftp-lobby rows=6"));
     ASSERT_TRUE(lobby);
     FullTiltLobbyWanted = 1;
     ASSERT_TRUE(Scan());
     ASSERT_NE(Lobby(), nullptr);
-    EngineOptions.FullTilt.CurTourEditFTP = "3";
+    EngineOptions.FullTilt.CurTourEditFTP = "8";
+    EngineOptions.FullTilt.TotalTourEditFTP = "16";
     EngineOptions.FullTilt.MaxTourEditFTP = "4";
     EngineOptions.FullTilt.MaxRegEditFTP = "1";
     FullTiltRegistratorRunning = 1;
-    ASSERT_TRUE(ScanWithin([&] { return Registered() != 0 && Lobby()->Phase == 0; }, 20000));
+    ASSERT_TRUE(ScanWithin([&] { return Lobby()->Registered == 4 && Lobby()->Phase == 0; }, 40000))
+        << Lobby()->Registered;
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(Scan());
-    EXPECT_EQ(__builtin_popcountll(static_cast<unsigned long long>(Registered())), 1);
-    EXPECT_EQ(Lobby()->Limit, 1);
-    EXPECT_EQ(ClientLogged("ftp press Register"), 1u);
+    EXPECT_EQ(__builtin_popcountll(static_cast<unsigned long long>(Registered())), 4);
+    EXPECT_EQ(Lobby()->Limit, 4);
+    EXPECT_EQ(ClientLogged("ftp press Register"), 4u);
+    EXPECT_EQ(Logged("NumReg= 4, MaxReg= 4 "), 1u);
 
-    // Two at once: one more.
-    EngineOptions.FullTilt.MaxRegEditFTP = "2";
-    ASSERT_TRUE(ScanWithin([&] { return Lobby()->Registered == 2 && Lobby()->Phase == 0; }, 20000));
+    // Two allowed with "Max 3 register": two, not three.
+    EngineOptions.FullTilt.CurTourEditFTP = "2";
+    EngineOptions.FullTilt.MaxRegEditFTP = "3";
+    ASSERT_TRUE(ScanWithin([&] { return Lobby()->Registered == 2 && Lobby()->Phase == 0; }, 40000))
+        << Lobby()->Registered;
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(Scan());
+    EXPECT_EQ(Lobby()->Limit, 2);
     EXPECT_EQ(__builtin_popcountll(static_cast<unsigned long long>(Registered())), 2);
+    EXPECT_EQ(ClientLogged("ftp press Unregister"), 2u);
 }
 
 // With "Automatically close finished tournaments" a table of the client
@@ -203,6 +212,8 @@ TEST_F(FullTiltTest, FinishedTournamentsCloseAfterThePagesSeconds) {
     EXPECT_GE(GetTickCount() - answered, 700u);
     EXPECT_TRUE(IsWindow(playing));
     EXPECT_TRUE(Lobby()->FinishedAt.empty());
+    // The user's log keeps to its own lines: the close is seen on the screen.
+    EXPECT_FALSE(LoggedStarting("FTP tournament closed"));
 }
 
 }  // namespace

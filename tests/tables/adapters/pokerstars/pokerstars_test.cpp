@@ -178,7 +178,9 @@ TEST_F(PokerStarsTest, TheLevelClockRunsFromTheHandHistory) {
     const std::string hand = "pshand 1 dir=\"" + dir_ + "\"";
     ASSERT_EQ(Send(hand.c_str()), 1);
     ASSERT_TRUE(TickUntil(*t, [&] { return pt->Clock.State == 2; }, 5000));
-    EXPECT_TRUE(Logged("Not a PokerStars hand history, passed over: HH T424242 - summary.txt"));
+    EXPECT_EQ(pt->Clock.PassedOver.count("HH T424242 - summary.txt"), 1u);
+    EXPECT_NE(pt->Clock.File.filename().string().find("T424242 No Limit"), std::string::npos);
+    EXPECT_FALSE(LoggedStarting("Not a PokerStars hand history"));  // no line of the user's log
     EXPECT_NE(pt->Clock.TournamentStart, 0);
     // The start is the client's local time: within a minute of ours.
     EXPECT_NEAR((LocalNow() - pt->Clock.TournamentStart) * 1440.0, 0.0, 1.0);

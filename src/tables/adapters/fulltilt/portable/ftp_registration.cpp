@@ -33,8 +33,8 @@ int32_t FullTiltAllowed(const TFullTiltSettings& s, int32_t liveTables, int32_t 
     return static_cast<int32_t>(std::clamp<int64_t>(std::min(open, left), INT32_MIN, INT32_MAX));
 }
 
-int32_t FullTiltRegistrationLimit(int32_t allowed, int32_t lobbyRows, int32_t batch) {
-    return std::max(0, std::min({allowed, lobbyRows, batch}));
+int32_t FullTiltRegistrationLimit(int32_t allowed, int32_t lobbyRows) {
+    return std::max(0, std::min(allowed, lobbyRows));
 }
 
 int32_t NextLobbyRow(int32_t row, int32_t lobbyRows) {

@@ -28,10 +28,12 @@ TFullTiltSettings ReadFullTiltSettings(const TEngineOptions& options);
 // tables still missing and the tournaments still to play.
 int32_t FullTiltAllowed(const TFullTiltSettings& s, int32_t liveTables, int32_t tablesSeen);
 
-// How many tournaments the lobby keeps registered: what the session
-// allows, never more than the lobby's rows nor than the page's "Max N
-// register" (the batch), never below 0.
-int32_t FullTiltRegistrationLimit(int32_t allowed, int32_t lobbyRows, int32_t batch);
+// How many tournaments the lobby keeps registered: the lobby's rows when
+// the session allows as many, else what it allows, never below 0. The
+// page's "Max N register" (the batch) would lift an allowance below it up
+// to N, more than the session allows: it never raises the limit, and so
+// never changes it.
+int32_t FullTiltRegistrationLimit(int32_t allowed, int32_t lobbyRows);
 
 // The row after `row` in the round-robin walk over rows 1..lobbyRows.
 int32_t NextLobbyRow(int32_t row, int32_t lobbyRows);

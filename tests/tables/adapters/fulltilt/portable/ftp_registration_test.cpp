@@ -1,33 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tables/adapters/fulltilt/portable/ftp_registration.h"
 
 namespace kova::tables {
 namespace {
 
-TEST(FullTiltRegistration, TheLimitIsTheAllowanceWithinZeroTheLobbyRowsAndTheBatch) {
+// The lobby's rows when the session allows as many; else what it allows,
+// never below 0. "Max N register" plays no part: it could only lift an
+// allowance below N up to N, past what the session allows.
+TEST(FullTiltRegistration, TheLimitIsTheAllowanceWithinZeroAndTheLobbyRows) {
     struct Case {
-        int32_t allowed, rows, batch, limit;
+        int32_t allowed, rows, limit;
     };
     const Case cases[] = {
-        {2, 4, 4, 2},    // never more than allowed
-        {5, 4, 8, 4},    // never more than the lobby's rows
-        {8, 4, 4, 4},
-        {3, 4, 4, 3},
-        {0, 4, 4, 0},
-        {-3, 4, 4, 0},   // more open than wanted: nothing to register
-        {1, 4, 4, 1},
-        {4, 4, 4, 4},
-        {3, -1, 4, 0},   // a lobby row count below 0 registers nothing
-        {8, 4, 1, 1},    // "Max 1 register": one at a time
-        {3, 4, 2, 2},
-        {2, 4, 3, 2},    // a larger batch never raises what is allowed
-        {5, 4, 0, 0},    // "Max 0 register": none
-        {5, 4, -2, 0},
+        {2, 4, 2},    // never more than allowed
+        {5, 4, 4},    // never more than the lobby's rows
+        {8, 4, 4},    // the defaults with nothing open: every row, whatever the batch
+        {3, 4, 3},
+        {4, 4, 4},
+        {1, 4, 1},
+        {0, 4, 0},
+        {-3, 4, 0},   // more open than wanted: nothing to register
+        {3, -1, 0},   // a lobby row count below 0 registers nothing
+        {3, 0, 0},
+        {INT32_MIN, INT32_MAX, 0},
+        {INT32_MAX, 6, 6},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FullTiltRegistrationLimit(c.allowed, c.rows, c.batch), c.limit)
-            << c.allowed << " " << c.rows << " " << c.batch;
+        EXPECT_EQ(FullTiltRegistrationLimit(c.allowed, c.rows), c.limit) << c.allowed << " " << c.rows;
 }
 
 TEST(FullTiltRegistration, TheAllowanceIsWhatTheOpenTablesAndTheSessionLeave) {
