@@ -128,7 +128,13 @@ inline ::testing::AssertionResult DisplayMouse(std::initializer_list<TMouseEvent
   const std::size_t mark = watch.Mark();
   std::string args;
   for (const TMouseEvent& e : events) {
-    args += (args.empty() ? "" : " ") + display::MoveTo(e.At);
+    // A move to where the display's pointer already is makes no event:
+    // a move comes by the point beside (in the same command, so that both
+    // arrive in order).
+    const POINT at = OnScreen(e.At);
+    if (e.Action == TMouseAction::Move)
+      args += (args.empty() ? "" : " ") + display::MoveTo(POINT{at.x > 0 ? at.x - 1 : at.x + 1, at.y});
+    args += (args.empty() ? "" : " ") + display::MoveTo(at);
     if (e.Action == TMouseAction::Down) args += " mousedown 1";
     if (e.Action == TMouseAction::Up) args += " mouseup 1";
   }
@@ -152,6 +158,23 @@ inline ::testing::AssertionResult DisplayMouse(std::initializer_list<TMouseEvent
   return ::testing::AssertionSuccess();
 }
 
+// Mouse events at the display, returned from once the display has them,
+// without a wait for any window to take them (as SendRawMouse does): input
+// that a hook takes, or that goes where this thread cannot see it, where
+// the caller waits for the effect it checks.
+inline ::testing::AssertionResult DisplayRawMouse(std::initializer_list<TMouseEvent> events) {
+  if (!DisplayInputUnavailable().empty()) return ::testing::AssertionFailure() << DisplayInputUnavailable();
+  std::string args;
+  for (const TMouseEvent& e : events) {
+    args += (args.empty() ? "" : " ") + display::MoveTo(e.At);
+    if (e.Action == TMouseAction::Down) args += " mousedown 1";
+    if (e.Action == TMouseAction::Up) args += " mouseup 1";
+  }
+  const std::string failed = display::Run(args);
+  if (!failed.empty()) return ::testing::AssertionFailure() << failed;
+  return ::testing::AssertionSuccess();
+}
+
 inline ::testing::AssertionResult DisplayMouseMove(POINT at, HWND target = nullptr) {
   at = OnScreen(at);
   if (CursorAt(at)) {
@@ -165,8 +188,9 @@ inline ::testing::AssertionResult DisplayMouseMove(POINT at, HWND target = nullp
 inline ::testing::AssertionResult DisplayMouseDown(POINT at, HWND target = nullptr) {
   at = OnScreen(at);
   WaitOutDoubleClick(at);
+  const bool ours = PressIsOurs(at, target);
   ::testing::AssertionResult r = DisplayMouse({{at, TMouseAction::Down}}, target);
-  NotePress(at);
+  if (ours) NotePress(at);
   return r;
 }
 inline ::testing::AssertionResult DisplayMouseUp(POINT at, HWND target = nullptr) {
