@@ -72,9 +72,11 @@ public:
     }
     void PassInjected(bool pass) { passInjected_ = pass; }
 
+    // Never destroyed: the hook's thread may still take input while the
+    // program's statics go at its end.
     static TPickHook& Instance() {
-        static TPickHook hook;
-        return hook;
+        static TPickHook* hook = new TPickHook;
+        return *hook;
     }
 
 private:
@@ -85,10 +87,10 @@ private:
         // A thread that ended (or is ending) is let go: it touches nothing
         // once it has said it does not run.
         if (thread_) CloseHandle(thread_);
+        std::unique_lock<std::mutex> hold(lock_);
         ready_ = false;
         thread_ = CreateThread(nullptr, 0, &TPickHook::Run, this, 0, nullptr);
         if (!thread_) return false;
-        std::unique_lock<std::mutex> hold(lock_);
         started_.wait(hold, [this] { return ready_; });
         return running_;
     }
