@@ -348,6 +348,15 @@ inline void WaitOutDoubleClick(POINT at) {
   WaitUntil([&] { return GetTickCount() - last.Tick > wait; }, static_cast<int>(wait) + 100);
 }
 inline void NotePress(POINT at) { LastPress() = TLastPress{at, GetTickCount()}; }
+// A press counts towards a double click only in the process whose window
+// takes it (Wine keeps the last click per process): a press on another
+// program's window is no press of ours.
+inline bool PressIsOurs(POINT at, HWND target) {
+  if (target || GetCapture()) return true;
+  DWORD process = 0;
+  GetWindowThreadProcessId(WindowFromPoint(at), &process);
+  return process == GetCurrentProcessId();
+}
 
 inline bool UnderPoint(HWND target, POINT at) {
   const HWND under = WindowFromPoint(at);
@@ -423,8 +432,9 @@ inline ::testing::AssertionResult MouseMove(POINT at, HWND target = nullptr) {
 inline ::testing::AssertionResult MouseDown(POINT at, HWND target = nullptr) {
   at = OnScreen(at);
   WaitOutDoubleClick(at);
+  const bool ours = PressIsOurs(at, target);
   ::testing::AssertionResult r = SendMouse({{at, TMouseAction::Down}}, target);
-  NotePress(at);
+  if (ours) NotePress(at);
   return r;
 }
 inline ::testing::AssertionResult MouseUp(POINT at, HWND target = nullptr) {

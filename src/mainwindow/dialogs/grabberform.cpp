@@ -25,11 +25,6 @@ constexpr char SlotElsewhere[] =
 
 int32_t EditNumber(const TEdit* e) { return autoplace::ParseNumber(e->Text(), 0); }
 
-bool IsLeftPress(const TMessage& m) {
-    if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK || m.Msg == WM_NCLBUTTONDOWN) return true;
-    return m.Msg == WM_PARENTNOTIFY && (LOWORD(m.WParam) == WM_LBUTTONDOWN);
-}
-
 }  // namespace
 
 TTGrabberForm::TTGrabberForm(TComponent* owner) : TForm(owner) {
@@ -51,6 +46,12 @@ TTGrabberForm::TTGrabberForm(TComponent* owner) : TForm(owner) {
     on("ActivateSlotBtnClick", &TTGrabberForm::ActivateSlotBtnClick);
     on("NormalSizeBtnClick", &TTGrabberForm::NormalSizeBtnClick);
     on("ActivateSizeBtnClick", &TTGrabberForm::ActivateSizeBtnClick);
+    // Out of sight it picks no more: its pick would take the next press
+    // anywhere for a tool the user no longer sees.
+    BindMessage(CM_VISIBLECHANGED, [this](TMessage& m) {
+        if (!m.WParam && Picking) StopPicking();
+        Inherited(m);
+    });
 }
 
 TTGrabberForm::~TTGrabberForm() {
@@ -86,61 +87,27 @@ void TTGrabberForm::ShowTarget() {
     }
 }
 
-void TTGrabberForm::StopPicking(bool afterPress) {
+void TTGrabberForm::StopPicking() {
     Picking = 0;
     SpeedButton1->SetDown(false);
     SpeedButton1->SetCaption(SelectCaption);
-    holdsMouse_ = false;
-    if (afterPress)
-        ReleasePickCaptureAfterPress();
-    else
-        ReleasePickCaptureIfUnwanted();
-    if (holdsHook_) {
-        holdsHook_ = false;
-        HoldPickHook(false);
-    }
+    PickingChanged();
 }
 
 void TTGrabberForm::SpeedButton1Click() {
     if (SpeedButton1->Down()) {
         SpeedButton1->SetCaption(PickingCaption);
         Picking = 1;
-        // The hook library reports the next press anywhere to the main
-        // form, started for the pick when no config runs it; without the
-        // library the main form holds the mouse, so that the press reaches
-        // it wherever it is made.
-        bool reported = false;
-        if (!holdsHook_) {
-            holdsHook_ = true;
-            reported = HoldPickHook(true);
-        }
-        HWND window = PickCaptureWindow();
-        holdsMouse_ = !reported && window;
-        if (holdsMouse_) SetCapture(window);
+        // The next press anywhere is the pick's alone (dialogs/picking.h).
+        PickingChanged();
     } else {
         StopPicking();
     }
 }
 
-void TTGrabberForm::WndProc(TMessage& m) {
-    if (Picking && IsLeftPress(m)) {
-        StopPicking();
-        // The press ends the pick and goes no further in the client area
-        // (its own button, pressed, would start the pick again); on the
-        // frame the form still moves.
-        if (m.Msg != WM_NCLBUTTONDOWN && m.Msg != WM_PARENTNOTIFY) {
-            m.Result = 0;
-            return;
-        }
-    }
-    TForm::WndProc(m);
-}
-
-void TTGrabberForm::EndGrabberPick() {
+void TTGrabberForm::EndGrabberPick(POINT at) {
     if (!Picking) return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    HWND root = PickableWindowAt(cursor);
+    HWND root = PickableWindowAt(at);
     // A press on the grabber itself is its "Click to Cancel".
     if (root && !(HandleAllocated() && root == Handle())) {
         RECT r{};
@@ -152,7 +119,7 @@ void TTGrabberForm::EndGrabberPick() {
         SizeXEdit->SetText(std::to_string(r.right - r.left));
         SizeYEdit->SetText(std::to_string(r.bottom - r.top));
     }
-    StopPicking(true);
+    StopPicking();
 }
 
 // The editors of the AutoPlace page (target 0) or the room editor (target

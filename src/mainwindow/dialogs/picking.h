@@ -1,14 +1,24 @@
 // What the two pick tools (the window details grabber and the capture tool)
-// share: where a press of a pick lands, and the main form's part in a pick.
+// share: where a press of a pick lands, and how the press is kept from the
+// window picked.
 //
 // A tool picks after a click on its select button: the next left-button
 // press anywhere ends the pick. A press on another window picks that
 // window's top-level window; a press on the tool's own window picks nothing
-// and ends the pick ("Click to Cancel"). The press reaches the tool by one
-// of three roads, each of which applies that rule once: the hook library's
-// report to the main form (a press on the tool's own window is left to the
-// tool), the main form's own press while it holds the mouse for a tool, and
-// the tool's own window. With both tools picking, one press ends each.
+// and ends the pick ("Click to Cancel"). With both tools picking, one press
+// ends each by that rule.
+//
+// The press that ends a pick and its release belong to the pick alone: on
+// a poker client's table a press can fold a hand, and a press brings the
+// window it lands on in front of the tool. Holding the mouse for a window
+// of the program (SetCapture) cannot keep it away: with no button down the
+// system hands a press over another program's window to that window,
+// whatever holds the mouse. So while any tool picks, a low-level mouse hook
+// of the program's own, on a thread of its own, takes the next left-button
+// press wherever it is made, before any window or the hook library sees
+// it, hands its point to the main form (which ends the picks), and takes
+// the release that follows. The program's own clicks (a table's click
+// macro) pass.
 #pragma once
 
 #include <windows.h>
@@ -21,21 +31,27 @@ namespace kova::mainwindow {
 // none, or nothing under the point.
 HWND PickableWindowAt(POINT screen);
 
-// The main form's part (mainform/main.cpp). While any tool picks, the hook
-// library reports every press to the main form: the config's hook, or one
-// started for the picks while no config runs. HoldPickHook(true) and
-// (false) bracket one tool's pick; the result tells whether the hook
-// library reports presses now. Without it a tool holds the mouse for
-// PickCaptureWindow (the main form's window, null without one).
-bool HoldPickHook(bool hold);
-HWND PickCaptureWindow();
+// Ends the pick of every picking tool by a press at the screen point, each
+// by the rule above.
+void EndPicksAt(POINT screen);
 
-// Lets go of the mouse once no picking tool needs it held.
-void ReleasePickCaptureIfUnwanted();
-// The same after the press that ended a pick, once that press's button is
-// up again (the main form sees it come up; mainform/main.cpp): neither half
-// of the press reaches the window under it, also when the hook library's
-// report of it ended the pick before the press itself came.
-void ReleasePickCaptureAfterPress();
+// What the hook posts to the main form for the press it took; lParam holds
+// the screen point (signed words, x low).
+inline constexpr UINT PickPressMessage = WM_APP + 0x102;
+
+// The tools call this whenever their picking changes: the hook takes the
+// next press while any tool picks (once the main form's window is there to
+// be told), and stops once none does and the release of a press it took
+// has come.
+void PickingChanged();
+// Whether the hook takes the next press now.
+bool PickPressTaken();
+
+// While the program makes its own input (1; 0 when done), injected input
+// passes the hook.
+void PassProgramInput(int flag);
+
+// The hook's thread ends, whatever it was waiting for (the main form goes).
+void StopPickHook();
 
 }  // namespace kova::mainwindow

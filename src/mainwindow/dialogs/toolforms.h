@@ -82,12 +82,9 @@ public:
     // it: the AutoPlace editors (0), or the room editor (1), where the
     // buttons that only the AutoPlace editors take are disabled.
     void Open(int target, TAutoPlacePage* page, TPokerRoomPage* roomPage);
-    // The press that ends a pick (dialogs/picking.h): the window under the
-    // cursor is picked, or, the grabber's own window, nothing.
-    void EndGrabberPick();
-    // Whether the pick holds the mouse for the main form (no hook library
-    // reports presses).
-    bool HoldsMouse() const { return holdsMouse_; }
+    // The press that ends a pick (dialogs/picking.h), at a screen point:
+    // the window there is picked, or, the grabber's own window, nothing.
+    void EndGrabberPick(POINT at);
 
     void SpeedButton1Click();
     void CopyTitleBtnClick();
@@ -97,19 +94,11 @@ public:
     void NormalSizeBtnClick();
     void ActivateSizeBtnClick();
 
-protected:
-    // A press on the form itself while it picks ends the pick, nothing
-    // picked; the press goes no further (its own button is not clicked).
-    void WndProc(TMessage& m) override;
-
 private:
-    // `afterPress`: the press that ends the pick is still down.
-    void StopPicking(bool afterPress = false);
+    void StopPicking();
     // The copy buttons that only the AutoPlace editors take, enabled for
     // them and disabled with the reason as their hint for the room editor.
     void ShowTarget();
-    bool holdsHook_ = false;
-    bool holdsMouse_ = false;
 };
 
 extern TAdvAutoReg* AdvAutoReg;

@@ -83,6 +83,12 @@ TWindowCapture::TWindowCapture(TComponent* owner) : TForm(owner) {
                    }));
     RegisterMethod("Image1MouseMove",
                    TMouseMoveEvent([this](TObject*, TShiftState, int x, int y) { Image1MouseMove(x, y); }));
+    // Out of sight it picks no more: its pick would take the next press
+    // anywhere for a tool the user no longer sees.
+    BindMessage(CM_VISIBLECHANGED, [this](TMessage& m) {
+        if (!m.WParam && Picking) StopPicking();
+        Inherited(m);
+    });
 }
 
 TWindowCapture::~TWindowCapture() {
@@ -115,50 +121,22 @@ std::string TWindowCapture::PicturePath() const {
     return (folder / CapturePictureName).string();
 }
 
-void TWindowCapture::StopPicking(bool afterPress) {
+void TWindowCapture::StopPicking() {
     Picking = 0;
     SpeedButton1->SetDown(false);
     SpeedButton1->SetCaption(SelectCaption);
-    if (afterPress)
-        ReleasePickCaptureAfterPress();
-    else
-        ReleasePickCaptureIfUnwanted();
-    if (holdsHook_) {
-        holdsHook_ = false;
-        HoldPickHook(false);
-    }
+    PickingChanged();
 }
 
 void TWindowCapture::SpeedButton1Click() {
     if (SpeedButton1->Down()) {
         SpeedButton1->SetCaption(PickingCaption);
         Picking = 1;
-        // The next press anywhere reaches the main form, not the poker
-        // client under it; the hook library reports it as well where the
-        // system hands another program's press to its own window.
-        if (!holdsHook_) {
-            holdsHook_ = true;
-            HoldPickHook(true);
-        }
-        if (HWND window = PickCaptureWindow()) SetCapture(window);
+        // The next press anywhere is the pick's alone (dialogs/picking.h).
+        PickingChanged();
     } else {
         StopPicking();
     }
-}
-
-void TWindowCapture::WndProc(TMessage& m) {
-    const bool press = m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK || m.Msg == WM_NCLBUTTONDOWN ||
-                       (m.Msg == WM_PARENTNOTIFY && LOWORD(m.WParam) == WM_LBUTTONDOWN);
-    if (Picking && press) {
-        StopPicking();
-        // Its own button, pressed, would start the pick again; on the frame
-        // the form still moves.
-        if (m.Msg != WM_NCLBUTTONDOWN && m.Msg != WM_PARENTNOTIFY) {
-            m.Result = 0;
-            return;
-        }
-    }
-    TForm::WndProc(m);
 }
 
 void TWindowCapture::ShowSizes() {
@@ -172,11 +150,9 @@ void TWindowCapture::ShowSizes() {
     Offsets = pokerroom::CaptureOffsets(w.right - w.left, w.bottom - w.top, c.right, c.bottom);
 }
 
-void TWindowCapture::EndWindowPick() {
+void TWindowCapture::EndWindowPick(POINT at) {
     if (!Picking) return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    HWND root = PickableWindowAt(cursor);
+    HWND root = PickableWindowAt(at);
     // A press on the tool itself is its "Click to Cancel".
     if (root && !(HandleAllocated() && root == Handle())) {
         SelectedWindow = root;
@@ -184,7 +160,7 @@ void TWindowCapture::EndWindowPick() {
         Edit4->SetText(WindowClassName(root));
         ShowSizes();
     }
-    StopPicking(true);
+    StopPicking();
 }
 
 void TWindowCapture::CaptureSelectedWindow() {

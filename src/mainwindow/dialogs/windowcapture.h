@@ -44,12 +44,9 @@ public:
     // Shows the form with the sizes of the room being edited (first one
     // chosen), not picking.
     void Open(const std::vector<tables::TWindowSize>& sizes);
-    // The press that ends a pick (dialogs/picking.h): the window under the
-    // cursor is picked, or, the tool's own window, nothing. Picking always
-    // holds the mouse for the main form, so that the press never reaches
-    // the window picked; the hook library reports it too when it can.
-    void EndWindowPick();
-    bool HoldsMouse() const { return Picking != 0; }
+    // The press that ends a pick (dialogs/picking.h), at a screen point:
+    // the window there is picked, or, the tool's own window, nothing.
+    void EndWindowPick(POINT at);
     // The capture step (the button and F11).
     void CaptureSelectedWindow();
     // The picture's file: absolute, in the program folder.
@@ -65,18 +62,11 @@ public:
     void Image1MouseDown(int x, int y);
     void Image1MouseMove(int x, int y);
 
-protected:
-    // A press on the form itself while it picks ends the pick, nothing
-    // picked; the press goes no further (its own button is not clicked).
-    void WndProc(TMessage& m) override;
-
 private:
-    // `afterPress`: the press that ends the pick is still down.
-    void StopPicking(bool afterPress = false);
+    void StopPicking();
     void SetClientSize(int width, int height);
     void ShowSizes();
     void ShowPoint(int x, int y, TEdit* cx, TEdit* cy, TEdit* r, TEdit* g, TEdit* b);
-    bool holdsHook_ = false;
     std::vector<tables::TWindowSize> sizes_;
 };
 

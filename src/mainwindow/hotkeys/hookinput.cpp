@@ -1,7 +1,7 @@
 #include "mainwindow/hotkeys/hookinput.h"
 
 #include "hooklib/hooklib.h"
-#include "mainwindow/dialogs/toolforms.h"
+#include "mainwindow/dialogs/picking.h"
 #include "mainwindow/mainform/main.h"
 #include "tables/engine/autoplace.h"
 #include "tables/engine/pokertable.h"
@@ -54,7 +54,7 @@ int32_t TableIndexOfWindow(HWND window) {
 
 void TKOVAForm1::HookKeyboardMessage(TMessage& m) {
     m.Result = 0;
-    // Running for a pick alone, the hook's keys are nobody's.
+    // Reports still queued when the config's hook stopped are nobody's.
     if (!hookRunning_ || !hotkeysEnabled_) return;
     const bool released = (static_cast<uintptr_t>(m.LParam) & static_cast<uintptr_t>(hook::kKeyReleasedBit)) != 0;
     if (!TakeKeyboardInput(HookInputState, static_cast<uint32_t>(m.WParam), released)) return;
@@ -71,18 +71,15 @@ void TKOVAForm1::HookMouseMessage(TMessage& m) {
 
     if (message == MsgLButtonDown || message == MsgNCLButtonDown) {
         // The press ends each picking tool's pick by the tool's own rule
-        // (dialogs/picking.h). A press on a picking tool's own window is
-        // left to that window: it reaches the tool there, or through this
-        // form when the tool holds the mouse for it.
+        // (dialogs/picking.h). While the picks' own hook is to take the next
+        // press, it hands that on itself: a report of the hook library,
+        // started after it and so asked first, must not end the picks (and
+        // let the press through) before it has taken the press.
         POINT cursor{};
         GetCursorPos(&cursor);
-        const HWND root = GetAncestor(WindowFromPoint(cursor), GA_ROOT);
-        const auto onItself = [root](TCustomForm* f) { return f->HandleAllocated() && root == f->Handle(); };
-        if (TGrabberForm && TGrabberForm->Picking && !onItself(TGrabberForm)) TGrabberForm->EndGrabberPick();
-        if (WindowCapture && WindowCapture->Picking && !onItself(WindowCapture)) WindowCapture->EndWindowPick();
+        if (!PickPressTaken()) EndPicksAt(cursor);
     }
-    if (message == MsgLButtonUp) PressReleased(true);
-    // Running for a pick alone, the hook's input is no hotkey's.
+    // Reports still queued when the config's hook stopped are no hotkey's.
     if (!hookRunning_) return;
 
     HookInputState.Current.Key = 0;

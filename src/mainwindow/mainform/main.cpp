@@ -4,6 +4,7 @@
 
 #include <mmsystem.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,15 +148,6 @@ RECT OnWorkArea(const RECT& r) {
     const LONG left = std::max(work.left, std::min(r.left, work.right - width));
     const LONG top = std::max(work.top, std::min(r.top, work.bottom - height));
     return RECT{left, top, left + width, top + height};
-}
-
-// The moment after the hook reported the release of a press that ended a
-// pick (TKOVAForm1::PressReleased).
-UINT_PTR pressReleaseTimer = 0;
-VOID CALLBACK PressReleaseTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (id == pressReleaseTimer) pressReleaseTimer = 0;
-    if (KOVAForm1) KOVAForm1->PressReleased(false);
 }
 
 std::string FloatText(double v) {
@@ -359,17 +351,11 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
         Update();
         StartMark("main window painted");
     });
-    // While a tool picks holding the mouse for this window, the press that
-    // ends the pick arrives here, wherever it was made; each picking tool
-    // takes it by its own rule (dialogs/picking.h).
-    BindMessage(WM_LBUTTONDOWN, [this](TMessage& m) {
-        if (TGrabberForm && TGrabberForm->Picking) TGrabberForm->EndGrabberPick();
-        if (WindowCapture && WindowCapture->Picking) WindowCapture->EndWindowPick();
-        Inherited(m);
-    });
-    BindMessage(WM_LBUTTONUP, [this](TMessage& m) {
-        Inherited(m);
-        PressReleased(false);
+    // The press that ends the tools' picks, wherever it was made, taken
+    // from the window under it (dialogs/picking.h).
+    BindMessage(PickPressMessage, [](TMessage& m) {
+        EndPicksAt(POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+        m.Result = 0;
     });
     BindMessage(hook::kKeyboardMessage, [this](TMessage& m) { HookKeyboardMessage(m); });
     BindMessage(hook::kMouseMessage, [this](TMessage& m) { HookMouseMessage(m); });
@@ -422,7 +408,10 @@ void ConnectEngineSeams(TKOVAForm1* form) {
     }
     t::EngineServices.UserMessageSink = [](const std::string& text) { ShowMessage(text); };
     t::EngineServices.LogSink = [form](const std::string& line) { form->Log(line); };
-    t::EngineServices.SyntheticInputSeam = [form](int flag) { form->Hook().SetData(flag); };
+    t::EngineServices.SyntheticInputSeam = [form](int flag) {
+        form->Hook().SetData(flag);
+        PassProgramInput(flag);
+    };
     t::EngineServices.WheelUpStep = [form](int32_t table) { form->MouseWheelUP(table); };
     t::EngineServices.WheelDownStep = [form](int32_t table) { form->MouseWheelDown(table); };
     t::EngineServices.MakeCalculator = [](t::TPokerTable& table) { return MakeTableCalculator(table); };
@@ -753,79 +742,19 @@ void TKOVAForm1::StopSounds() { PlaySoundA(nullptr, nullptr, 0); }
 
 void TKOVAForm1::StartHookIfNeeded() {
     if (hookRunning_) return;
-    if (pickHookRunning_) {
-        // Started for a pick: the config's now.
-        pickHookRunning_ = false;
-        hookRunning_ = true;
-        return;
-    }
-    // Without the library nothing runs, and the tools hold the mouse.
     hookRunning_ = hook_.StartHook(Handle());
 }
 
 void TKOVAForm1::StopHookIfRunning() {
     if (!hookRunning_) return;
     hookRunning_ = false;
-    // A tool still picks: the hook goes on reporting presses for it alone.
-    if (pickHolds_ > 0) {
-        pickHookRunning_ = true;
-        return;
-    }
     hook_.StopHook();
 }
 
 void TKOVAForm1::StopAllHooks() {
-    pickHolds_ = 0;
     StopHookIfRunning();
-    if (pickHookRunning_) hook_.StopHook();
-    pickHookRunning_ = false;
+    StopPickHook();
 }
-
-bool TKOVAForm1::HoldPickHook(bool hold) {
-    if (hold) {
-        ++pickHolds_;
-        if (!hookRunning_ && !pickHookRunning_ && hook_.Loaded()) pickHookRunning_ = hook_.StartHook(Handle());
-    } else if (pickHolds_ > 0 && --pickHolds_ == 0 && pickHookRunning_) {
-        hook_.StopHook();
-        pickHookRunning_ = false;
-    }
-    return HookReportsPresses();
-}
-
-void TKOVAForm1::ReleaseMouseAfterPress() {
-    if (HandleAllocated() && GetCapture() == Handle()) {
-        pressHoldsMouse_ = true;
-        return;
-    }
-    ReleasePickCaptureIfUnwanted();
-}
-
-void TKOVAForm1::PressReleased(bool reportedByHook) {
-    if (!pressHoldsMouse_) return;
-    if (!reportedByHook) {
-        pressHoldsMouse_ = false;
-        ReleasePickCaptureIfUnwanted();
-        return;
-    }
-    // The hook's report comes before the press itself (a report is a
-    // posted message, the press input): the press's own release, if it
-    // comes here, lets go; a moment later it is let go in any case (a
-    // system that hands another program's press to that program's window
-    // whoever holds the mouse).
-    if (pressReleaseTimer) KillTimer(nullptr, pressReleaseTimer);
-    pressReleaseTimer = SetTimer(nullptr, 0, 300, PressReleaseTimerProc);
-}
-
-bool HoldPickHook(bool hold) { return KOVAForm1 ? KOVAForm1->HoldPickHook(hold) : false; }
-
-void ReleasePickCaptureAfterPress() {
-    if (KOVAForm1)
-        KOVAForm1->ReleaseMouseAfterPress();
-    else
-        ReleasePickCaptureIfUnwanted();
-}
-
-HWND PickCaptureWindow() { return KOVAForm1 && KOVAForm1->HandleAllocated() ? KOVAForm1->Handle() : nullptr; }
 
 bool TKOVAForm1::ValidateConfig() {
     if (EditedConfig.Groups.empty()) {

@@ -194,16 +194,6 @@ public:
     tables::TUserIniState UserIniState = tables::TUserIniState::NotFound;
     // The config's hook: the hook library runs for the running config.
     bool HookRunning() const { return hookRunning_; }
-    // Whether the hook library reports presses now: the config's hook, or
-    // one started while a pick tool picks and no config runs.
-    bool HookReportsPresses() const { return hookRunning_ || pickHookRunning_; }
-    // A pick tool's pick begins (true) or ends (false): while any picks,
-    // the hook library reports presses when it can (dialogs/picking.h).
-    bool HoldPickHook(bool hold);
-    // The press that ended a pick holds the mouse until its button is up
-    // (dialogs/picking.h); the release, seen here or reported by the hook.
-    void ReleaseMouseAfterPress();
-    void PressReleased(bool reportedByHook);
     // Hotkeys 3..6, 9, 10 and the hook's bindings act only while enabled.
     bool HotKeysEnabled() const { return hotkeysEnabled_; }
     void SetHotKeysEnabled(bool enabled) { hotkeysEnabled_ = enabled; }
@@ -243,7 +233,8 @@ private:
     bool PrepareStartOrRefresh();
     void StartHookIfNeeded();
     void StopHookIfRunning();
-    // The config's hook and the picks' (the window goes, or the program ends).
+    // The config's hook and the picks' (the window goes, or the program ends;
+    // dialogs/picking.h).
     void StopAllHooks();
     void FillLists();
     void StopSounds();
@@ -256,9 +247,6 @@ private:
     std::unique_ptr<TCommonSettingsPage> settings_;
     THookLibrary hook_;
     bool hookRunning_ = false;
-    bool pickHookRunning_ = false;
-    int pickHolds_ = 0;
-    bool pressHoldsMouse_ = false;
     bool firstShow_ = true;
     bool firstActivate_ = true;
     bool firstActivationPosted_ = false;

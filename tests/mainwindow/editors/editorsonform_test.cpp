@@ -430,15 +430,14 @@ protected:
             3000);
     }
 
-    // The grabber's select button, and the press that picks the window
-    // under the cursor.
+    // The grabber's select button, and a real press that picks the window
+    // under the cursor (the pick takes it from the window).
     void Pick(mainwindow::TTGrabberForm* grabber) {
         grabber->SpeedButton1->Click();
         ASSERT_EQ(grabber->Picking, 1);
         ASSERT_TRUE(CursorOverWindow());
-        SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-        SendMessageA(form_->Handle(), WM_LBUTTONUP, 0, 0);
-        ASSERT_EQ(grabber->Picking, 0);
+        ASSERT_TRUE(SendRawMouse({{MOUSEEVENTF_LEFTDOWN, kOver}, {MOUSEEVENTF_LEFTUP, kOver}}));
+        ASSERT_TRUE(WaitUntil([&] { return grabber->Picking == 0; }, 3000));
         ASSERT_EQ(grabber->ClassEdit->Text(), "KovaPickedClient");
     }
 
@@ -539,9 +538,8 @@ TEST_F(PickingForTheRoomEditor, APickOnTheMainFormsFramePicksTheMainForm) {
     grabber->SpeedButton1->Click();
     ASSERT_EQ(grabber->Picking, 1);
     ASSERT_TRUE(CursorAt(caption));
-    SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    SendMessageA(form_->Handle(), WM_LBUTTONUP, 0, 0);
-    EXPECT_EQ(grabber->Picking, 0);
+    ASSERT_TRUE(SendRawMouse({{MOUSEEVENTF_LEFTDOWN, caption}, {MOUSEEVENTF_LEFTUP, caption}}));
+    EXPECT_TRUE(WaitUntil([&] { return grabber->Picking == 0; }, 3000));
     EXPECT_EQ(grabber->ClassEdit->Text(), WindowClassName(form_->Handle()));
     EXPECT_EQ(grabber->PosXEdit->Text(), std::to_string(form.left));
     EXPECT_EQ(grabber->SizeXEdit->Text(), std::to_string(form.right - form.left));
@@ -575,13 +573,13 @@ TEST_F(PickingForTheRoomEditor, TheCaptureToolPicksATableWhileAConfigRunsAndAMac
     EXPECT_EQ(capture->Edit4->Text(), "KovaPickedClient");
     EXPECT_EQ(capture->SpeedButton1->Caption(), "Click to Select Window");
     EXPECT_NE(GetCapture(), form_->Handle());
-    // A capture another window took away (the user switched windows): the
-    // hook library's report of the press still ends the picking.
+    // Whatever holds the mouse meanwhile (the user switched windows), the
+    // press still ends the picking.
     capture->SpeedButton1->Click();
     ASSERT_EQ(capture->Picking, 1);
     ReleaseCapture();
     ASSERT_TRUE(press());
-    EXPECT_TRUE(WaitUntil([&] { return capture->Picking == 0; }, 3000)) << "the hook's report did not end the picking";
+    EXPECT_TRUE(WaitUntil([&] { return capture->Picking == 0; }, 3000)) << "the press did not end the picking";
     EXPECT_EQ(capture->SelectedWindow, window_);
 
     // The picture, and a point of it as the macro's click.

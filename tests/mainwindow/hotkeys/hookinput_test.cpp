@@ -175,6 +175,40 @@ TEST_F(HookInput, ARoomHotKeyOverATablePlaysItsMacroThereAndOnlyOnce) {
     EXPECT_TRUE(Messages.empty());
 }
 
+// While a tool picks, the program's own click (a room hotkey's macro) is
+// the table's, not the pick's: the table has it and the tool still picks;
+// the user's next press ends the pick and is the pick's alone.
+TEST_F(HookInput, WhileAToolPicksTheProgramsOwnClickReachesTheTable) {
+    const std::vector<HWND> tables = StartWithTables(1);
+    ASSERT_EQ(tables.size(), 1u);
+    SetF6Macro();
+    form_->OpenGrabber(0);
+    mainwindow::TTGrabberForm* grabber = mainwindow::TGrabberForm;
+    ASSERT_NE(grabber, nullptr);
+    SetWindowPos(grabber->Handle(), nullptr, 900, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    grabber->SpeedButton1->Click();
+    ASSERT_EQ(grabber->Picking, 1);
+    const POINT over = Centre(tables[0]);
+    ASSERT_TRUE(MoveCursorTo(over));
+    // As above: a key that follows the cursor's move at once may be lost.
+    PumpFor(1500);
+    const size_t before = Client.LeftClicks().size();
+
+    PressKey(VK_F6);
+    ASSERT_TRUE(WaitUntil([&] { return Client.LeftClicks().size() > before; }, 10000)) << Client.Log();
+    PumpFor(400);
+    EXPECT_EQ(synthetic_, (std::vector<int>{1, 0}));
+    EXPECT_EQ(grabber->Picking, 1) << "the program's own click ended the pick";
+    EXPECT_EQ(grabber->TitleEdit->Text(), "");
+
+    ASSERT_TRUE(MoveCursorTo(over));
+    ASSERT_TRUE(SendRawMouse({{MOUSEEVENTF_LEFTDOWN, over}, {MOUSEEVENTF_LEFTUP, over}}));
+    ASSERT_TRUE(WaitUntil([&] { return grabber->Picking == 0; }, 3000));
+    EXPECT_EQ(grabber->TitleEdit->Text(), "Hook Table 1");
+    PumpFor(400);
+    EXPECT_EQ(Client.LeftClicks().size(), before + 1) << Client.Log();
+}
+
 TEST_F(HookInput, AKeyWithSendToActiveTableActsOnTheForegroundTable) {
     const std::vector<HWND> tables = StartWithTables(2);
     ASSERT_EQ(tables.size(), 2u);

@@ -388,10 +388,9 @@ TEST_F(AutoPlacePage, TheGrabberPicksTheTopLevelWindowUnderTheMouseAndFillsTheEd
     grabber->SpeedButton1->Click();
     EXPECT_EQ(grabber->Picking, 1);
     EXPECT_EQ(grabber->SpeedButton1->Caption(), "Select Window or Click to Cancel");
-    EXPECT_EQ(GetCapture(), form_->Handle());
-    // Under Wine, taking the capture can read the pointer back from the X
-    // server, where a warp of a moment ago may not have landed yet: the
-    // cursor is put over the window again until the system reports it there.
+    // Under Wine the pointer may be read back from the X server, where a
+    // warp of a moment ago may not have landed yet: the cursor is put over
+    // the window again until the system reports it there.
     ASSERT_TRUE(WaitUntil(
         [&] {
             POINT p{};
@@ -403,11 +402,10 @@ TEST_F(AutoPlacePage, TheGrabberPicksTheTopLevelWindowUnderTheMouseAndFillsTheEd
         },
         3000));
 
-    // The press that ends the picking: the details are of the child's
-    // top-level window.
-    SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    SendMessageA(form_->Handle(), WM_LBUTTONUP, 0, 0);
-    EXPECT_EQ(grabber->Picking, 0);
+    // The real press that ends the picking: the details are of the
+    // child's top-level window.
+    ASSERT_TRUE(SendRawMouse({{MOUSEEVENTF_LEFTDOWN, over}, {MOUSEEVENTF_LEFTUP, over}}));
+    EXPECT_TRUE(WaitUntil([&] { return grabber->Picking == 0; }, 3000));
     EXPECT_EQ(grabber->SpeedButton1->Caption(), "Click to Select Window");
     EXPECT_NE(GetCapture(), form_->Handle());
     EXPECT_EQ(grabber->TitleEdit->Text(), "Grab Me");

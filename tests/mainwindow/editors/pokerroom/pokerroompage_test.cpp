@@ -126,12 +126,13 @@ TEST_F(PokerRoomPage, AUserDefinedRoomDetectsTurnsAndPlaysItsHotKeyMacroOnTheSim
     EXPECT_EQ(capture->SizeXEdit->Text(), "500");
     RECT w{};
     GetWindowRect(table, &w);
-    ASSERT_TRUE(MoveCursorTo(POINT{w.left + 100, w.top + 100}));
+    const POINT onTable{w.left + 100, w.top + 100};
+    ASSERT_TRUE(MoveCursorTo(onTable));
     capture->SpeedButton1->Click();
     EXPECT_EQ(capture->Picking, 1);
-    SendMessageA(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    SendMessageA(form_->Handle(), WM_LBUTTONUP, 0, 0);
-    EXPECT_EQ(capture->Picking, 0);
+    // A real press on the table: the pick takes it from the table.
+    ASSERT_TRUE(SendRawMouse({{MOUSEEVENTF_LEFTDOWN, onTable}, {MOUSEEVENTF_LEFTUP, onTable}}));
+    EXPECT_TRUE(WaitUntil([&] { return capture->Picking == 0; }, 3000));
     EXPECT_EQ(capture->SelectedWindow, table);
     EXPECT_EQ(capture->Edit4->Text(), kTableClass);
     // The reference size chosen in the tool, then set on the table.
