@@ -106,6 +106,7 @@ public:
         else
             ShowWindow(form_->Handle(), SW_HIDE);
     }
+    uintptr_t Window() const override { return form_ ? reinterpret_cast<uintptr_t>(form_->Handle()) : 0; }
 
 private:
     THUDTable* form_ = nullptr;
