@@ -99,6 +99,12 @@ public:
     void UpdateRegion() override {
         if (form_) form_->UpdateRegion();
     }
+    int32_t LabelTextWidth(const std::string& text) const override { return form_ ? form_->LabelTextWidth(text) : 0; }
+    void PlaceLogo(int32_t left, int32_t top) override {
+        if (!form_ || !form_->LogoImage) return;
+        form_->LogoImage->SetBounds(left, top, form_->LogoImage->Width(), form_->LogoImage->Height());
+        form_->UpdateRegion();
+    }
     void SetShown(bool shown) override {
         if (!form_) return;
         if (shown)
@@ -243,6 +249,19 @@ TLabel* THUDTable::CreateMyLabel(const std::string& name, bool visible, int top,
     l->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { LabelMouseUp(s, b, sh, x, y); };
     UpdateRegion();
     return l;
+}
+
+int THUDTable::LabelTextWidth(const std::string& text) {
+    // The font CreateMyLabel gives a new label.
+    TFont font;
+    font.Assign(Font());
+    font.SetSize(12);
+    font.SetStyle(fsBold);
+    SIZE size{};
+    kova::TWindowDC screen(nullptr);
+    kova::TSelection selected(screen.Get(), font.Handle());
+    GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
 }
 
 TLabel* THUDTable::LabelNamed(const std::string& name) const { return dynamic_cast<TLabel*>(FindComponent(name)); }

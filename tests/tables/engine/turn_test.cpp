@@ -392,6 +392,75 @@ TEST_F(TurnTest, ATableTheUserClicksComesForwardWithItsPanelOnTop) {
     }
 }
 
+// The panel's session numbers stand apart on the screen however many
+// digits they have (each label's text set after the label was placed), and
+// nothing of the panel lies on the table's title.
+TEST_F(TurnTest, ThePanelsNumbersStandApartAndTheTitleStaysUncovered) {
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 1;
+    RunningConfig.Groups[0].AutoActivate = 0;
+    for (int32_t seen : {0, 12, 998}) {
+        SCOPED_TRACE("tables seen before: " + std::to_string(seen));
+        FreeAllTables();
+        SessionStats.TablesSeen = seen;
+        HWND t = Open(1);
+        ASSERT_TRUE(t);
+        HWND panelWnd = nullptr;
+        ASSERT_TRUE(ScanUntil([&] { return (panelWnd = OwnedWindow(t, "THUDTable", true)) != nullptr; }));
+        auto* panel = dynamic_cast<THUDTable*>(kova::TWinControl::FindControl(panelWnd));
+        ASSERT_NE(panel, nullptr);
+        const RECT window = WindowRect(t);
+        POINT client{0, 0};
+        ClientToScreen(t, &client);
+        RECT clientRect{};
+        GetClientRect(t, &clientRect);
+        ASSERT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(window)); }));
+        const TScreenPixels screen(window);
+
+        // Along the labels' row: each number in a run of its own between
+        // stretches of the table.
+        std::vector<POINT> centres;
+        for (const char* name : {"IDTable", "PlayedNow", "PlayedTotal"}) {
+            kova::TLabel* l = panel->LabelNamed(name);
+            ASSERT_NE(l, nullptr) << name;
+            const RECT b = l->BoundsRect();
+            centres.push_back(POINT{window.left + (b.left + b.right) / 2, window.top + (b.top + b.bottom) / 2});
+        }
+        EXPECT_EQ(panel->LabelNamed("IDTable")->Caption(), " " + std::to_string(seen + 1) + " ");
+        EXPECT_EQ(panel->LabelNamed("PlayedTotal")->Caption(), " " + std::to_string(seen + 1) + " ");
+        const int y = centres[0].y;
+        std::vector<int> runOf(static_cast<size_t>(window.right - window.left), -1);
+        int runs = 0;
+        for (int x = client.x; x < client.x + clientRect.right; ++x) {
+            if (screen.At(x, y) == kova::sim::kTableColour) continue;
+            if (x == client.x || screen.At(x - 1, y) == kova::sim::kTableColour) ++runs;
+            runOf[static_cast<size_t>(x - window.left)] = runs;
+        }
+        const int first = runOf[static_cast<size_t>(centres[0].x - window.left)];
+        const int second = runOf[static_cast<size_t>(centres[1].x - window.left)];
+        const int third = runOf[static_cast<size_t>(centres[2].x - window.left)];
+        EXPECT_TRUE(first > 0 && first < second && second < third)
+            << "runs of the three numbers along y = " << y << ": " << first << ", " << second << ", " << third;
+
+        // The title bar as it shows with the panel and without it.
+        const RECT title{window.left, window.top, window.right, client.y};
+        ASSERT_GT(title.bottom, title.top);
+        const TScreenPixels withPanel(title);
+        UserOptions.ShowHUD = 0;
+        ASSERT_TRUE(Scan());
+        EXPECT_FALSE(IsWindow(panelWnd));
+        PumpFor(200);
+        const TScreenPixels without(title);
+        int differ = 0;
+        for (int yy = title.top; yy < title.bottom; ++yy)
+            for (int x = title.left; x < title.right; ++x)
+                if (withPanel.At(x, yy) != without.At(x, yy)) ++differ;
+        EXPECT_EQ(differ, 0) << "pixels of the title bar covered by the panel";
+        UserOptions.ShowHUD = 1;
+        ASSERT_TRUE(Command("close 1"));
+    }
+}
+
 // ---- event macros --------------------------------------------------------------------------
 
 TEST_F(TurnTest, EventMacrosClickOnTurnEveryFifthTickAndOnColourEveryTick) {
