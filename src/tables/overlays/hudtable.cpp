@@ -42,6 +42,13 @@ POINT CursorNow() {
     return p;
 }
 
+// A new label's font (over the panel's own): white, 12 points, bold.
+void GiveNewLabelFont(TFont& font) {
+    font.SetColor(clWhite);
+    font.SetSize(12);
+    font.SetStyle(fsBold);
+}
+
 // The logo: a small dark square with a light rim, so it can be seen and
 // clicked over any table.
 void PaintLogo(TImage* image) {
@@ -236,9 +243,7 @@ TLabel* THUDTable::CreateMyLabel(const std::string& name, bool visible, int top,
     l->SetAutoSize(true);
     l->SetTransparent(false);
     l->SetColor(clBlack);
-    l->Font()->SetColor(clWhite);
-    l->Font()->SetSize(12);
-    l->Font()->SetStyle(fsBold);
+    GiveNewLabelFont(*l->Font());
     l->SetHint(hint);
     l->SetShowHint(true);
     l->SetCaption(caption);
@@ -252,11 +257,9 @@ TLabel* THUDTable::CreateMyLabel(const std::string& name, bool visible, int top,
 }
 
 int THUDTable::LabelTextWidth(const std::string& text) {
-    // The font CreateMyLabel gives a new label.
     TFont font;
     font.Assign(Font());
-    font.SetSize(12);
-    font.SetStyle(fsBold);
+    GiveNewLabelFont(font);
     SIZE size{};
     kova::TWindowDC screen(nullptr);
     kova::TSelection selected(screen.Get(), font.Handle());
