@@ -41,7 +41,12 @@ t::TPokerRoom DemoRoom() {
     room.Tolerance2 = 30;
     room.CommonBringToTop = 1;
     room.FrameOn = 1;
-    room.AlertSteps[0] = t::TTurnAlertStep{0, 1, 0, 0, 0};
+    // The turn table comes forward at once and is framed green, amber after
+    // a second and red after two (the demo's turns last three seconds).
+    room.AlertSteps[0] = t::TTurnAlertStep{0, 1, 0, 0, 1};
+    room.AlertSteps[1] = t::TTurnAlertStep{1, 0, 0, 0, 1};
+    room.AlertSteps[2] = t::TTurnAlertStep{2, 0, 0, 0, 1};
+    room.AlertSteps[3] = t::TTurnAlertStep{0, 0, 0, 0, 1};
     return room;
 }
 

@@ -205,7 +205,7 @@ void PaintTable(HWND window, HDC dc, const Table& table) {
   const int w = rc.right, h = rc.bottom;
 
   {
-    kova::TGdiObject<HBRUSH> background(CreateSolidBrush(RGB(24, 32, 40)));
+    kova::TGdiObject<HBRUSH> background(CreateSolidBrush(kova::sim::kTableColour));
     FillRect(dc, &rc, background.Get());
   }
   {

@@ -1,6 +1,6 @@
 #pragma once
 // What tests need to know of the simulated poker client: how to reach it and
-// where and in which colour it paints the Fold button.
+// where and in which colour it paints the Fold button, and its table's colours.
 #include <windows.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@ namespace kova::sim {
 constexpr const char* kControlClass = "KovaSimClientControl";
 constexpr ULONG_PTR kCopyDataCommand = 0x4B53;  // "KS"
 
+constexpr COLORREF kTableColour = RGB(24, 32, 40);  // around the felt
 constexpr COLORREF kFeltColour = RGB(20, 110, 60);
 constexpr COLORREF kFoldColour = RGB(200, 24, 24);
 

@@ -373,6 +373,7 @@ void TickTablesAndLobbies(bool windowsChecked) {
             t->HUD->FollowTable();
         }
     }
+    KeepOverlaysAboveTables();
     for (const TOwnedTable& l : Lobbies)
         if (l) l->Tick();
 }

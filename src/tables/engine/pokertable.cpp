@@ -99,10 +99,16 @@ void TPokerTable::UpdateHUD() {
 
 void TPokerTable::CreateHUDLabels() {
     if (!HUD) return;
-    HUD->CreateMyLabel("IDTable", BorderX + 150, CaptionY, " " + std::to_string(TableNumber) + " ",
+    // The three session numbers side by side from 150 pixels in, each with
+    // room for four digits, and the logo right of them: on the client area,
+    // clear of the table's title.
+    const int32_t room = std::max<int32_t>(25, HUD->LabelTextWidth(" 0000 ") + 4);
+    const int32_t left = BorderX + 150;
+    HUD->CreateMyLabel("IDTable", left, CaptionY, " " + std::to_string(TableNumber) + " ",
                        "Table ID - unique number of table");
-    HUD->CreateMyLabel("PlayedNow", BorderX + 175, CaptionY, " ", "Current number of table");
-    HUD->CreateMyLabel("PlayedTotal", BorderX + 200, CaptionY, " ", "Total number of table played in this session");
+    HUD->CreateMyLabel("PlayedNow", left + room, CaptionY, " ", "Current number of table");
+    HUD->CreateMyLabel("PlayedTotal", left + 2 * room, CaptionY, " ", "Total number of table played in this session");
+    HUD->PlaceLogo(left + 3 * room, CaptionY);
 }
 
 void ShowFrame(TPokerTable& table, int32_t colourIndex) {

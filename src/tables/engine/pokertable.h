@@ -108,6 +108,13 @@ std::unique_ptr<T> MakeTableAdapter(Args&&... args) {
 void ActivateTurnTable();
 void MoveTOITables();
 
+// Every table's panel and frame above their table (below whatever covers
+// it); the overlays of a table in front (`inFront`: the foreground window
+// or the activated turn table) are put first again, so the display shows
+// them over it.
+void KeepOverlaysAbove(TPokerTable& table, bool inFront);
+void KeepOverlaysAboveTables();
+
 // ---- services ----------------------------------------------------------------------
 
 // Day-based time: whole days since 1899-12-30 plus the fraction of the day.

@@ -37,6 +37,12 @@ public:
     virtual std::string LabelText(const std::string& name) const { (void)name; return std::string(); }
     // The panel's window region after labels came or went.
     virtual void UpdateRegion() {}
+    // The width a new label's text takes in pixels (0 when unknown), and
+    // the logo's place on the panel.
+    virtual int32_t LabelTextWidth(const std::string& text) const { (void)text; return 0; }
+    virtual void PlaceLogo(int32_t left, int32_t top) { (void)left, (void)top; }
+    // Its window (0 when none), which the scan keeps above the table.
+    virtual uintptr_t Window() const { return 0; }
 };
 
 // The coloured frame around a table (0 = no turn colour, 1..3 alert stages).
@@ -45,6 +51,8 @@ public:
     virtual ~TTableFrame() = default;
     virtual void SetState(int32_t colourIndex) = 0;
     virtual void SetShown(bool shown) { (void)shown; }
+    // Its window (0 when none), which the scan keeps above the table.
+    virtual uintptr_t Window() const { return 0; }
 };
 
 // What a tournament table hands to its push/fold calculator for one hand.

@@ -31,6 +31,7 @@ public:
     void SetShown(bool shown) override {
         if (form_) ShowWindow(form_->Handle(), shown ? SW_SHOWNOACTIVATE : SW_HIDE);
     }
+    uintptr_t Window() const override { return form_ ? reinterpret_cast<uintptr_t>(form_->Handle()) : 0; }
 
 private:
     TFrameForm* form_ = nullptr;
@@ -128,7 +129,10 @@ void TFrameForm::Draw(int32_t state) {
 }
 
 // The outline of the client rectangle: down the left edge, along the
-// bottom, up the right edge and back along the top.
+// bottom, up the right edge and back along the top. The band the window is
+// cut to is filled first: a wide pen covers half its width inside the
+// edges, or a pixel less on some sides, which would leave a line of the
+// window's own colour along the inside of the band.
 uint32_t TFrameForm::Stroke(int32_t state) {
     const uint32_t c = FrameStateColour(state);
     const COLORREF colour = c == InvalidColour ? kova::ColorToRGB(Color()) : static_cast<COLORREF>(c);
@@ -137,6 +141,10 @@ uint32_t TFrameForm::Stroke(int32_t state) {
     GetClientRect(h, &r);
     kova::TWindowDC dc(h);
     if (!dc) return colour;
+    {
+        kova::TGdiObject<HBRUSH> band(CreateSolidBrush(colour));
+        FillRect(dc.Get(), &r, band.Get());  // the window's region keeps it to the band
+    }
     kova::TGdiObject<HPEN> pen(CreatePen(PS_SOLID, FramePenWidth(EngineOptions.FrameThickness), colour));
     kova::TSelection selected(dc.Get(), pen.Get());
     MoveToEx(dc.Get(), r.left, r.top, nullptr);

@@ -42,6 +42,13 @@ POINT CursorNow() {
     return p;
 }
 
+// A new label's font (over the panel's own): white, 12 points, bold.
+void GiveNewLabelFont(TFont& font) {
+    font.SetColor(clWhite);
+    font.SetSize(12);
+    font.SetStyle(fsBold);
+}
+
 // The logo: a small dark square with a light rim, so it can be seen and
 // clicked over any table.
 void PaintLogo(TImage* image) {
@@ -99,6 +106,12 @@ public:
     void UpdateRegion() override {
         if (form_) form_->UpdateRegion();
     }
+    int32_t LabelTextWidth(const std::string& text) const override { return form_ ? form_->LabelTextWidth(text) : 0; }
+    void PlaceLogo(int32_t left, int32_t top) override {
+        if (!form_ || !form_->LogoImage) return;
+        form_->LogoImage->SetBounds(left, top, form_->LogoImage->Width(), form_->LogoImage->Height());
+        form_->UpdateRegion();
+    }
     void SetShown(bool shown) override {
         if (!form_) return;
         if (shown)
@@ -106,6 +119,7 @@ public:
         else
             ShowWindow(form_->Handle(), SW_HIDE);
     }
+    uintptr_t Window() const override { return form_ ? reinterpret_cast<uintptr_t>(form_->Handle()) : 0; }
 
 private:
     THUDTable* form_ = nullptr;
@@ -229,9 +243,7 @@ TLabel* THUDTable::CreateMyLabel(const std::string& name, bool visible, int top,
     l->SetAutoSize(true);
     l->SetTransparent(false);
     l->SetColor(clBlack);
-    l->Font()->SetColor(clWhite);
-    l->Font()->SetSize(12);
-    l->Font()->SetStyle(fsBold);
+    GiveNewLabelFont(*l->Font());
     l->SetHint(hint);
     l->SetShowHint(true);
     l->SetCaption(caption);
@@ -242,6 +254,17 @@ TLabel* THUDTable::CreateMyLabel(const std::string& name, bool visible, int top,
     l->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { LabelMouseUp(s, b, sh, x, y); };
     UpdateRegion();
     return l;
+}
+
+int THUDTable::LabelTextWidth(const std::string& text) {
+    TFont font;
+    font.Assign(Font());
+    GiveNewLabelFont(font);
+    SIZE size{};
+    kova::TWindowDC screen(nullptr);
+    kova::TSelection selected(screen.Get(), font.Handle());
+    GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
 }
 
 TLabel* THUDTable::LabelNamed(const std::string& name) const { return dynamic_cast<TLabel*>(FindComponent(name)); }

@@ -32,6 +32,8 @@ public:
                                 const std::string& hint = std::string());
     void AttachToTable(TPokerTable* table);
     void SetLabelText(kova::TLabel* label, const std::string& text);
+    // The width of a text in a new label's font.
+    int LabelTextWidth(const std::string& text);
     void UpdateMenus();
     void UpdateRegion();
     void FollowTable();

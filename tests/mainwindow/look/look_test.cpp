@@ -826,14 +826,6 @@ protected:
         // Both lie over the poker client's table, whose colours are its own.
         RECT table{};
         GetWindowRect(table_, &table);
-        // Wine does not keep a window above its owner when the owner is
-        // another process's window that was brought forward (Windows
-        // does): both are put back in front of the table, as a user sees
-        // them there.
-        for (const char* cls : {"THUDTable", "TFrameForm"})
-            if (HWND w = t::testing::OwnedWindow(table_, cls, true))
-                SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        PumpFor(100);
         if (HWND panel = t::testing::OwnedWindow(table_, "THUDTable", true))
             Look("Table information panel", panel, {}, true, {table});
         else

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/require.h"
+#include "common/screen_testing.h"
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "client_fixture.h"
@@ -256,6 +257,208 @@ TEST_F(TurnTest, TheAlertSoundIsPlayedFromTheProgramFolderAndAMissingFileDoesNoH
     PlayAlertSound(true);
     StopAlertSound();
     SUCCEED();
+}
+
+// ---- the panels and the frame on the screen ----------------------------------------------
+
+std::string Hex(COLORREF c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return text;
+}
+
+// Every pixel the window is cut to shows on the screen what `expected` says
+// it paints there.
+template <class Expected>
+::testing::AssertionResult ShowsWhole(HWND w, const TScreenPixels& screen, Expected expected) {
+    const std::vector<RECT> rects = WindowRegionOnScreen(w);
+    if (rects.empty()) return ::testing::AssertionFailure() << "nothing of it shows";
+    size_t wrong = 0, all = 0;
+    std::string first;
+    for (const RECT& r : rects) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                ++all;
+                const COLORREF seen = screen.At(x, y), own = expected(x, y);
+                if (seen == own) continue;
+                if (wrong++ == 0)
+                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " + Hex(seen) + " for " + Hex(own);
+            }
+        }
+    }
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " of its " << all << " pixels hidden or wrong, first " << first;
+}
+
+// A panel shows what it paints; a frame its colour all along its band.
+::testing::AssertionResult PanelShows(HWND panel, const TScreenPixels& screen) {
+    if (!panel) return ::testing::AssertionFailure() << "no panel";
+    const TWindowPicture picture(panel);
+    return ShowsWhole(panel, screen, [&](int x, int y) { return picture.At(x, y); });
+}
+::testing::AssertionResult FrameShows(HWND frame, COLORREF colour, const TScreenPixels& screen) {
+    if (!frame) return ::testing::AssertionFailure() << "no frame";
+    return ShowsWhole(frame, screen, [&](int, int) { return colour; });
+}
+
+// The turn goes from table to table, as at a session of several tables:
+// each table comes forward in its turn (enlarged over its neighbour), and
+// the screen shows its frame whole in green and every table's panel whole
+// on top of it. Wine puts a table that comes forward above its panel and
+// frame, which belong to another program.
+TEST_F(TurnTest, EveryPanelAndTheTurnTablesFrameShowOnTopAsTheTurnMoves) {
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 1;
+    UserOptions.Frame = 1;
+    TPokerRoom& room = PokerRooms[0];
+    room.FrameOn = 1;
+    room.AlertSteps[0] = {0, 1, 0, 0, 1};  // at once: brought forward, framed green
+    room.AlertSteps[1] = {600, 0, 0, 0, 1};
+    HWND tables[3] = {Open(1, "1300,700"), Open(2, "1300,640"), Open(3, "1300,580")};
+    ASSERT_TRUE(tables[0] && tables[1] && tables[2]);
+    ASSERT_TRUE(ScanUntil([&] {
+        return Tables.size() == 3 && std::all_of(std::begin(tables), std::end(tables), [](HWND t) {
+                   return OwnedWindow(t, "THUDTable", true) != nullptr;
+               });
+    }));
+    const RECT area{0, 0, 3 * 430 + 100, 400};
+    std::string why;
+    auto allShow = [&](HWND turn) {
+        if (ActiveTableWnd != reinterpret_cast<uintptr_t>(turn)) {
+            why = "the table is not activated";
+            return false;
+        }
+        const TScreenPixels screen(area);
+        ::testing::AssertionResult r = FrameShows(OwnedWindow(turn, "TFrameForm", true), RGB(30, 150, 20), screen);
+        if (!r) {
+            why = "its frame: " + std::string(r.message());
+            return false;
+        }
+        for (int k = 0; k < 3; ++k) {
+            r = PanelShows(OwnedWindow(tables[k], "THUDTable", true), screen);
+            if (!r) {
+                why = "the panel of table " + std::to_string(k + 1) + ": " + r.message();
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int id : {1, 2, 3, 1}) {
+        SCOPED_TRACE("turn at table " + std::to_string(id));
+        HWND turn = tables[id - 1];
+        ASSERT_TRUE(Turn(id, true));
+        EXPECT_TRUE(ScanUntil([&] { return allShow(turn); })) << why;
+        // And so it stays while the turn lasts.
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(Scan());
+            PumpFor(scanPeriodMs_);
+        }
+        EXPECT_TRUE(allShow(turn)) << why;
+        ASSERT_TRUE(Turn(id, false));
+        ASSERT_TRUE(ScanUntil([&] { return ActiveTableWnd == 0; }));
+    }
+}
+
+// A table the user clicks comes forward, and its panel with it.
+TEST_F(TurnTest, ATableTheUserClicksComesForwardWithItsPanelOnTop) {
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 1;
+    RunningConfig.Groups[0].AutoActivate = 0;
+    HWND tables[2] = {Open(1, "1300,700"), Open(2, "1300,640")};
+    ASSERT_TRUE(tables[0] && tables[1]);
+    ASSERT_TRUE(ScanUntil([&] {
+        return Tables.size() == 2 && OwnedWindow(tables[0], "THUDTable", true) && OwnedWindow(tables[1], "THUDTable", true);
+    }));
+    const RECT area{0, 0, 2 * 430 + 100, 400};
+    std::string why;
+    auto panelsShow = [&] {
+        const TScreenPixels screen(area);
+        for (int k = 0; k < 2; ++k) {
+            ::testing::AssertionResult r = PanelShows(OwnedWindow(tables[k], "THUDTable", true), screen);
+            if (!r) {
+                why = "the panel of table " + std::to_string(k + 1) + ": " + r.message();
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int id : {2, 1, 2}) {
+        SCOPED_TRACE("click on table " + std::to_string(id));
+        HWND t = tables[id - 1];
+        const RECT r = WindowRect(t);
+        ASSERT_TRUE(MouseClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == t; }));
+        EXPECT_TRUE(ScanUntil(panelsShow)) << why;
+    }
+}
+
+// The panel's session numbers stand apart on the screen however many
+// digits they have (each label's text set after the label was placed), and
+// nothing of the panel lies on the table's title.
+TEST_F(TurnTest, ThePanelsNumbersStandApartAndTheTitleStaysUncovered) {
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 1;
+    RunningConfig.Groups[0].AutoActivate = 0;
+    for (int32_t seen : {0, 12, 998}) {
+        SCOPED_TRACE("tables seen before: " + std::to_string(seen));
+        FreeAllTables();
+        SessionStats.TablesSeen = seen;
+        HWND t = Open(1);
+        ASSERT_TRUE(t);
+        HWND panelWnd = nullptr;
+        ASSERT_TRUE(ScanUntil([&] { return (panelWnd = OwnedWindow(t, "THUDTable", true)) != nullptr; }));
+        auto* panel = dynamic_cast<THUDTable*>(kova::TWinControl::FindControl(panelWnd));
+        ASSERT_NE(panel, nullptr);
+        const RECT window = WindowRect(t);
+        POINT client{0, 0};
+        ClientToScreen(t, &client);
+        RECT clientRect{};
+        GetClientRect(t, &clientRect);
+        ASSERT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(window)); }));
+        const TScreenPixels screen(window);
+
+        // Along the labels' row: each number in a run of its own between
+        // stretches of the table.
+        std::vector<POINT> centres;
+        for (const char* name : {"IDTable", "PlayedNow", "PlayedTotal"}) {
+            kova::TLabel* l = panel->LabelNamed(name);
+            ASSERT_NE(l, nullptr) << name;
+            const RECT b = l->BoundsRect();
+            centres.push_back(POINT{window.left + (b.left + b.right) / 2, window.top + (b.top + b.bottom) / 2});
+        }
+        EXPECT_EQ(panel->LabelNamed("IDTable")->Caption(), " " + std::to_string(seen + 1) + " ");
+        EXPECT_EQ(panel->LabelNamed("PlayedTotal")->Caption(), " " + std::to_string(seen + 1) + " ");
+        const int y = centres[0].y;
+        std::vector<int> runOf(static_cast<size_t>(window.right - window.left), -1);
+        int runs = 0;
+        for (int x = client.x; x < client.x + clientRect.right; ++x) {
+            if (screen.At(x, y) == kova::sim::kTableColour) continue;
+            if (x == client.x || screen.At(x - 1, y) == kova::sim::kTableColour) ++runs;
+            runOf[static_cast<size_t>(x - window.left)] = runs;
+        }
+        const int first = runOf[static_cast<size_t>(centres[0].x - window.left)];
+        const int second = runOf[static_cast<size_t>(centres[1].x - window.left)];
+        const int third = runOf[static_cast<size_t>(centres[2].x - window.left)];
+        EXPECT_TRUE(first > 0 && first < second && second < third)
+            << "runs of the three numbers along y = " << y << ": " << first << ", " << second << ", " << third;
+
+        // The title bar as it shows with the panel and without it.
+        const RECT title{window.left, window.top, window.right, client.y};
+        ASSERT_GT(title.bottom, title.top);
+        const TScreenPixels withPanel(title);
+        UserOptions.ShowHUD = 0;
+        ASSERT_TRUE(Scan());
+        EXPECT_FALSE(IsWindow(panelWnd));
+        PumpFor(200);
+        const TScreenPixels without(title);
+        int differ = 0;
+        for (int yy = title.top; yy < title.bottom; ++yy)
+            for (int x = title.left; x < title.right; ++x)
+                if (withPanel.At(x, yy) != without.At(x, yy)) ++differ;
+        EXPECT_EQ(differ, 0) << "pixels of the title bar covered by the panel";
+        UserOptions.ShowHUD = 1;
+        ASSERT_TRUE(Command("close 1"));
+    }
 }
 
 // ---- event macros --------------------------------------------------------------------------
