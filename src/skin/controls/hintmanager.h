@@ -212,8 +212,4 @@ public:
     explicit TsBalloonHintWindow(TComponent* AOwner) : TsCustomHintWindow(AOwner, hsBalloon) {}
 };
 
-// The default image hint template, from our built-in picture "ACHINT"
-// (made on first use, freed at program end).
-TacHintTemplate& DefaultHintTemplate();
-
 }  // namespace kova::skin

@@ -4,6 +4,8 @@
 // window are read through the animations' output seam.
 #include "skin/controls/hintmanager.h"
 
+#include "skin/controls/controlsetup.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -698,16 +700,28 @@ TEST(TitleButtonHint, ShownWhileTheButtonIsHot) {
     manager->Free();
 }
 
-// The default image template comes from the picture built into the program.
-TEST(HintTemplateResource, TheDefaultTemplateIsReadFromTheBuiltInPicture) {
-    TacHintTemplate& t = DefaultHintTemplate();
-    EXPECT_EQ(&t, &DefaultHintTemplate()) << "made once";
-    TacHintImage& img = t.ImageDefault();
+// The default image template is read from the picture built into the
+// program when the control units start, and goes when they finish.
+TEST(HintTemplateResource, TheDefaultTemplateIsReadFromTheBuiltInPictureAtTheStart) {
+    ASSERT_EQ(SkinControlUnitsStartCount(), 0);
+    const TScopeExit finishAll([] {
+        while (SkinControlUnitsStartCount() > 0) FinishSkinControlUnits();
+    });
+    EXPECT_EQ(DefaultHintTemplate(), nullptr);
+    StartSkinControlUnits();
+    StartSkinControlUnits();
+    TacHintTemplate* made = DefaultHintTemplate();
+    ASSERT_NE(made, nullptr);
+    TacHintImage& img = made->ImageDefault();
     ASSERT_EQ(img.ImageWidth(), 32);
     ASSERT_EQ(img.ImageHeight(), 32);
     EXPECT_EQ(img.BordersWidths().Right(), 15);
     EXPECT_EQ(img.ClientMargins().Bottom(), 14);
     EXPECT_EQ(img.Image().At(12, 12) >> 24, 255u);
+    FinishSkinControlUnits();
+    EXPECT_EQ(DefaultHintTemplate(), made) << "made once, kept while a start remains";
+    FinishSkinControlUnits();
+    EXPECT_EQ(DefaultHintTemplate(), nullptr) << "freed with the last finish";
 }
 
 // Mini-HTML hints measure by their tags: a break adds a line, bold widens.
