@@ -12,6 +12,7 @@
 #include "skin/core/paint/portable/gradient.h"
 #include "skin/core/portable/bitmaps.h"
 #include "skin/core/portable/utils.h"
+#include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/skinmanager.h"
@@ -37,7 +38,7 @@ public:
     TSize TextExtent(const THtmlFont& f, const std::string& text) override {
         Use(f);
         SIZE s{};
-        GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &s);
+        GetTextExtentDC(dc_, text, s);
         return TSize{s.cx, s.cy};
     }
     void TextOut(const THtmlFont& f, int x, int y, const std::string& text) override {
