@@ -734,7 +734,9 @@ void TToolBar::DefineProps(TPropList& L) {
              &TToolBar::SetEdgeBorders)
         .Enum("EdgeInner", {"esNone", "esRaised", "esLowered"}, &TToolBar::EdgeInner, &TToolBar::SetEdgeInner)
         .Enum("EdgeOuter", {"esNone", "esRaised", "esLowered"}, &TToolBar::EdgeOuter, &TToolBar::SetEdgeOuter)
-        .Int("BorderWidth", &TToolBar::BorderWidth, &TToolBar::SetBorderWidth);
+        .Int("BorderWidth", &TToolBar::BorderWidth, &TToolBar::SetBorderWidth)
+        .Object("Images", [](TToolBar* t) -> TObject* { return t->Images(); },
+                [](TToolBar* t, TObject* l) { t->SetImages(dynamic_cast<TImageList*>(l)); });
 }
 
 TToolButton* TToolBar::AddButton(TToolButtonStyle style) {

@@ -601,7 +601,18 @@ TImageList::TImageList(TComponent* owner) : TComponent(owner) {}
 void TImageList::DefineProps(TPropList& L) {
     L.For<TImageList>()
         .Int("Width", &TImageList::Width, [](TImageList* l, int w) { l->SetSize(w, l->Height()); })
-        .Int("Height", &TImageList::Height, [](TImageList* l, int h) { l->SetSize(l->Width(), h); });
+        .Int("Height", &TImageList::Height, [](TImageList* l, int h) { l->SetSize(l->Width(), h); })
+        .Int("AllocBy", &TImageList::AllocBy, &TImageList::SetAllocBy)
+        .Bool("Masked", &TImageList::Masked, &TImageList::SetMasked)
+        .Enum("ImageType", {"itImage", "itMask"}, &TImageList::ImageType, &TImageList::SetImageType)
+        .Enum("DrawingStyle", {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"}, &TImageList::DrawingStyle,
+              &TImageList::SetDrawingStyle)
+        .Bool("ShareImages", &TImageList::ShareImages, &TImageList::SetShareImages);
+}
+void TImageList::SetMasked(bool v) {
+    if (v == masked_) return;
+    masked_ = v;
+    Clear();
 }
 void TImageList::SetSize(int w, int h) {
     if (w == width_ && h == height_) return;
@@ -610,7 +621,7 @@ void TImageList::SetSize(int w, int h) {
     Clear();
 }
 HIMAGELIST TImageList::Handle() {
-    if (!list_) list_.Reset(ImageList_Create(width_, height_, ILC_COLOR32, 4, 4));
+    if (!list_) list_.Reset(ImageList_Create(width_, height_, ILC_COLOR32 | (masked_ ? ILC_MASK : 0), 0, allocBy_));
     return list_.Get();
 }
 int TImageList::Count() const { return list_ ? ImageList_GetImageCount(list_.Get()) : 0; }
@@ -619,20 +630,26 @@ int TImageList::Add(TBitmap* image) {
     TBitmap copy;
     copy.Assign(image);
     HBITMAP bmp = copy.Handle();
-    return ImageList_Add(Handle(), bmp, nullptr);
+    const int index = ImageList_Add(Handle(), bmp, nullptr);
+    if (index >= 0) Change();
+    return index;
 }
 int TImageList::AddIcon(TIcon* icon) {
     if (!icon || !icon->Handle()) return -1;
-    return ImageList_AddIcon(Handle(), icon->Handle());
+    const int index = ImageList_AddIcon(Handle(), icon->Handle());
+    if (index >= 0) Change();
+    return index;
 }
 void TImageList::Delete(int index) {
-    if (list_) ImageList_Remove(list_.Get(), index);
+    if (list_ && ImageList_Remove(list_.Get(), index)) Change();
 }
 void TImageList::Clear() { list_.Reset(); }
 void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
     if (!list_ || index < 0 || index >= Count()) return;
+    static constexpr UINT kStyles[] = {ILD_FOCUS, ILD_SELECTED, ILD_NORMAL, ILD_TRANSPARENT};
+    const UINT style = kStyles[drawingStyle_] | (imageType_ == itMask ? ILD_MASK : 0);
     ImageList_DrawEx(list_.Get(), index, canvas->Handle(), x, y, 0, 0, CLR_NONE, CLR_NONE,
-                     enabled ? ILD_NORMAL : ILD_BLEND50);
+                     style | (enabled ? 0 : ILD_BLEND50));
 }
 
 }  // namespace kova

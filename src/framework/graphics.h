@@ -331,6 +331,9 @@ private:
     std::unique_ptr<TGraphic> graphic_;
 };
 
+enum TImageType { itImage, itMask };
+enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
+
 class TImageList : public TComponent {
     KOVA_CLASS_PROPS(TImageList, TComponent)
 public:
@@ -338,6 +341,21 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     void SetSize(int w, int h);
+    // The options of the platform list: how many places it grows by, whether
+    // it keeps a mask beside each image (changing it makes the list anew,
+    // empty), and how Draw draws (the image or its mask, in which style).
+    // ShareImages goes with the others when a list is copied; a list made
+    // here always owns its images.
+    int AllocBy() const { return allocBy_; }
+    void SetAllocBy(int n) { allocBy_ = n < 1 ? 1 : n; }
+    bool Masked() const { return masked_; }
+    void SetMasked(bool v);
+    TImageType ImageType() const { return imageType_; }
+    void SetImageType(TImageType t) { imageType_ = t; }
+    TDrawingStyle DrawingStyle() const { return drawingStyle_; }
+    void SetDrawingStyle(TDrawingStyle d) { drawingStyle_ = d; }
+    bool ShareImages() const { return shareImages_; }
+    void SetShareImages(bool v) { shareImages_ = v; }
     int Count() const;
     // 32-bit images with alpha; returns the index.
     int Add(TBitmap* image);
@@ -346,10 +364,17 @@ public:
     void Clear();
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
     HIMAGELIST Handle();
+    // Told after Add, AddIcon and Delete changed the images.
+    virtual void Change() {}
 
 private:
     static void DefineProps(TPropList& L);
     int width_ = 16, height_ = 16;
+    int allocBy_ = 4;
+    bool masked_ = false;
+    TImageType imageType_ = itImage;
+    TDrawingStyle drawingStyle_ = dsNormal;
+    bool shareImages_ = false;
     TImageListHandle list_;
 };
 

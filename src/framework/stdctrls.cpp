@@ -838,13 +838,24 @@ void TLabel::AdjustBounds() {
     RECT r{0, 0, wordWrap_ ? width_ : 0, 0};
     {
         // Measured on a memory DC like the screen's: the screen's own is a
-        // round trip to the window server under Wine, per label.
+        // round trip to the window server under Wine, per label. Measured by
+        // the label's own text drawing, so a label that draws more than its
+        // text (a shadow) is sized to all of it; during a paint the canvas
+        // is the paint's, and the text alone is measured.
         TMemoryDC measuring(nullptr);
-        TSelection fontSel(measuring.Get(), font_.Handle());
-        std::string t = text_.empty() ? std::string(" ") : text_;
-        DrawTextA(measuring.Get(), t.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | (wordWrap_ ? DT_WORDBREAK : 0));
+        if (!canvas_.HandleAllocated()) {
+            TCanvasLease lease(canvas_, measuring.Get());
+            // The label's own font over the canvas's (which is the one of
+            // its last paint).
+            TSelection fontSel(measuring.Get(), font_.Handle());
+            DrawLabelText(r, (TextFlags() & ~(DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
+        } else {
+            TSelection fontSel(measuring.Get(), font_.Handle());
+            std::string t = text_.empty() ? std::string(" ") : text_;
+            DrawTextA(measuring.Get(), t.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | (wordWrap_ ? DT_WORDBREAK : 0));
+        }
     }
-    int w = wordWrap_ ? width_ : r.right;
+    int w = wordWrap_ ? width_ : r.right - r.left;
     int l = left_;
     if (alignment_ == taRightJustify) l = left_ + width_ - w;
     SetBounds(l, top_, w, r.bottom);
@@ -871,7 +882,9 @@ void TLabel::DrawLabelText(RECT& r, UINT flags) {
     HDC dc = canvas_.Handle();
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorToRGB(EffectiveEnabled() ? font_.Color() : disabledFontColor_));
-    DrawTextA(dc, text_.c_str(), -1, &r, flags);
+    // An empty text measures one blank high.
+    const std::string& t = text_.empty() && (flags & DT_CALCRECT) ? std::string(" ") : text_;
+    DrawTextA(dc, t.c_str(), -1, &r, flags);
 }
 
 void TLabel::HandleMessage(TMessage& m) {

@@ -6,6 +6,7 @@
 
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/autoplace/createnewconfig.h"
+#include "skin/controls/controlsetup.h"
 #include "skin/core/skinservices.h"
 #include "skin/core/skinsetup.h"
 #include "skin/forms/autohook.h"
@@ -47,6 +48,7 @@ void MainFormTesting::TearDown() {
         // the services are as before the test.
         skin::FormSkinning().DialogHookProc = savedHook_;
         skin::FormSkinning().FreeDialogProviders = savedFree_;
+        skin::FinishSkinControlUnits();
         skin::FinishSkinUnits();
         autoSkinning_ = false;
     }
@@ -69,6 +71,7 @@ void MainFormTesting::SkinLikeTheProgram() {
     savedHook_ = skin::FormSkinning().DialogHookProc;
     savedFree_ = skin::FormSkinning().FreeDialogProviders;
     skin::StartSkinUnits({});
+    skin::StartSkinControlUnits();
     skin::InstallAutoSkinning();
     autoSkinning_ = true;
 }

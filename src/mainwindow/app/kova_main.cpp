@@ -11,6 +11,7 @@
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/mainform/main.h"
 #if KOVA_SKIN_UNITS
+#include "skin/controls/controlsetup.h"
 #include "skin/core/skinsetup.h"
 #include "skin/forms/autohook.h"
 #endif
@@ -57,6 +58,7 @@ public:
   SkinUnitsScope() {
 #if KOVA_SKIN_UNITS
     skin::StartSkinUnits();
+    skin::StartSkinControlUnits();
     StartMark("skin units started");
     // Before the main form loads its manager: the manager's thread hook
     // then skins every form and system dialog that has no provider.
@@ -70,7 +72,10 @@ public:
 
   void Finish() {
 #if KOVA_SKIN_UNITS
-    if (started_) skin::FinishSkinUnits();
+    if (started_) {
+      skin::FinishSkinControlUnits();
+      skin::FinishSkinUnits();
+    }
 #endif
     started_ = false;
   }

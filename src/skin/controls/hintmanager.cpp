@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/filestreams.h"
 #include "framework/forms.h"
 #include "framework/portable/formtext.h"
 #include "skin/core/skinmanager.h"
@@ -289,23 +288,6 @@ void TsHintManager::DefineProps(TPropList& L) {
 
 void RegisterHintManagerClass() {
     if (!IsComponentClassRegistered(TsHintManager::StaticClass().name)) RegisterComponentClass<TsHintManager>();
-}
-
-// --------------------------------------------------------- default template
-
-TacHintTemplate& DefaultHintTemplate() {
-    static const std::unique_ptr<TacHintTemplate> t = [] {
-        std::vector<std::uint8_t> bytes;
-        try {
-            TResourceStream in(GetModuleHandleA(nullptr), "ACHINT");
-            bytes.resize(static_cast<std::size_t>(in.Size()));
-            in.Read(bytes.data(), bytes.size());
-        } catch (const std::exception&) {
-            bytes.clear();
-        }
-        return MakeDefaultHintTemplate(bytes);
-    }();
-    return *t;
 }
 
 }  // namespace kova::skin

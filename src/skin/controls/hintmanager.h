@@ -134,15 +134,12 @@ public:
     ~TsCustomHintWindow() override;
 
     RECT CalcHintRect(int maxWidth, const std::string& hint) override;
-    // A hint not shown before fades in by a timer of its window, one step
-    // per tick: the GUI thread goes on with its messages (the scan, the
-    // turns) while it fades.
+    // A hint not shown before fades in, when the manager is Animated: 31
+    // steps 8 ms apart, the call returning once it is whole (the waits go
+    // through the animations' output, where the program runs a scan that
+    // falls due).
     void ActivateHint(RECT r, const std::string& hint) override;
-    // Hides the hint, a fade running ended.
-    void ReleaseHint() override;
     virtual POINT GetHintOrigin();
-    // A fade in is running.
-    bool Fading() const { return fade_.Timer != 0; }
 
     TsHintStyle Style() const { return style_; }
     TsMousePosition MousePos() const { return mousePos_; }
@@ -183,9 +180,6 @@ private:
     void CutToShape(TsHintManager& m, const Bitmap32& mask);
     bool Animated() const;
     void PaintFrame(TBitmap& image, TWinControl* frame, TRect body);
-    // The next step of the fade in; the last one ends it.
-    void FadeStep();
-    void StopFade();
 
     TsHintStyle style_;
     TsMousePosition mousePos_ = mpLeftTop;
@@ -193,14 +187,6 @@ private:
     std::unique_ptr<TBitmap> screenCopy_;
     // The last hint picture, the background children of a frame ask for.
     Bitmap32 rendered_;
-    // The fade in: the picture pushed at each step's alpha, where.
-    struct TFade {
-        UINT_PTR Timer = 0;
-        std::unique_ptr<TBitmap> Picture;
-        POINT Pos{};
-        std::vector<std::uint8_t> Alphas;
-        std::size_t Next = 0;
-    } fade_;
 };
 
 class TsSimplyHintWindow : public TsCustomHintWindow {
@@ -225,9 +211,5 @@ class TsBalloonHintWindow : public TsCustomHintWindow {
 public:
     explicit TsBalloonHintWindow(TComponent* AOwner) : TsCustomHintWindow(AOwner, hsBalloon) {}
 };
-
-// The default image hint template, from our built-in picture "ACHINT"
-// (made on first use, freed at program end).
-TacHintTemplate& DefaultHintTemplate();
 
 }  // namespace kova::skin

@@ -12,6 +12,7 @@
 #include "skin/core/paint/portable/gradient.h"
 #include "skin/core/portable/bitmaps.h"
 #include "skin/core/portable/utils.h"
+#include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/skinmanager.h"
@@ -37,7 +38,7 @@ public:
     TSize TextExtent(const THtmlFont& f, const std::string& text) override {
         Use(f);
         SIZE s{};
-        GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &s);
+        GetTextExtentDC(dc_, text, s);
         return TSize{s.cx, s.cy};
     }
     void TextOut(const THtmlFont& f, int x, int y, const std::string& text) override {
@@ -92,8 +93,12 @@ RECT MonitorOf(POINT p) {
     return mi.rcMonitor;
 }
 
-// The fade's timer on the hint's window.
-constexpr UINT_PTR kFadeTimerId = 0x4146;
+void FadePause() {
+    if (const auto& out = AnimationOutput().Sleep)
+        out(kHintFadeStepMs);
+    else
+        ::Sleep(kHintFadeStepMs);
+}
 
 // The percent of the shadow's strength: the hint's own transparency blended
 // with the shadow's.
@@ -130,45 +135,9 @@ void TsCustomHintWindow::HandleMessage(TMessage& m) {
         case WM_NCPAINT:
             m.Result = 1;
             return;
-        case WM_TIMER:
-            if (m.WParam == kFadeTimerId) {
-                FadeStep();
-                return;
-            }
-            THintWindow::HandleMessage(m);
-            return;
-        case WM_DESTROY:
-            StopFade();
-            THintWindow::HandleMessage(m);
-            return;
         default:
             THintWindow::HandleMessage(m);
     }
-}
-
-void TsCustomHintWindow::StopFade() {
-    if (fade_.Timer && HandleAllocated()) KillTimer(Handle(), fade_.Timer);
-    fade_.Timer = 0;
-    fade_.Picture.reset();
-    fade_.Alphas.clear();
-    fade_.Next = 0;
-}
-
-void TsCustomHintWindow::FadeStep() {
-    if (!fade_.Timer || !fade_.Picture || !HandleAllocated() || IsDestroying()) {
-        StopFade();
-        return;
-    }
-    if (fade_.Next < fade_.Alphas.size()) {
-        POINT pos = fade_.Pos;
-        UpdateLayeredBitmap(Handle(), fade_.Picture.get(), fade_.Alphas[fade_.Next++], &pos);
-    }
-    if (fade_.Next >= fade_.Alphas.size()) StopFade();
-}
-
-void TsCustomHintWindow::ReleaseHint() {
-    StopFade();
-    THintWindow::ReleaseHint();
 }
 
 POINT TsCustomHintWindow::GetHintOrigin() {
@@ -440,8 +409,6 @@ void TsCustomHintWindow::ActivateHint(RECT r, const std::string& hint) {
     TsHintKind& k = m->HintKind();
     HWND wnd = Handle();
     const bool wasVisible = IsWindowVisible(wnd) != FALSE;
-    // A hint shown again while it fades is shown whole at once.
-    StopFade();
     // The system's drop shadow only under a skinned hint that has no alpha
     // picture of its own.
     const ULONG_PTR cls = GetClassLongPtrA(wnd, GCL_STYLE);
@@ -470,18 +437,11 @@ void TsCustomHintWindow::ActivateHint(RECT r, const std::string& hint) {
             UpdateLayeredBitmap(wnd, &picture, 0, &pos);
             ShowWindow(wnd, SW_SHOWNOACTIVATE);
             RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_NOERASE);
-            // The steps come from the window's timer, one per tick.
-            fade_.Alphas = HintFadeAlphas(k.Transparency);
-            fade_.Next = 0;
-            fade_.Pos = pos;
-            fade_.Picture = std::make_unique<TBitmap>(std::max(w, 1), std::max(h, 1));
-            for (int y = 0; y < body.Height(); ++y)
-                std::copy_n(body.ScanLine(y), body.Width(), fade_.Picture->Pixels().ScanLine(y));
-            fade_.Timer = SetTimer(wnd, kFadeTimerId, kHintFadeStepMs, nullptr);
-            if (!fade_.Timer) {
-                // No timer to be had: shown whole at once.
-                UpdateLayeredBitmap(wnd, &picture, HintAlpha(k.Transparency), &pos);
-                StopFade();
+            for (const std::uint8_t alpha : HintFadeAlphas(k.Transparency)) {
+                // A hint window going away ends its fade.
+                if (!IsWindow(wnd) || IsDestroying()) break;
+                UpdateLayeredBitmap(wnd, &picture, alpha, &pos);
+                FadePause();
             }
         } else {
             UpdateLayeredBitmap(wnd, &picture, HintAlpha(k.Transparency), &pos);

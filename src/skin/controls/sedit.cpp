@@ -37,6 +37,9 @@ TsEdit::~TsEdit() {
 void TsEdit::Loaded() {
     TEdit::Loaded();
     skinData_->Loaded();
+    // A caption the description switched on stands beside the edit where
+    // the description put it.
+    if (boundLabel_) boundLabel_->PlaceLabel();
 }
 
 void TsEdit::SetDisabledKind(TsDisabledKind value) {
@@ -285,6 +288,13 @@ void TsEdit::AfterMessage(TMessage& m) {
                 break;
         }
     }
+}
+
+void TsEdit::DefineProps(TPropList& L) {
+    L.For<TsEdit>()
+        .Set("DisabledKind", {"dkBlended", "dkGrayed"}, &TsEdit::DisabledKind, &TsEdit::SetDisabledKind)
+        .Object("SkinData", [](TsEdit* e) -> TObject* { return e->SkinData(); })
+        .Object("BoundLabel", [](TsEdit* e) -> TObject* { return e->BoundLabel(); });
 }
 
 void RegisterEditClass() {

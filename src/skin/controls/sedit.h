@@ -20,7 +20,7 @@ enum TsDisabledKindFlag : std::uint8_t { dkBlended = 1, dkGrayed = 2 };
 using TsDisabledKind = std::uint8_t;
 
 class TsEdit : public TEdit {
-    KOVA_CLASS(TsEdit, TEdit)
+    KOVA_CLASS_PROPS(TsEdit, TEdit)
 public:
     explicit TsEdit(TComponent* owner);
     ~TsEdit() override;
@@ -45,6 +45,7 @@ protected:
     void WndProc(TMessage& m) override;
 
 private:
+    static void DefineProps(TPropList& L);
     bool Skinned() const;
     void PaintFromCache(HDC given);
     void PaintFrame();
@@ -59,7 +60,8 @@ private:
     bool painted_ = false;
 };
 
-// TsEdit readable from form descriptions.
+// TsEdit readable from form descriptions, with its DisabledKind, its skin
+// record (SkinData.SkinSection) and its caption (BoundLabel.Active ...).
 void RegisterEditClass();
 
 }  // namespace kova::skin

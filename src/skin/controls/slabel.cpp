@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/forms.h"
+#include "framework/portable/formtext.h"
 #include "skin/controls/portable/weblink.h"
 #include "skin/core/commondata.h"
 #include "skin/core/dc/dcpaint.h"
@@ -19,6 +21,9 @@ namespace {
 // Paint changes the font, which tells the label that its font changed;
 // that notice must not come back into painting.
 bool InPaint = false;
+// A font change measures the label again, which must not run the font
+// change a second time.
+bool InFontChange = false;
 
 TsSkinManager* ActiveDefault() {
     TsSkinManager* m = DefaultManager;
@@ -38,18 +43,29 @@ void TakeColour(TFont& font, TColor colour) {
         font.SetColor(static_cast<kova::TColor>(colour));
 }
 
-// A GLOBALINFO font colour by number, clFuchsia when the skin has none.
+// GLOBALINFO's font colour n of its five (1 the text's, 2 to 5 the
+// contours left, top, right, bottom), clFuchsia when the skin has no
+// GLOBALINFO; an unset contour reads -1.
 TColor GlobalFontColour(TsSkinManager& m, int n) {
     const int gi = m.Model().ConstData().GlobalInfo;
-    if (!m.Model().SectionIndexValid(gi) || n < 0 || n > 4) return clFuchsia;
-    return m.Model().Sections()[static_cast<std::size_t>(gi)].FontColors[static_cast<std::size_t>(n)];
+    if (!m.Model().SectionIndexValid(gi) || n < 1 || n > 5) return clFuchsia;
+    return static_cast<TColor>(
+        m.Model().Sections()[static_cast<std::size_t>(gi)].FontColors[static_cast<std::size_t>(n - 1)]);
 }
+constexpr TColor kUnsetColour = static_cast<TColor>(kNoColor);
 
 }  // namespace
 
 // ------------------------------------------------------------ TsCustomLabel
 
 TsCustomLabel::TsCustomLabel(TComponent* owner) : TLabel(owner) { SetTransparent(true); }
+
+void TsCustomLabel::DefineProps(TPropList& L) {
+    L.For<TsCustomLabel>()
+        .String("SkinSection", &TsCustomLabel::SkinSection, &TsCustomLabel::SetSkinSection)
+        .Event("OnMouseEnter", &TsCustomLabel::OnMouseEnter)
+        .Event("OnMouseLeave", &TsCustomLabel::OnMouseLeave);
+}
 
 void TsCustomLabel::SetSkinSection(const std::string& value) {
     if (value == skinSection_) return;
@@ -122,10 +138,12 @@ void TsCustomLabel::DrawLabelText(RECT& r, UINT flags) {
 }
 
 void TsCustomLabel::HandleMessage(TMessage& m) {
-    if (m.Msg == CM_FONTCHANGED && !IsDestroying()) {
+    if (m.Msg == CM_FONTCHANGED && !IsDestroying() && !InFontChange) {
         if (InPaint) return;  // Paint's own colour change
+        InFontChange = true;
         AdjustBounds();
         Invalidate();
+        InFontChange = false;
         return;
     }
     if (m.Msg == CM_MOUSEENTER && OnMouseEnter) OnMouseEnter(this);
@@ -139,6 +157,14 @@ void TsCustomLabel::HandleMessage(TMessage& m) {
 // ------------------------------------------------------------ TsLabel
 
 TsLabel::TsLabel(TComponent* owner) : TsCustomLabel(owner) {}
+
+void TsLabel::DefineProps(TPropList& L) {
+    L.For<TsLabel>().Bool("UseSkinColor", [](TsLabel* l) { return l->UseSkinColor; },
+                          [](TsLabel* l, bool v) {
+                              l->UseSkinColor = v;
+                              l->Invalidate();
+                          });
+}
 
 TFont* TsLabel::GetPaintFont() {
     if (UseSkinColor && !IsDestroying()) return TsCustomLabel::GetPaintFont();
@@ -154,6 +180,20 @@ void TsLabel::HandleMessage(TMessage& m) {
 }
 
 // ------------------------------------------------------------ shadow, kind
+
+void TsShadow::DefineProps(TPropList& L) {
+    L.For<TsShadow>()
+        .Int("BlurCount", &TsShadow::BlurCount, &TsShadow::SetBlurCount)
+        .Int("Distance", &TsShadow::Distance, &TsShadow::SetDistance)
+        .Color("Color", &TsShadow::Color, &TsShadow::SetColor)
+        .Enum("Mode", {"smNone", "smCustom", "smSkin1"}, &TsShadow::Mode, &TsShadow::SetMode);
+}
+
+void TsKind::DefineProps(TPropList& L) {
+    L.For<TsKind>()
+        .Enum("KindType", {"ktStandard", "ktCustom", "ktSkin"}, &TsKind::KindType, &TsKind::SetKindType)
+        .Color("Color", &TsKind::Color, &TsKind::SetColor);
+}
 
 void TsShadow::Changed() {
     if (owner_) owner_->Invalidate();
@@ -186,6 +226,12 @@ void TsKind::SetColor(TColor v) {
 // ------------------------------------------------------------ TsLabelFX
 
 TsLabelFX::TsLabelFX(TComponent* owner) : TsCustomLabel(owner) {}
+
+void TsLabelFX::DefineProps(TPropList& L) {
+    L.For<TsLabelFX>()
+        .Object("Shadow", [](TsLabelFX* l) -> TObject* { return l->Shadow(); })
+        .Object("Kind", [](TsLabelFX* l) -> TObject* { return l->Kind(); });
+}
 
 void TsLabelFX::DrawLabelText(RECT& r, UINT flags) {
     if (IsLoading() || (shadow_.Mode() == smNone && SectionIndex < 0)) {
@@ -227,7 +273,7 @@ void TsLabelFX::DrawLabelText(RECT& r, UINT flags) {
                 textColour = kind_.Color();
             } else if (SectionIndex < 0) {
                 const TColor g = GlobalFontColour(*m, 2);
-                textColour = g != clFuchsia && g != 0 ? g : kind_.Color();
+                textColour = g != clFuchsia && g != kUnsetColour ? g : kind_.Color();
             }
             break;
     }
@@ -282,8 +328,16 @@ TsWebLabel::TsWebLabel(TComponent* owner) : TsLabel(owner) {
     SetControlStyle(ControlStyle() | csOpaque);
     SetTransparent(true);
     Open = [](const std::string& url, int showMode) {
-        ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, showMode);
+        ShellExecuteA(Application()->Handle(), "open", url.c_str(), nullptr, nullptr, showMode);
     };
+}
+
+void TsWebLabel::DefineProps(TPropList& L) {
+    L.For<TsWebLabel>()
+        .String("URL", [](TsWebLabel* l) { return l->URL; }, [](TsWebLabel* l, const std::string& v) { l->URL = v; })
+        .Int("ShowMode", [](TsWebLabel* l) { return l->ShowMode; }, [](TsWebLabel* l, int v) { l->ShowMode = v; })
+        .Object("HoverFont", [](TsWebLabel* l) -> TObject* { return l->HoverFont(); },
+                [](TsWebLabel* l, TObject* f) { l->HoverFont()->Assign(dynamic_cast<TFont*>(f)); });
 }
 
 void TsWebLabel::SetNormalFont(const TFont& f) {
@@ -295,17 +349,19 @@ void TsWebLabel::SetNormalFont(const TFont& f) {
 TFont* TsWebLabel::GetPaintFont() {
     TsSkinManager* m = UseSkinColor ? ActiveDefault() : nullptr;
     if (hovered_) {
-        TColor c = m ? GlobalFontColour(*m, 3) : hoverFont_.Color();
-        if (c == static_cast<TColor>(-1) || c == 0xFFFFFFFF) c = 255;
+        TColor c = m ? GlobalFontColour(*m, 3) : static_cast<TColor>(hoverFont_.Color());
+        if (c == kUnsetColour) c = 255;
         TakeColour(hoverFont_, c);
         return &hoverFont_;
     }
     if (m) {
+        // The section under it, else GLOBALINFO's fifth colour, else (that
+        // one unset) its own colour.
         const int under = ParentBgSectionIndex(this, -1, m, 0);
-        TColor c = m->Model().SectionIndexValid(under)
-                       ? m->Model().Sections()[static_cast<std::size_t>(under)].FontColors[0]
-                       : GlobalFontColour(*m, 4);
-        TakeColour(normalFont_, c);
+        const TColor c = m->Model().SectionIndexValid(under)
+                             ? static_cast<TColor>(m->Model().Sections()[static_cast<std::size_t>(under)].FontColors[0])
+                             : GlobalFontColour(*m, 5);
+        if (c != kUnsetColour) TakeColour(normalFont_, c);
     }
     return &normalFont_;
 }
@@ -352,6 +408,12 @@ void UseSkinnedEditLabels() {
     BoundLabelMaker() = [](TControl* owner, TsBoundLabel* boundLabel) -> TLabel* {
         return new TsEditLabel(owner, boundLabel);
     };
+}
+
+void RegisterLabelClasses() {
+    if (!IsComponentClassRegistered(TsLabel::StaticClass().name)) RegisterComponentClass<TsLabel>();
+    if (!IsComponentClassRegistered(TsLabelFX::StaticClass().name)) RegisterComponentClass<TsLabelFX>();
+    if (!IsComponentClassRegistered(TsWebLabel::StaticClass().name)) RegisterComponentClass<TsWebLabel>();
 }
 
 // ------------------------------------------------------------ plain labels

@@ -2,7 +2,15 @@
 // skin (the section painting under them, else GLOBALINFO), may paint a skin
 // section behind their text and draw a disabled text blended into the
 // background; the effects label adds a blurred drop shadow, the web label
-// opens a web or mail address.
+// opens a web or mail address. Form descriptions name them by their classes
+// (RegisterLabelClasses), their published properties as below:
+//
+//   object Title: TsLabelFX
+//     Caption = 'Tables'
+//     Shadow.Mode = smCustom
+//     Shadow.BlurCount = 3
+//     Kind.KindType = ktCustom
+//   end
 #pragma once
 
 #include <optional>
@@ -20,7 +28,7 @@
 namespace kova::skin {
 
 class TsCustomLabel : public TLabel {
-    KOVA_CLASS(TsCustomLabel, TLabel)
+    KOVA_CLASS_PROPS(TsCustomLabel, TLabel)
 public:
     explicit TsCustomLabel(TComponent* owner);
     const std::string& SkinSection() const { return skinSection_; }
@@ -40,11 +48,12 @@ protected:
     std::string PaintText(UINT flags) const;
 
 private:
+    static void DefineProps(TPropList& L);
     std::string skinSection_;
 };
 
 class TsLabel : public TsCustomLabel {
-    KOVA_CLASS(TsLabel, TsCustomLabel)
+    KOVA_CLASS_PROPS(TsLabel, TsCustomLabel)
 public:
     explicit TsLabel(TComponent* owner);
     bool UseSkinColor = true;
@@ -52,6 +61,9 @@ public:
 
 protected:
     void HandleMessage(TMessage& m) override;
+
+private:
+    static void DefineProps(TPropList& L);
 };
 
 enum TsShadowMode { smNone, smCustom, smSkin1 };
@@ -59,7 +71,7 @@ enum TsKindType { ktStandard, ktCustom, ktSkin };
 
 class TsLabelFX;
 class TsShadow : public TPersistent {
-    KOVA_CLASS(TsShadow, TPersistent)
+    KOVA_CLASS_PROPS(TsShadow, TPersistent)
 public:
     explicit TsShadow(TsLabelFX* owner) : owner_(owner) {}
     int BlurCount() const { return blurCount_; }
@@ -72,6 +84,7 @@ public:
     void SetMode(TsShadowMode v);
 
 private:
+    static void DefineProps(TPropList& L);
     void Changed();
     TsLabelFX* owner_;
     int blurCount_ = 4;
@@ -81,7 +94,7 @@ private:
 };
 
 class TsKind : public TPersistent {
-    KOVA_CLASS(TsKind, TPersistent)
+    KOVA_CLASS_PROPS(TsKind, TPersistent)
 public:
     explicit TsKind(TsLabelFX* owner) : owner_(owner) {}
     TsKindType KindType() const { return kindType_; }
@@ -90,13 +103,14 @@ public:
     void SetColor(TColor v);
 
 private:
+    static void DefineProps(TPropList& L);
     TsLabelFX* owner_;
     TsKindType kindType_ = ktSkin;
     TColor color_ = clWhite;
 };
 
 class TsLabelFX : public TsCustomLabel {
-    KOVA_CLASS(TsLabelFX, TsCustomLabel)
+    KOVA_CLASS_PROPS(TsLabelFX, TsCustomLabel)
 public:
     explicit TsLabelFX(TComponent* owner);
     TsShadow* Shadow() { return &shadow_; }
@@ -108,6 +122,7 @@ protected:
     void DrawLabelText(RECT& r, UINT flags) override;
 
 private:
+    static void DefineProps(TPropList& L);
     TsShadow shadow_{this};
     TsKind kind_{this};
     TShadowMargins margins_;
@@ -116,7 +131,7 @@ private:
 };
 
 class TsWebLabel : public TsLabel {
-    KOVA_CLASS(TsWebLabel, TsLabel)
+    KOVA_CLASS_PROPS(TsWebLabel, TsLabel)
 public:
     explicit TsWebLabel(TComponent* owner);
     std::string URL;
@@ -138,6 +153,7 @@ protected:
     void HandleMessage(TMessage& m) override;
 
 private:
+    static void DefineProps(TPropList& L);
     TFont normalFont_, hoverFont_;
     bool hovered_ = false;
 };
@@ -152,9 +168,15 @@ public:
     void SetLinkUseSkinColor(bool value) override;
 };
 
-// Bound labels made from now on are TsEditLabels (the skinned controls that
-// hold a bound label call it before they make one).
+// Bound labels made from now on are TsEditLabels (the control skinning
+// units' start calls it, and the skinned controls that hold a bound label
+// before they make one).
 void UseSkinnedEditLabels();
+
+// Lets form descriptions name TsLabel, TsLabelFX and TsWebLabel (once). A
+// TsEditLabel is made by the bound label of the control it belongs to
+// (BoundLabel.Active of a TsEdit).
+void RegisterLabelClasses();
 
 // What a plain label looked like before the skin adapted it.
 struct TPlainLabelLook {

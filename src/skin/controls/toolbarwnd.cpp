@@ -15,6 +15,7 @@
 #include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/portable/pixels.h"
+#include "skin/core/portable/utils.h"
 #include "skin/core/commondata.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
@@ -121,8 +122,8 @@ void TacToolBarVCLWnd::PaintBackground(HDC dc, const RECT& client, const RECT& a
             if (!c->Visible()) continue;
             if (c->IsWindowed() && !(c->ControlStyle() & csOpaque)) continue;
             const RECT b = c->BoundsRect();
-            RECT overlap{};
-            if (!IntersectRect(&overlap, &b, &area)) continue;
+            if (!RectsOverlap(TRect{area.left, area.top, area.right, area.bottom}, TRect{b.left, b.top, b.right, b.bottom}))
+                continue;
             ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
         }
     GdiFlush();

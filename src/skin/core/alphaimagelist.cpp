@@ -57,6 +57,13 @@ Bitmap32 IconPixels(HICON icon) {
     return pixels;
 }
 
+// The platform list's background colour for a stored one.
+COLORREF PlatformBkColor(std::uint32_t colour) {
+    if (colour == kClNone) return CLR_NONE;
+    if (colour == static_cast<std::uint32_t>(clDefault)) return CLR_DEFAULT;
+    return ColorToRGB(colour);
+}
+
 }  // namespace
 
 void TsImgListItem::Assign(const TsImgListItem& other) {
@@ -126,7 +133,7 @@ TsAlphaImageList::TsAlphaImageList(TComponent* owner) : TImageList(owner) {}
 
 void TsAlphaImageList::SetBkColor(std::uint32_t colour) {
     bkColor_ = colour;
-    ImageList_SetBkColor(Handle(), colour == kClNone ? CLR_NONE : ColorToRGB(colour));
+    ImageList_SetBkColor(Handle(), PlatformBkColor(colour));
 }
 
 bool TsAlphaImageList::Assign(const TPersistent* source) {
@@ -140,15 +147,26 @@ bool TsAlphaImageList::Assign(const TPersistent* source) {
     auto* other = dynamic_cast<const TsAlphaImageList*>(source);
     if (!other) return TImageList::Assign(source);
     auto& from = const_cast<TsAlphaImageList&>(*other);
-    SetSize(from.Width(), from.Height());
-    Clear();  // the platform list is made anew, of the new size
-    bkColor_ = from.bkColor_;
-    ImageList_SetBkColor(Handle(), bkColor_ == kClNone ? CLR_NONE : ColorToRGB(bkColor_));
+    SetImageType(from.ImageType());
+    SetMasked(from.Masked());
+    SetDrawingStyle(from.DrawingStyle());
+    SetShareImages(from.ShareImages());
+    // The size of the source's platform list, into which its images went.
+    int w = from.Width(), h = from.Height();
+    ImageList_GetIconSize(from.Handle(), &w, &h);
+    SetSize(w, h);
+    SetAllocBy(from.AllocBy());
+    Clear();  // the platform list is made anew, of the new size and options
+    const COLORREF bk = ImageList_GetBkColor(from.Handle());
+    SetBkColor(bk == CLR_NONE ? kClNone : bk == CLR_DEFAULT ? static_cast<std::uint32_t>(clDefault) : bk);
     CopyImagesFrom(from);
     return true;
 }
 
 void TsAlphaImageList::CopyImagesFrom(TsAlphaImageList& source) {
+    // The source's images are taken as they are, over no colour.
+    ImageList_SetBkColor(source.Handle(), CLR_NONE);
+    source.bkColor_ = kClNone;
     if (storeSources_ && source.items_.Count() > 0) {
         items_.Clear();
         for (int i = 0; i < source.items_.Count(); ++i) items_.Add().Assign(source.items_[i]);
@@ -157,6 +175,7 @@ void TsAlphaImageList::CopyImagesFrom(TsAlphaImageList& source) {
     }
     // The source kept no files: its platform images are taken as they are.
     Clear();
+    ImageList_SetBkColor(Handle(), PlatformBkColor(bkColor_));
     items_.Clear();
     for (int i = 0; i < source.Count(); ++i) {
         TIconHandle icon(ImageList_GetIcon(source.Handle(), i, ILD_TRANSPARENT));
@@ -173,7 +192,9 @@ void TsAlphaImageList::Loaded() {
 void TsAlphaImageList::GenerateImages() {
     BeginUpdate();
     Clear();
+    // The list made anew keeps the colour the images are made against.
     HIMAGELIST list = Handle();
+    ImageList_SetBkColor(list, PlatformBkColor(bkColor_));
     for (int i = 0; i < items_.Count(); ++i) {
         TsImgListItem& item = items_[i];
         TIconHandle icon;

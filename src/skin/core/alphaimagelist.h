@@ -106,8 +106,9 @@ public:
     void GenerateImages();
     // Same-size platform images are redone when items outnumber them, and
     // images without alpha get it from the key colour (after the list was
-    // changed from outside, through the inherited Add).
-    void Change();
+    // changed from outside, through the inherited Add, AddIcon or Delete,
+    // or at the end of an update).
+    void Change() override;
     void BeginUpdate() { ++updating_; }
     void EndUpdate(bool notify = true);
 

@@ -34,6 +34,20 @@ TBoundLabelMaker& BoundLabelMaker() {
 
 TsBoundLabel::TsBoundLabel(TsCommonData* owner) : owner_(owner) {}
 
+void TsBoundLabel::DefineProps(TPropList& L) {
+    L.For<TsBoundLabel>()
+        .Bool("Active", &TsBoundLabel::Active, &TsBoundLabel::SetActive)
+        .String("Caption", &TsBoundLabel::Caption, &TsBoundLabel::SetCaption)
+        .Int("Indent", &TsBoundLabel::Indent, &TsBoundLabel::SetIndent)
+        .Enum("Layout",
+              {"sclLeft", "sclTopLeft", "sclTopCenter", "sclTopRight", "sclLeftTop", "sclBottomLeft",
+               "sclBottomCenter", "sclBottomRight"},
+              &TsBoundLabel::Layout, &TsBoundLabel::SetLayout)
+        .Int("MaxWidth", &TsBoundLabel::MaxWidth, &TsBoundLabel::SetMaxWidth)
+        .Object("Font", [](TsBoundLabel* b) -> TObject* { return b->Font(); })
+        .Bool("UseSkinColor", &TsBoundLabel::UseSkinColor, &TsBoundLabel::SetUseSkinColor);
+}
+
 TsBoundLabel::~TsBoundLabel() { FreeLabel(); }
 
 void TsBoundLabel::FreeLabel() {

@@ -38,9 +38,11 @@ using TBoundLabelMaker = std::function<TLabel*(TControl* owner, TsBoundLabel* bo
 TBoundLabelMaker& BoundLabelMaker();
 
 // A caption a skinned control can show beside itself. It lives no longer
-// than its control (the control holds it), which owns the label.
+// than its control (the control holds it), which owns the label. A form
+// description sets it through the control ("BoundLabel.Active = True",
+// "BoundLabel.Caption = 'Name'").
 class TsBoundLabel : public TPersistent {
-    KOVA_CLASS(TsBoundLabel, TPersistent)
+    KOVA_CLASS_PROPS(TsBoundLabel, TPersistent)
 public:
     explicit TsBoundLabel(TsCommonData* owner);
     ~TsBoundLabel() override;
@@ -69,6 +71,7 @@ public:
 
 private:
     friend class TBoundLabelLink;
+    static void DefineProps(TPropList& L);
     TControl* BoundControl() const;
     // Frees the label unless it is already gone.
     void FreeLabel();

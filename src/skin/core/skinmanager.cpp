@@ -27,11 +27,6 @@ bool CommandLineHas(const char* sw) {
     return false;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 // The skin's own lines (a list text in a form description may end its lines
 // with CR LF or LF alone).
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -174,8 +169,8 @@ void TsSkinManager::FillEnvironment() {
     env.FrameWidth = static_cast<std::int16_t>(GetSystemMetrics(SM_CXFRAME));
     env.ShowOldVersionNotice = CommandLineHas("/actest");
     env.Warn = [](const std::string& text) { ShowMsgBox(text, mtWarning, mbOK, 0); };
-    env.ShowError = [](const std::string& text) { ShowMsgBox(text, mtError, mbOK, 0); };
-    model_.ExeFolder = FolderOf(Application()->ExeName());
+    env.ShowError = [](const std::string& text) { ErrorMessageBox(text); };
+    model_.ExeFolder = AppFolder();
 }
 
 

@@ -12,6 +12,7 @@
 #include "skin/core/providerbase.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/sysutils.h"
 
 namespace kova::skin {
 
@@ -262,11 +263,8 @@ struct AppIcons {
         }
         char path[MAX_PATH] = {};
         if (!GetModuleFileNameA(nullptr, path, MAX_PATH)) return;
-        SHFILEINFOA info{};
-        if (!Small.Get() && SHGetFileInfoA(path, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON))
-            Small.Reset(info.hIcon);
-        info = SHFILEINFOA{};
-        if (!Large.Get() && SHGetFileInfoA(path, 0, &info, sizeof info, SHGFI_ICON)) Large.Reset(info.hIcon);
+        if (!Small.Get()) Small.Reset(GetFileIcon(path, SHGFI_SMALLICON));
+        if (!Large.Get()) Large.Reset(GetFileIcon(path, 0));
     }
 };
 AppIcons& Icons() {

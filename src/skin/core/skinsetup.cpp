@@ -97,8 +97,9 @@ void Initialise(const std::vector<std::string>& params) {
     u.fourDigitYear = ShortDateHasFourDigitYear(ShortDateFormat());
 
     RegisterSkinPictureFormats();
-    // The shared glyphs are decoded on first use (SharedGlyphList): five
-    // pictures the main window does not wait for.
+    // Form descriptions may hold alpha image lists.
+    RegisterAlphaImageListClass();
+    u.glyphs = MakeGlyphList();
 
     if (const TModuleHandle user32("User32"); user32) {
         u.user32Text905 = LoadText(user32.Get(), 905);
@@ -160,11 +161,7 @@ const std::string& SkinText(int id) {
 
 const TSkinSharedDefaults& SkinSharedDefaults() { return Units().defaults; }
 bool FourDigitYear() { return Units().fourDigitYear; }
-TsAlphaImageList* SharedGlyphList() {
-    TSkinUnits& u = Units();
-    if (!u.glyphs && u.starts > 0) u.glyphs = MakeGlyphList();
-    return u.glyphs;
-}
+TsAlphaImageList* SharedGlyphList() { return Units().glyphs; }
 const std::string& User32Text905() { return Units().user32Text905; }
 const std::string& User32Text900() { return Units().user32Text900; }
 TPNGPicture* ActiveShadow() { return Units().activeShadow.get(); }

@@ -1,7 +1,8 @@
 // The start-up and close-down of the skinning units: the shared texts,
 // control-kind tables (skinconsts.h), shared defaults, the shared image
 // list of edit-button glyphs, the shadows of extended borders, the system's
-// version and the "/acver" switch. The program starts the units once at
+// version, the alpha image list made known to form descriptions and the
+// "/acver" switch. The program starts the units once at
 // its start and finishes them at its end; tests that need them do the same.
 //
 // One start counter: the set-up runs on the first start only and is undone
@@ -49,8 +50,9 @@ const TSkinSharedDefaults& SkinSharedDefaults();
 bool FourDigitYear();
 
 // The shared list of 48 x 16 glyph strips "SF", "SR", "SD", "SE", "SC" (in
-// that order: folder, reload, date, more, calculator; three states each).
-// nullptr before the start; made on its first use after it.
+// that order: folder, reload, date, more, calculator; three states each),
+// its images made at the start; nullptr before the start and after the
+// finish.
 TsAlphaImageList* SharedGlyphList();
 enum TSharedGlyph { sgFolder = 0, sgReload = 1, sgDate = 2, sgMore = 3, sgCalculator = 4 };
 

@@ -31,11 +31,6 @@ void InitSkinUtilities() {
     WowWithoutDwm = IsWow64() && !DwmCompositionEnabled();
 }
 
-int GetCaptionFontHeight() {
-    LOGFONTA f;
-    return CaptionFont(f) ? f.lfHeight : 0;
-}
-
 HFONT CreateCaptionFont() {
     LOGFONTA f;
     return CaptionFont(f) ? CreateFontIndirectA(&f) : nullptr;

@@ -14,14 +14,17 @@ extern bool WowWithoutDwm;
 // Resolves the kernel functions and sets WowWithoutDwm; runs once.
 void InitSkinUtilities();
 
-int GetCaptionFontHeight();
+// A font of the system's caption font (its height too); nullptr when the
+// system does not tell it.
 HFONT CreateCaptionFont();
 bool GetMinimizeAnimation();
 BOOL SetMinimizeAnimation(bool on);
 bool IsWindowsXPOrLater();
 bool DebuggerPresent();
 bool IsWow64();
+// The skin's error message box: type error, OK only.
 int ErrorMessageBox(const std::string& msg);
+// The running program's folder, with a trailing backslash.
 std::string AppFolder();
 // The shell's icon for an existing file (nullptr when missing or empty);
 // the caller destroys it.

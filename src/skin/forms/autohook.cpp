@@ -19,6 +19,7 @@
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
 #include "skin/core/skinstate.h"
+#include "skin/core/sysutils.h"
 #include "skin/forms/dlgwnd.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mnuwnd.h"
@@ -101,7 +102,7 @@ void TacProvider::AttachToForm(TCustomForm* form) {
             if (!made->Adapter) made->Loaded();
             RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             SendMessageA(h, WM_NCPAINT, 0, 0);
-        } else if (!IsDebuggerPresent()) {
+        } else if (!DebuggerPresent()) {
             UpdateWindow(h);
             RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         }

@@ -133,6 +133,11 @@ bool SkinnedCommand(TsSkinProvider& p, TMessage& m) {
                 RedrawWindow(Wnd(p), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
             }
             return true;
+        case scQueryBgColor:
+            // The colour under the form's children (a label's disabled text
+            // is mixed with it).
+            m.Result = static_cast<LRESULT>(p.SkinData->BackgroundColorFor(0, nullptr));
+            return true;
         case scQueryUpdating:
             // A child waits only while the form's own background is held
             // back; a stale cache is rebuilt by the form's paint before the

@@ -4,6 +4,8 @@
 // window are read through the animations' output seam.
 #include "skin/controls/hintmanager.h"
 
+#include "skin/controls/controlsetup.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,36 +146,34 @@ TEST_F(HintTest, TheManagerSetsTheApplicationsHintPauses) {
     EXPECT_EQ(CurrentHintManager(), Manager);
 }
 
-// The fade runs on a timer of the hint's window: the hint shows at alpha 0
-// and the GUI thread goes back to its messages (the table scan and the
-// turns run on it) while 31 steps, one per tick of at least 8 ms, bring it
-// to its full alpha; nothing sleeps.
-TEST_F(HintTest, AControlsHintFadesInOverThirtyOneStepsOfATimerWithoutHoldingTheThread) {
+// A hint not shown before fades in while it is shown: alpha 0, then 31
+// steps to its full alpha, each followed by a wait of 8 ms through the
+// animations' output (where the program runs a scan that falls due); the
+// hint is whole when its showing returns.
+TEST_F(HintTest, AControlsHintFadesInOverThirtyOneStepsEightMillisecondsApart) {
     MakeManager();
     LayeredRecorder rec;
+    // The alpha each wait comes after.
+    std::vector<int> alphaBeforeWait;
+    AnimationOutput().Sleep = [&](DWORD ms) {
+        rec.Sleeps.push_back(ms);
+        alphaBeforeWait.push_back(rec.Calls.empty() ? -1 : rec.Calls.back().Alpha);
+    };
     const POINT p = PanelPoint(40, 30);
     const DWORD start = GetTickCount();
     ASSERT_TRUE(HoverAt(p));
-    const DWORD shown = GetTickCount();
-    EXPECT_GE(shown - start, 250u) << "after the hint pause";
+    EXPECT_GE(GetTickCount() - start, 250u) << "after the hint pause";
     auto* w = dynamic_cast<TsComicsHintWindow*>(ApplicationHints().HintWindow());
     ASSERT_NE(w, nullptr);
-    // Shown and back: the fade has only begun.
-    EXPECT_LT(rec.Calls.size(), 8u);
-    EXPECT_TRUE(w->Fading());
-    // A step of the thread's own (a timer, as the scan's) runs meanwhile.
-    std::size_t callsWhenOtherWorkRan = 0;
-    kova::test::RunLater([&] { callsWhenOtherWorkRan = rec.Calls.size(); }, 1);
-    ASSERT_TRUE(WaitUntil([&] { return rec.Calls.size() >= 32u && !w->Fading(); }, 3000));
-    EXPECT_GT(callsWhenOtherWorkRan, 0u);
-    EXPECT_LT(callsWhenOtherWorkRan, 32u) << "other work ran only after the fade";
-    EXPECT_GE(GetTickCount() - shown, 30u * 8u) << "31 ticks of at least 8 ms";
-    ASSERT_EQ(rec.Calls.size(), 32u) << "alpha 0, then 31 steps";
+    ASSERT_EQ(rec.Calls.size(), 32u) << "alpha 0, then 31 steps, all within the showing";
     EXPECT_EQ(rec.Calls[0].Alpha, 0);
     const std::vector<std::uint8_t> steps = HintFadeAlphas(0);
+    ASSERT_EQ(steps.size(), 31u);
     for (int i = 0; i < 31; ++i) EXPECT_EQ(rec.Calls[1 + i].Alpha, steps[i]) << "step " << i;
     EXPECT_EQ(rec.Calls.back().Alpha, 255);
-    EXPECT_TRUE(rec.Sleeps.empty()) << "nothing sleeps";
+    EXPECT_EQ(rec.Sleeps, std::vector<DWORD>(31, 8u)) << "8 ms after each step";
+    ASSERT_EQ(alphaBeforeWait.size(), 31u);
+    for (int i = 0; i < 31; ++i) EXPECT_EQ(alphaBeforeWait[i], steps[i]) << "the wait after step " << i;
     // The hint's corner sits at the cursor (tail to the left top).
     const LayeredCall& last = rec.Calls.back();
     ASSERT_TRUE(last.HasPos);
@@ -700,16 +700,28 @@ TEST(TitleButtonHint, ShownWhileTheButtonIsHot) {
     manager->Free();
 }
 
-// The default image template comes from the picture built into the program.
-TEST(HintTemplateResource, TheDefaultTemplateIsReadFromTheBuiltInPicture) {
-    TacHintTemplate& t = DefaultHintTemplate();
-    EXPECT_EQ(&t, &DefaultHintTemplate()) << "made once";
-    TacHintImage& img = t.ImageDefault();
+// The default image template is read from the picture built into the
+// program when the control units start, and goes when they finish.
+TEST(HintTemplateResource, TheDefaultTemplateIsReadFromTheBuiltInPictureAtTheStart) {
+    ASSERT_EQ(SkinControlUnitsStartCount(), 0);
+    const TScopeExit finishAll([] {
+        while (SkinControlUnitsStartCount() > 0) FinishSkinControlUnits();
+    });
+    EXPECT_EQ(DefaultHintTemplate(), nullptr);
+    StartSkinControlUnits();
+    StartSkinControlUnits();
+    TacHintTemplate* made = DefaultHintTemplate();
+    ASSERT_NE(made, nullptr);
+    TacHintImage& img = made->ImageDefault();
     ASSERT_EQ(img.ImageWidth(), 32);
     ASSERT_EQ(img.ImageHeight(), 32);
     EXPECT_EQ(img.BordersWidths().Right(), 15);
     EXPECT_EQ(img.ClientMargins().Bottom(), 14);
     EXPECT_EQ(img.Image().At(12, 12) >> 24, 255u);
+    FinishSkinControlUnits();
+    EXPECT_EQ(DefaultHintTemplate(), made) << "made once, kept while a start remains";
+    FinishSkinControlUnits();
+    EXPECT_EQ(DefaultHintTemplate(), nullptr) << "freed with the last finish";
 }
 
 // Mini-HTML hints measure by their tags: a break adds a line, bold widens.

@@ -112,6 +112,13 @@ TEST_F(LabelTest, TheEffectsLabelDrawsABlurredShadowWithinItsMargins) {
     const auto px = Colours(fx);
     EXPECT_EQ(fx->Margins().LeftTop, -2);
     EXPECT_EQ(fx->Margins().RightBottom, 6);
+    // Sized to its text and the shadow's reach: 8 pixels wider and higher
+    // than a plain label of the same text.
+    auto* twin = Add<TsLabel>("MMMM", 10, 60);
+    for (TLabel* l : {static_cast<TLabel*>(fx), static_cast<TLabel*>(twin)}) l->SetCaption("WWWW");
+    EXPECT_EQ(fx->Width(), twin->Width() + 8);
+    EXPECT_EQ(fx->Height(), twin->Height() + 8);
+    twin->Free();
     EXPECT_TRUE(Has(px, RGB(255, 255, 255), 10));
     // Shades of the shadow between black and the form's colour.
     const COLORREF under = ColorToRGB(GetControlColor(form));
@@ -186,6 +193,55 @@ TEST_F(LabelTest, TheWebLabelTakesItsLoadedAndItsParentsFont) {
     form->Font()->SetName("Tahoma");
     EXPECT_EQ(own->NormalFont()->Name(), "Courier New");
     EXPECT_EQ(web->NormalFont()->Name(), "Tahoma");
+}
+
+// GLOBALINFO's five font colours are its text's and the contours' left,
+// top, right and bottom: a hovered web label takes the third, one that is
+// not hovered (with no section under it) the fifth, and an effects label
+// of the skin's kind the second.
+TEST_F(LabelTest, TheGlobalInfoFontColoursByTheirNumbers) {
+    constexpr COLORREF kSecond = RGB(160, 0, 0), kThird = RGB(0, 160, 0), kFourth = RGB(0, 0, 160),
+                       kFifth = RGB(160, 0, 160);
+    const std::string dir = kova::test::TempDir();
+    std::string options;
+    {
+        FILE* f = fopen(kova::test::SourcePath("tests/skin/fixtures/btnskin/Options.dat").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) options.append(buf, n);
+        fclose(f);
+    }
+    const std::size_t at = options.find('\n', options.find("[GLOBALINFO]")) + 1;
+    options.insert(at, "TCLEFT=" + std::to_string(kSecond) + "\r\nTCTOP=" + std::to_string(kThird) + "\r\nTCRIGHT=" +
+                           std::to_string(kFourth) + "\r\nTCBOTTOM=" + std::to_string(kFifth) + "\r\n");
+    {
+        FILE* f = fopen((dir + "\\Options.dat").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(options.data(), 1, options.size(), f);
+        fclose(f);
+    }
+    manager->Model().LoadFolder(dir);
+    ASSERT_TRUE(manager->Active());
+
+    auto* fx = Add<TsLabelFX>("MMMM", 10, 10);
+    fx->Shadow()->SetMode(smCustom);
+    fx->Shadow()->SetBlurCount(0);
+    EXPECT_TRUE(Has(Colours(fx), kSecond)) << "the skin's kind: the second colour";
+
+    auto* web = Add<TsWebLabel>("MMMM", 10, 60);
+    web->URL = "https://example.org";
+    const auto plain = Colours(web);
+    EXPECT_TRUE(Has(plain, kFifth)) << "not hovered: the fifth colour";
+    EXPECT_FALSE(Has(plain, kThird));
+    const RECT b = web->BoundsRect();
+    ASSERT_TRUE(kova::test::MouseMove(form->ClientToScreen(POINT{b.left + 12, (b.top + b.bottom) / 2}), form->Handle()));
+    ASSERT_TRUE(web->Hovered());
+    const auto hovered = Colours(web);
+    EXPECT_TRUE(Has(hovered, kThird)) << "hovered: the third colour";
+    EXPECT_FALSE(Has(hovered, kFourth));
+    ASSERT_TRUE(kova::test::MouseMove(form->ClientToScreen(POINT{300, 200}), form->Handle()));
+    EXPECT_FALSE(web->Hovered());
 }
 
 TEST_F(LabelTest, PlainLabelsBecomeTransparentInTheSkinsFontColourExceptTag98) {

@@ -284,13 +284,18 @@ TEST_F(AlphaImageListTest, ChangeGivesOutsideImagesAlphaFromTheKeyColour) {
         TSelection selected(memory.Get(), dib.Get());
         BitBlt(image.Canvas()->Handle(), 0, 0, 8, 8, memory.Get(), 0, 0, SRCCOPY);
     }
+    // Added inside an update (told at its end), and added alone.
     list->BeginUpdate();
     ASSERT_EQ(list->Add(&image), 0);
     list->EndUpdate();
-    const Bitmap32 b = list->GetBitmap32(0, 8, 8);
-    ASSERT_EQ(b.Width(), 8);
-    EXPECT_EQ(b.At(1, 1) >> 24, 0u);
-    EXPECT_EQ(b.At(6, 6), 0xFF204060u);
+    ASSERT_EQ(list->Add(&image), 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Bitmap32 b = list->GetBitmap32(i, 8, 8);
+        ASSERT_EQ(b.Width(), 8);
+        EXPECT_EQ(b.At(1, 1) >> 24, 0u);
+        EXPECT_EQ(b.At(6, 6), 0xFF204060u);
+    }
 }
 
 // A form description stores the list's items, each its format and file as
@@ -380,6 +385,48 @@ TEST_F(AlphaImageListTest, AssignCopiesItemsAndImages) {
     EXPECT_EQ(copy->Count(), 0);
     copy->Free();
     bare->Free();
+}
+
+// A copy takes the source's list options, its grow step and its background
+// colour as its platform list holds it (none and the list's default become
+// clNone and clDefault); the source's images are taken over no colour.
+TEST_F(AlphaImageListTest, AssignCopiesTheListsOptionsGrowStepAndColour) {
+    Make(48, 16);
+    AddPng(Glyphs("SF"));
+    list->GenerateImages();
+    list->SetMasked(true);
+    list->SetImageType(itMask);
+    list->SetDrawingStyle(dsSelected);
+    list->SetShareImages(true);
+    list->SetAllocBy(12);
+    struct Case {
+        const char* Name;
+        COLORREF Platform;
+        std::uint32_t Expected;
+    };
+    for (const Case c : {Case{"a colour", RGB(10, 20, 30), RGB(10, 20, 30)}, Case{"none", CLR_NONE, clNone},
+                         Case{"the list's default", CLR_DEFAULT, clDefault}}) {
+        SCOPED_TRACE(c.Name);
+        AddPng(Glyphs("SF"));
+        list->GenerateImages();
+        ImageList_SetBkColor(list->Handle(), c.Platform);
+        auto* copy = new TsAlphaImageList(nullptr);
+        EXPECT_TRUE(copy->Assign(list));
+        EXPECT_TRUE(copy->Masked());
+        EXPECT_EQ(copy->ImageType(), itMask);
+        EXPECT_EQ(copy->DrawingStyle(), dsSelected);
+        EXPECT_TRUE(copy->ShareImages());
+        EXPECT_EQ(copy->AllocBy(), 12);
+        EXPECT_EQ(copy->BkColor(), c.Expected);
+        EXPECT_EQ(ImageList_GetBkColor(copy->Handle()), c.Platform);
+        EXPECT_EQ(ImageList_GetBkColor(list->Handle()), CLR_NONE) << "the source's images taken over no colour";
+        EXPECT_EQ(copy->Count(), list->Count());
+        int w = 0, h = 0;
+        ImageList_GetIconSize(copy->Handle(), &w, &h);
+        EXPECT_EQ(w, 48);
+        EXPECT_EQ(h, 16);
+        copy->Free();
+    }
 }
 
 }  // namespace

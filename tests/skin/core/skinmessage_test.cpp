@@ -34,13 +34,12 @@ protected:
 
 using SkinMessageTest = test::SkinnedFormTest<ProbeForm, 60, 60, 300, 200>;
 
-// The framework's message record: a pointer passed in LParam survives it
-// whole.
-TEST(SkinMessageRecord, FillMessageRecKeepsPointersWhole) {
+// The framework's message record, made whole where it is declared: a
+// pointer passed in LParam survives it whole.
+TEST(SkinMessageRecord, AMessageRecordKeepsPointersWhole) {
     static_assert(sizeof(TMessage::LParam) == sizeof(void*) && sizeof(TMessage::WParam) == sizeof(void*));
     int target = 0;
-    TMessage m{};
-    FillMessageRec(0xA100, 1, reinterpret_cast<LPARAM>(&target), -3, m);
+    const TMessage m{0xA100, 1, reinterpret_cast<LPARAM>(&target), -3};
     EXPECT_EQ(m.Msg, 0xA100u);
     EXPECT_EQ(m.WParam, 1u);
     EXPECT_EQ(reinterpret_cast<int*>(m.LParam), &target);

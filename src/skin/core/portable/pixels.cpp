@@ -432,8 +432,7 @@ void ForColouredPixels(Bitmap32* bitmap, F f) {
         for (int x = 0; x < bitmap->Width(); ++x) {
             const std::uint32_t c = p[x];
             if (IsKeyColour(c) || (R(c) == G(c) && G(c) == B(c))) continue;
-            // Pixel word to colour value and back, so hue turns the right way.
-            p[x] = SwapRedBlueAlpha(f(SwapRedBlueAlpha(c)));
+            p[x] = f(c);
         }
     }
 }
@@ -441,12 +440,14 @@ void ForColouredPixels(Bitmap32* bitmap, F f) {
 
 void ChangeBitmapHue(Bitmap32* bitmap, int delta) {
     if (delta == 0) return;
-    ForColouredPixels(bitmap, [delta](TColor c) { return ChangeColorHue(delta, c); });
+    // A pixel word: hue turns on it with red and blue exchanged.
+    ForColouredPixels(bitmap, [delta](std::uint32_t c) { return ChangeColorHueIf(delta, c); });
 }
 
 void ChangeBitmapSaturation(Bitmap32* bitmap, int delta) {
     if (delta == 0) return;
-    ForColouredPixels(bitmap, [delta](TColor c) { return ChangeColorSaturation(delta, c); });
+    // The same for either order of the channels.
+    ForColouredPixels(bitmap, [delta](std::uint32_t c) { return ChangeColorSaturation(delta, c); });
 }
 
 void PaintDisabledLook(Bitmap32& bitmap, int flags, TColor controlColour, const TsParentImageInfo& info,

@@ -19,18 +19,7 @@ bool RectsOverlap(const TRect& r1, const TRect& r2) {
     return r2.Bottom > r1.Top && r2.Right > r1.Left && r2.Left < r1.Right && r2.Top < r1.Bottom && !IsRectEmpty(r2);
 }
 
-bool RectContainsRect(const TRect& outer, const TRect& inner) {
-    auto in = [&outer](std::int32_t x, std::int32_t y) {
-        return x >= outer.Left && x <= outer.Right && y >= outer.Top && y <= outer.Bottom;
-    };
-    return in(inner.Left, inner.Top) && in(inner.Right, inner.Bottom);
-}
-
 std::uint8_t ClampToByte(std::int32_t value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
-
-bool IsBetween(std::int32_t value, std::int32_t bound1, std::int32_t bound2) {
-    return bound1 <= bound2 ? value >= bound1 && value <= bound2 : value >= bound2 && value <= bound1;
-}
 
 std::int32_t BlendPercent(std::int32_t value, std::int32_t percent) {
     return static_cast<std::int32_t>(std::nearbyint((100 - percent) * (value / 100.0) + percent));
@@ -109,21 +98,6 @@ std::string RemoveChar(const std::string& s, char c) {
     out.reserve(s.size());
     for (char ch : s)
         if (ch != c) out.push_back(ch);
-    return out;
-}
-
-std::string ReplaceAll(const std::string& s, const std::string& oldText, const std::string& newText) {
-    if (oldText.empty()) return s;
-    std::string out;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t hit = s.find(oldText, pos);
-        if (hit == std::string::npos) break;
-        out.append(s, pos, hit - pos);
-        out += newText;
-        pos = hit + oldText.size();
-    }
-    out.append(s, pos, std::string::npos);
     return out;
 }
 

@@ -15,16 +15,11 @@ TEST(Utils, Rectangles) {
     EXPECT_TRUE(RectsOverlap({0, 0, 10, 10}, {9, 9, 12, 12}));
     EXPECT_FALSE(RectsOverlap({0, 0, 10, 10}, {10, 0, 12, 12}));
     EXPECT_FALSE(RectsOverlap({0, 0, 10, 10}, {5, 5, 5, 8}));  // empty
-    EXPECT_TRUE(RectContainsRect({0, 0, 10, 10}, {0, 0, 10, 10}));
-    EXPECT_FALSE(RectContainsRect({0, 0, 10, 10}, {0, 0, 11, 10}));
 }
 
 TEST(Utils, Integers) {
     EXPECT_EQ(ClampToByte(-3), 0);
     EXPECT_EQ(ClampToByte(300), 255);
-    EXPECT_TRUE(IsBetween(5, 10, 1));
-    EXPECT_TRUE(IsBetween(10, 10, 1));
-    EXPECT_FALSE(IsBetween(11, 1, 10));
     EXPECT_EQ(BlendPercent(50, 50), 75);
     EXPECT_EQ(BlendPercent(1, 50), 50);  // 50.5 -> 50, halves to even
     EXPECT_EQ(BlendPercent(3, 50), 52);  // 51.5 -> 52
@@ -51,9 +46,6 @@ TEST(Utils, Words) {
 
 TEST(Utils, Strings) {
     EXPECT_EQ(RemoveChar("a-b-c", '-'), "abc");
-    EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa");  // replacements are not rescanned
-    EXPECT_EQ(ReplaceAll("x.y.z", ".", ""), "xyz");
-    EXPECT_EQ(ReplaceAll("abc", "", "q"), "abc");
     EXPECT_EQ(AddTrailingBackslash("C"), "C:\\");
     EXPECT_EQ(AddTrailingBackslash("C:/skins/"), "C:/skins\\");
     EXPECT_EQ(AddTrailingBackslash("dir"), "dir\\");

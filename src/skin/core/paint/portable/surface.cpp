@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "skin/core/paint/portable/maskpaint.h"
+#include "skin/core/portable/utils.h"
 
 namespace kova::skin {
 
@@ -203,8 +204,7 @@ void BackgroundInfoToImageInfo(const TsBackgroundInfo& info, TsParentImageInfo& 
     imageInfo.X = info.Offset.X;
     imageInfo.Y = info.Offset.Y;
     if (info.BgType == 2) {
-        imageInfo.Bmp = info.Bmp;
-        imageInfo.FillColor = clFuchsia;
+        FillParentImageInfo(info.Bmp, info.Offset.X, info.Offset.Y, imageInfo);
         imageInfo.Ready = info.Bmp != nullptr;  // an image answer without an image is no image
     } else {
         imageInfo.Bmp = nullptr;
