@@ -10,6 +10,7 @@
 #include "skin/core/animations.h"
 #include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
+#include "skin/core/portable/bitmaps.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
@@ -828,27 +829,147 @@ void BorderPositionChanged(TsSkinProvider& p, const WINDOWPOS* wp) {
 
 // --------------------------------------------------- the extended border
 
-void PaintExtendedBorder(TsSkinProvider& p) {
-    if (!p.SkinData || !p.BorderForm || !p.SkinData->CacheBmp) return;
-    PaintExtendedBorder(p.SkinData->GetSkinManager(), p.FormActive, *p.SkinData->CacheBmp);
+namespace {
+
+// srcRect of source into destRect of dest in nine slices whose sides are
+// `from` wide in the source and `to` wide in the destination: corners and
+// sides stretched to their places (tiled along a side for smTile), the
+// centre only with `centre`. Sides wider than their rectangle share it.
+void SliceInto(Bitmap32& dest, TRect d, const Bitmap32& source, TRect s, TSliceBorders to, TSliceBorders from,
+               int mode, bool centre) {
+    const auto fit = [](int& a, int& b, int length) {
+        a = std::max(a, 0);
+        b = std::max(b, 0);
+        if (a + b <= length) return;
+        const int excess = a + b - std::max(length, 0);
+        a -= excess / 2;
+        b -= excess - excess / 2;
+        if (a < 0) b += a, a = 0;
+        if (b < 0) a += b, b = 0;
+    };
+    fit(to.Left, to.Right, d.Right - d.Left);
+    fit(to.Top, to.Bottom, d.Bottom - d.Top);
+    fit(from.Left, from.Right, s.Right - s.Left);
+    fit(from.Top, from.Bottom, s.Bottom - s.Top);
+    const int dx[4] = {d.Left, d.Left + to.Left, d.Right - to.Right, d.Right};
+    const int dy[4] = {d.Top, d.Top + to.Top, d.Bottom - to.Bottom, d.Bottom};
+    const int sx[4] = {s.Left, s.Left + from.Left, s.Right - from.Right, s.Right};
+    const int sy[4] = {s.Top, s.Top + from.Top, s.Bottom - from.Bottom, s.Bottom};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && !centre) continue;
+            const TRect dp{dx[col], dy[row], dx[col + 1], dy[row + 1]};
+            const TRect sp{sx[col], sy[row], sx[col + 1], sy[row + 1]};
+            const int sw = sp.Right - sp.Left, sh = sp.Bottom - sp.Top;
+            if (dp.Right <= dp.Left || dp.Bottom <= dp.Top || sw <= 0 || sh <= 0) continue;
+            const bool side = row == 1 || col == 1;
+            if (!side || mode == smStretch) {
+                StretchRect(dest, dp, source, sp);
+                continue;
+            }
+            for (int y = dp.Top; y < dp.Bottom; y += sh)
+                for (int x = dp.Left; x < dp.Right; x += sw)
+                    CopyOpaqueRect(dest, x, y, source,
+                                   TRect{sp.Left, sp.Top, sp.Left + std::min(sw, dp.Right - x),
+                                         sp.Top + std::min(sh, dp.Bottom - y)});
+        }
 }
 
-void PaintExtendedBorder(TsSkinManager* manager, bool active, TBitmap& bitmap) {
-    if (!manager) return;
-    const TsExtBorderShadow& s = manager->Model().ExtBorderShadow();
+// The skin's extended-border picture of the activation state (empty when
+// the manager has none) and the side widths it is cut at: the "EXBORDER"
+// image's own, else those the model gives its built-in shadow.
+struct TBorderPicture {
+    const Bitmap32* Picture = nullptr;
+    TSliceBorders Sides;
+    int DrawMode = 1;
+};
+TBorderPicture BorderPicture(TsSkinManager* manager, bool active) {
+    TBorderPicture b;
+    if (!manager) return b;
+    const TsSkinModel& model = manager->Model();
+    const TsExtBorderShadow& s = model.ExtBorderShadow();
     const Bitmap32& picture = active ? s.Active : s.Inactive;
-    if (picture.Width() <= 0 || picture.Height() <= 0) return;
+    if (picture.Width() <= 0 || picture.Height() <= 0) return b;
+    b.Picture = &picture;
+    b.Sides = TSliceBorders{s.Left, s.Top, s.Right, s.Bottom};
+    const int ex = model.ConstData().ExBorder;
+    if (!s.BuiltIn && model.MaskIndexValid(ex)) {
+        const TsMaskData& m = model.Masks()[static_cast<std::size_t>(ex)];
+        b.Sides = TSliceBorders{m.MarginLeft, m.MarginTop, m.MarginRight, m.MarginBottom};
+        b.DrawMode = m.DrawMode;
+    }
+    return b;
+}
+
+const TsMaskData* MaskOf(const TsSkinModel& model, int index) {
+    return model.MaskIndexValid(index) ? &model.Masks()[static_cast<std::size_t>(index)] : nullptr;
+}
+
+}  // namespace
+
+void PaintExtendedBorder(TsSkinProvider& p) {
+    if (!p.SkinData || !p.BorderForm || !p.SkinData->CacheBmp) return;
+    TsSkinManager* manager = p.SkinData->GetSkinManager();
+    if (!manager) return;
+    const TsSkinModel& model = manager->Model();
+    // The title's corners only where the caption painted a title.
+    const int title = p.CaptionHeight(true) != 0 && p.DrawNonClientArea ? p.GetTitleIndex() : -1;
+    const int titleBorder = model.SectionIndexValid(title) ? model.IndexOfMask(title, p.TitleSectionName(), "BORDERSMASK") : -1;
+    PaintExtendedBorder(manager, p.FormActive, *p.SkinData->CacheBmp,
+                        TFrameCorners{MaskOf(model, titleBorder), MaskOf(model, p.SkinData->BorderIndex)});
+}
+
+void PaintExtendedBorder(TsSkinManager* manager, bool active, TBitmap& bitmap, const TFrameCorners& corners) {
+    const TBorderPicture b = BorderPicture(manager, active);
+    if (!b.Picture) return;
+    const TsExtBorderShadow& s = manager->Model().ExtBorderShadow();
     Bitmap32& cache = bitmap.Pixels();
     const int W = cache.Width(), H = cache.Height();
-    const TSliceBorders borders{s.Left, s.Top, s.Right, s.Bottom};
-    const int modes[4] = {smStretch, smStretch, smStretch, smStretch};
+    // The whole picture at the cache's size (its centre too: what lies
+    // under the frame's transparent corners).
     Bitmap32 shadow(W, H);
-    DrawBitmapSliced(shadow, picture, TRect{0, 0, W, H}, TRect{0, 0, picture.Width(), picture.Height()}, borders,
-                     modes, smStretch);
+    SliceInto(shadow, TRect{0, 0, W, H}, *b.Picture, TRect{0, 0, b.Picture->Width(), b.Picture->Height()},
+              TSliceBorders{s.Left, s.Top, s.Right, s.Bottom}, b.Sides, smStretch, true);
     // Only the margins take the shadow: the form painted the centre.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (y < s.Top || y >= H - s.Bottom || x < s.Left || x >= W - s.Right) cache.At(x, y) = shadow.At(x, y);
+    // The frame's transparent corners show the shadow: the title's top
+    // corners, then the frame's own (the top-left at most 8 x 8) and its
+    // bottom ones.
+    const int L = s.Left, T = s.Top, R = W - s.Right, B = H - s.Bottom;
+    const auto fill = [&](const TsMaskData* m, TRect r, int code) {
+        if (m && r.Right > r.Left && r.Bottom > r.Top) FillTransparentFromBackground(cache, shadow, r, TPoint{r.Left, r.Top}, m, code);
+    };
+    if (const TsMaskData* m = corners.Title) {
+        fill(m, TRect{L, T, L + m->MarginLeft, T + m->MarginTop}, 13);
+        fill(m, TRect{R - m->MarginRight, T, R, T + m->MarginTop}, 14);
+    }
+    if (const TsMaskData* m = corners.Frame) {
+        fill(m, TRect{L, T, L + std::min<int>(m->MarginLeft, 8), T + std::min<int>(m->MarginTop, 8)}, 13);
+        fill(m, TRect{R - m->MarginRight, T, R, T + m->MarginTop}, 14);
+        fill(m, TRect{L, B - m->MarginBottom, L + m->MarginLeft, B}, 16);
+        fill(m, TRect{R - m->MarginRight, B - m->MarginBottom, R, B}, 17);
+    }
+}
+
+bool PaintExtendedBorderFrame(TsSkinProvider& p, int captionHeight) {
+    if (!p.SkinData || !p.BorderForm || !p.SkinData->CacheBmp) return false;
+    TsSkinManager* manager = p.SkinData->GetSkinManager();
+    const TBorderPicture b = BorderPicture(manager, p.FormActive);
+    if (!b.Picture) return false;
+    const RECT ext = p.GetExtBorderMargins();
+    Bitmap32& cache = p.SkinData->CacheBmp->Pixels();
+    const int W = cache.Width(), H = cache.Height(), frame = p.FrameWidth(true);
+    // The picture's top side reaches down over the caption; neither side
+    // takes more than half of what the caption leaves.
+    TSliceBorders from = b.Sides;
+    from.Top = std::min(from.Top, (H - captionHeight) / 2 + captionHeight);
+    from.Bottom = std::min(from.Bottom, (H - captionHeight) / 2);
+    const TSliceBorders to{frame + ext.left, ext.top + captionHeight, frame + ext.right, frame + ext.bottom};
+    SliceInto(cache, TRect{0, 0, W, H}, *b.Picture, TRect{0, 0, b.Picture->Width(), b.Picture->Height()}, to, from,
+              (b.DrawMode & 1) ? smStretch : smTile, false);
+    return true;
 }
 
 }  // namespace kova::skin

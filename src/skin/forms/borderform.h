@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "framework/forms.h"
+#include "skin/core/model/skindata.h"
 #include "skin/core/providerbase.h"
 
 namespace kova::skin {
@@ -116,10 +117,24 @@ int BorderHitCode(TacBorderForm* border, WPARAM code, LPARAM screenPoint);
 // The border window's cursor for a hit code (nullptr: the window's own).
 LPCSTR CursorForHitCode(int code);
 
+// The masks whose corner pieces say where a frame is transparent: the
+// title's border image (its two top corners) and the frame's own (all
+// four); nullptr for none.
+struct TFrameCorners {
+    const TsMaskData* Title = nullptr;
+    const TsMaskData* Frame = nullptr;
+};
 // The extended border drawn into the cache: the shadow picture of the
 // activation state in nine slices over the margins (the centre, the form,
-// left as it is).
+// left as it is), and the frame's transparent corner pixels filled from
+// the picture at their place, so that a rounded frame shows its shadow
+// round its corners.
 void PaintExtendedBorder(TsSkinProvider& p);
-void PaintExtendedBorder(TsSkinManager* manager, bool active, TBitmap& cache);
+void PaintExtendedBorder(TsSkinManager* manager, bool active, TBitmap& cache, const TFrameCorners& corners);
+// A skin whose border picture is the frame itself (its border mode 1): the
+// picture over the whole cache in nine slices, its top side as deep as the
+// margin and the caption, the others as the margin and the frame; the
+// centre stays. False when the skin has no picture.
+bool PaintExtendedBorderFrame(TsSkinProvider& p, int captionHeight);
 
 }  // namespace kova::skin

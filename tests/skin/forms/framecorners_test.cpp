@@ -1,0 +1,316 @@
+// Rounded frame corners as the screen shows them: a skin whose form and
+// title border images cut their corners with the key colour shows, at
+// those corners, what lies behind the window (a coloured window placed
+// there), for a form and a system dialog, with and without a border
+// window, in a light and a dark skin and after a live switch between them.
+// The program's own skins draw their corners with a grey mask: with a
+// border window their clear corner pixels carry the shadow's picture, never
+// the frame's colours.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "borderedforms.h"
+#include "common/win32_testing.h"
+#include "framework/forms.h"
+#include "framework/handles.h"
+#include "portable/skinart.h"
+#include "skin/core/model/internalskins.h"
+#include "skin/core/model/pictures.h"
+#include "skin/core/skinmanager.h"
+#include "skin/core/skinservices.h"
+#include "skin/core/skinsetup.h"
+#include "skin/forms/autohook.h"
+#include "skin/forms/borderform.h"
+#include "skin/forms/dlgwnd.h"
+#include "skin/forms/provider.h"
+
+namespace kova::skin::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What lies behind the windows under test.
+constexpr COLORREF kBehind = RGB(0, 200, 40);
+constexpr std::uint32_t kBehindPixel = 0xFF00C828u;
+constexpr std::uint32_t kKey = 0xFFFF00FFu;
+constexpr int kRadius = 6;
+
+std::uint32_t Rgb(std::uint32_t rgb) { return 0xFF000000u | rgb; }
+
+// A state image w x h of `face` inside a one-pixel line of `edge`, whose
+// corners (top ones, and bottom ones with `bottom`) are cut round by the
+// key colour.
+void RoundImage(Bitmap32& b, int x0, int w, int h, std::uint32_t edge, std::uint32_t face, bool bottom) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cx = x < kRadius ? kRadius : x >= w - kRadius ? w - kRadius - 1 : x;
+            const bool topArc = y < kRadius, bottomArc = bottom && y >= h - kRadius;
+            const int cy = topArc ? kRadius : bottomArc ? h - kRadius - 1 : y;
+            const int dx = x - cx, dy = y - cy;
+            const int d2 = dx * dx + dy * dy;
+            std::uint32_t px = face;
+            if (d2 > kRadius * kRadius)
+                px = kKey;
+            else if (d2 > (kRadius - 1) * (kRadius - 1) || x == 0 || x == w - 1 || y == 0 || (bottom && y == h - 1))
+                px = edge;
+            b.At(x0 + x, y) = px;
+        }
+}
+
+void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// Our own art of the palette, its form and title border images replaced by
+// key-cut round ones, with an extended-border picture whose inside (what
+// lies under the frame) is clear: "<name>" in `root`.
+void WriteRoundSkin(skinart::Palette p, const std::string& name, const fs::path& root) {
+    p.name = name;
+    const fs::path folder = root / name;
+    skinart::WriteSkin(p, folder);
+    Bitmap32 frame(32, 16), title(48, 28);
+    for (int s = 0; s < 2; ++s) {
+        RoundImage(frame, s * 16, 16, 16, Rgb(s ? p.borderStrong : p.border), Rgb(p.window), true);
+        RoundImage(title, s * 24, 24, 28, Rgb(s ? p.borderStrong : p.border), Rgb(s ? p.titleTop : p.titleInactive),
+                   false);
+    }
+    WriteFile(folder / "RFRAME.BMP", EncodeBmp(frame, false));
+    WriteFile(folder / "RTITLE.BMP", EncodeBmp(title, false));
+    // The shadow: 8 pixels of dark at half alpha outside, clear inside.
+    Bitmap32 shadow(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            shadow.At(x, y) = x < 8 || y < 8 || x >= 32 || y >= 32 ? 0x80000000u : 0x00000000u;
+    WriteFile(folder / "REXB.PNG", EncodePngRgba(shadow));
+    std::ifstream in(folder / "Options.dat", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::istringstream lines(text.str());
+    std::string out, line, section;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') section = line;
+        if (line.rfind("BORDERSMASK=", 0) == 0 && section == "[FORM]") line = "BORDERSMASK=!RFRAME.BMP!2!0!0!6!6!6!6!1";
+        if (line.rfind("BORDERSMASK=", 0) == 0 && section == "[FORMTITLE]") line = "BORDERSMASK=!RTITLE.BMP!2!0!0!8!8!8!4!1";
+        out += line + "\r\n";
+        if (line == "[GLOBALINFO]") out += "EXBORDER=!REXB.PNG!1!0!0!12!12!12!12!1\r\n";
+    }
+    std::ofstream(folder / "Options.dat", std::ios::binary) << out;
+}
+
+// A plain window of kBehind's colour, beneath everything the test shows.
+struct Behind {
+    Behind() {
+        static const ATOM atom = [] {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.hbrBackground = CreateSolidBrush(kBehind);
+            wc.lpszClassName = "KovaCornersBehind";
+            return RegisterClassA(&wc);
+        }();
+        (void)atom;
+        wnd = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "KovaCornersBehind", "", WS_POPUP | WS_VISIBLE, 40,
+                              40, 700, 560, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        UpdateWindow(wnd);
+    }
+    ~Behind() { DestroyWindow(wnd); }
+    HWND wnd;
+};
+
+std::uint32_t OnScreen(POINT at) {
+    TWindowDC screen(nullptr);
+    const COLORREF c = GetPixel(screen.Get(), at.x, at.y);
+    return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// The frame's outer rectangle on the screen: the border window's less its
+// margins, or the window's own.
+RECT FrameOnScreen(HWND wnd, TacBorderForm* border, const RECT& margins) {
+    RECT r{};
+    if (border && border->AForm && border->AForm->HandleAllocated()) {
+        GetWindowRect(border->AForm->Handle(), &r);
+        r.left += margins.left;
+        r.top += margins.top;
+        r.right -= margins.right;
+        r.bottom -= margins.bottom;
+    } else {
+        GetWindowRect(wnd, &r);
+    }
+    return r;
+}
+
+// The four corner pixels of the frame show what lies behind; a pixel a
+// radius inside each corner (the frame's own) does not.
+void ExpectRoundCorners(const RECT& frame) {
+    const POINT corners[] = {{frame.left, frame.top},
+                             {frame.right - 1, frame.top},
+                             {frame.left, frame.bottom - 1},
+                             {frame.right - 1, frame.bottom - 1}};
+    const POINT inside[] = {{frame.left + kRadius, frame.top + kRadius},
+                            {frame.right - 1 - kRadius, frame.top + kRadius},
+                            {frame.left + kRadius, frame.bottom - 1 - kRadius},
+                            {frame.right - 1 - kRadius, frame.bottom - 1 - kRadius}};
+    const char* names[] = {"top left", "top right", "bottom left", "bottom right"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(OnScreen(corners[i]), kBehindPixel) << names[i] << " corner is not cut";
+        EXPECT_NE(OnScreen(inside[i]), kBehindPixel) << names[i] << ": the frame itself is missing";
+    }
+}
+
+class FrameCornersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kova::test::MoveCursorTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2}));
+        StartSkinUnits({});
+        InstallAutoSkinning();
+        root = kova::test::TempDir();
+        WriteRoundSkin(skinart::kLinen, "Round light", root);
+        WriteRoundSkin(skinart::kSlate, "Round dark", root);
+        manager = new TsSkinManager(nullptr);
+        AddInternalSkins(manager->Model().InternalSkins);
+        manager->SetSkinDirectory(root.string());
+    }
+    void TearDown() override {
+        if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
+        if (owner) owner->Free();
+        if (manager) manager->Free();
+        FinishSkinUnits();
+        ResetSkinServices();
+        kova::test::DropLaterSteps();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void UseSkin(const std::string& name) {
+        manager->SetSkinName(name);
+        ASSERT_EQ(manager->SkinName(), name);
+        kova::test::PumpMessages();
+        kova::test::PumpFor(80);
+    }
+    // A captioned "#32770" window owned by a plain form, skinned and shown.
+    TacDialogWnd* ShowDialog() {
+        owner = TCustomForm::Create<TForm>(Application());
+        owner->SetBounds(760, 600, 300, 160);
+        owner->Show();
+        const TacSkinningRules rules = manager->SkinningRules;
+        manager->SkinningRules &= ~static_cast<TacSkinningRules>(srStdDialogs);
+        dialog = CreateWindowExA(WS_EX_DLGMODALFRAME, "#32770", "Round dialog",
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 180, 160, 360, 240, owner->Handle(),
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+        manager->SkinningRules = rules;
+        if (!dialog || !AttachToNewWindow(dialog)) return nullptr;
+        ShowWindow(dialog, SW_SHOW);
+        kova::test::PumpMessages();
+        kova::test::PumpFor(80);
+        return dynamic_cast<TacDialogWnd*>(FindAdapter(dialog));
+    }
+    fs::path root;
+    TsSkinManager* manager = nullptr;
+    TForm* owner = nullptr;
+    HWND dialog = nullptr;
+};
+
+}  // namespace
+
+// A skinned form: its window region (without a border window) or its
+// border window's picture (with one) leaves the rounded corners to what
+// lies behind, in the light and the dark skin and after a live switch.
+TEST_F(FrameCornersTest, AFormsRoundCornersShowWhatLiesBehind) {
+    for (const bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "with a border window" : "without a border window");
+        manager->SetExtendedBorders(borders);
+        UseSkin("Round light");
+        Behind behind;
+        Bordered f(160, 140, 360, 240);
+        ASSERT_EQ(f.provider->BorderForm != nullptr, borders);
+        for (const char* skin : {"Round light", "Round dark", "Round light"}) {
+            SCOPED_TRACE(skin);
+            UseSkin(skin);
+            SetForegroundWindow(f.Wnd());
+            kova::test::PumpFor(80);
+            ExpectRoundCorners(FrameOnScreen(f.Wnd(), f.provider->BorderForm, f.provider->GetExtBorderMargins()));
+        }
+    }
+}
+
+// The same for a system dialog under the automatic skinning.
+TEST_F(FrameCornersTest, ADialogsRoundCornersShowWhatLiesBehind) {
+    for (const bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "with a border window" : "without a border window");
+        manager->SetExtendedBorders(borders);
+        UseSkin("Round light");
+        Behind behind;
+        TacDialogWnd* adapter = ShowDialog();
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_EQ(adapter->BorderForm != nullptr, borders);
+        for (const char* skin : {"Round light", "Round dark", "Round light"}) {
+            SCOPED_TRACE(skin);
+            UseSkin(skin);
+            adapter = dynamic_cast<TacDialogWnd*>(FindAdapter(dialog));
+            ASSERT_NE(adapter, nullptr);
+            SetForegroundWindow(dialog);
+            kova::test::PumpFor(80);
+            ExpectRoundCorners(FrameOnScreen(dialog, adapter->BorderForm, adapter->GetExtBorderMargins()));
+        }
+        DestroyWindow(dialog);
+        dialog = nullptr;
+        owner->Free();
+        owner = nullptr;
+        kova::test::PumpMessages();
+    }
+}
+
+// The program's own skins draw the rounded corners of the title with a
+// grey mask. With a border window the frame picture handed to it carries,
+// at those clear corner pixels, the shadow (partly transparent), not the
+// caption's or the window's colours; in the middle of the caption it is
+// opaque. A form and a dialog, light and dark.
+TEST_F(FrameCornersTest, TheProgramsSkinsCornersCarryTheShadow) {
+    manager->SetExtendedBorders(true);
+    for (const char* skin : {"Linen (internal)", "Slate (internal)"}) {
+        SCOPED_TRACE(skin);
+        UseSkin(skin);
+        FrameRecorder rec;
+        const auto check = [&](HWND border, const RECT& m) {
+            ASSERT_NE(border, nullptr);
+            const std::vector<TFrame> frames = rec.For(border);
+            ASSERT_FALSE(frames.empty());
+            const PixelBuffer32& px = frames.back().Pixels;
+            ASSERT_GT(px.Width(), m.left + m.right);
+            const std::uint32_t tl = px.At(m.left, m.top), tr = px.At(px.Width() - m.right - 1, m.top);
+            for (const std::uint32_t corner : {tl, tr}) {
+                EXPECT_LT(corner >> 24, 255u) << "an opaque pixel outside the rounded corner";
+                // Premultiplied black: no colour beyond its alpha.
+                EXPECT_LE((corner >> 16) & 0xFF, corner >> 24);
+            }
+            EXPECT_EQ(px.At(px.Width() / 2, m.top + 3) >> 24, 255u);
+        };
+        {
+            Bordered f(160, 140, 360, 240);
+            f.provider->SkinData->BGChanged = true;
+            f.Border()->UpdateBorderWindow(true, 255);
+            check(f.BorderWnd(), f.provider->GetExtBorderMargins());
+        }
+        TacDialogWnd* adapter = ShowDialog();
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_NE(adapter->BorderForm, nullptr);
+        adapter->CommonData->BGChanged = true;
+        adapter->BorderForm->UpdateBorderWindow(true, 255);
+        check(adapter->BorderForm->AForm->Handle(), adapter->GetExtBorderMargins());
+        DestroyWindow(dialog);
+        dialog = nullptr;
+        owner->Free();
+        owner = nullptr;
+        kova::test::PumpMessages();
+    }
+}
+
+}  // namespace kova::skin::test
