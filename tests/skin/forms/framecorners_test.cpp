@@ -166,6 +166,43 @@ void ExpectRoundCorners(const RECT& frame) {
     }
 }
 
+// Our own art of the palette as a skin whose border picture is the whole
+// frame (border mode 1): a picture of `frame` colour with a caption band of
+// `caption` colour 30 pixels deep at its top, cut at 8 on the sides and the
+// bottom and at 34 at the top.
+void WriteFramePictureSkin(skinart::Palette p, const std::string& name, const fs::path& root, std::uint32_t frame,
+                           std::uint32_t caption) {
+    p.name = name;
+    const fs::path folder = root / name;
+    skinart::WriteSkin(p, folder);
+    Bitmap32 picture(60, 80);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) picture.At(x, y) = Rgb(y >= 4 && y < 34 ? caption : frame);
+    WriteFile(folder / "FRAMEPIC.PNG", EncodePngRgba(picture));
+    std::ifstream in(folder / "Options.dat", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string options = text.str();
+    const std::string head = "[GLOBALINFO]\r\n";
+    options.insert(options.find(head) + head.size(), "BORDERMODE=1\r\nEXBORDER=!FRAMEPIC.PNG!1!0!0!8!34!8!8!1\r\n");
+    std::ofstream(folder / "Options.dat", std::ios::binary) << options;
+}
+
+// Our own art with a form background of a gradient (not a plain colour).
+void WriteGradientFormSkin(skinart::Palette p, const std::string& name, const fs::path& root) {
+    p.name = name;
+    const fs::path folder = root / name;
+    skinart::WriteSkin(p, folder);
+    std::ifstream in(folder / "Options.dat", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string options = text.str();
+    const std::string head = "[FORM]\r\n";
+    options.insert(options.find(head) + head.size(),
+                   "GRADIENTPERCENT=100\r\nGRADIENTDATA=16777215;8421504;100;0;0\r\n");
+    std::ofstream(folder / "Options.dat", std::ios::binary) << options;
+}
+
 class FrameCornersTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -311,6 +348,80 @@ TEST_F(FrameCornersTest, TheProgramsSkinsCornersCarryTheShadow) {
         owner = nullptr;
         kova::test::PumpMessages();
     }
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+// A skin whose border picture is the whole frame: the border window shows
+// the picture round the form, its caption band under the caption, and on it
+// the form's icon and caption text.
+TEST_F(FrameCornersTest, ABorderPictureThatIsTheFrameCarriesTheIconAndTheCaption) {
+    constexpr std::uint32_t kFrame = 0x203060, kCaption = 0x3050A0;
+    WriteFramePictureSkin(skinart::kLinen, "Framed", root, kFrame, kCaption);
+    manager->SetExtendedBorders(true);
+    UseSkin("Framed");
+    ASSERT_EQ(manager->Model().SkinData().BorderMode, 1);
+    FrameRecorder rec;
+    Bordered f(160, 140, 360, 240);
+    f.form->SetCaption("Framed caption");
+    TsSkinProvider& p = *f.provider;
+    ASSERT_NE(p.BorderForm, nullptr);
+    p.FormActive = true;
+    p.SkinData->BGChanged = true;
+    f.Border()->UpdateBorderWindow(true, 255);
+    const std::vector<TFrame> frames = rec.For(f.BorderWnd());
+    ASSERT_FALSE(frames.empty());
+    const PixelBuffer32& px = frames.back().Pixels;
+    const RECT m = p.GetExtBorderMargins();
+    const int captionH = p.CaptionHeight(true);
+    // The picture's caption band fills the caption between the icon and
+    // the text; its frame colour the left side below the caption.
+    EXPECT_EQ(px.At(px.Width() / 2, m.top + 2) | 0xFF000000u, Rgb(kCaption));
+    EXPECT_EQ(px.At(m.left + 2, m.top + captionH + 20) | 0xFF000000u, Rgb(kFrame));
+    // The icon: pixels of neither picture colour in its rectangle.
+    const RECT icon = p.IconRect();
+    ASSERT_GT(icon.right, icon.left);
+    int drawn = 0;
+    for (int y = icon.top; y < icon.bottom; ++y)
+        for (int x = icon.left; x < icon.right; ++x) {
+            const std::uint32_t c = px.At(x, y) | 0xFF000000u;
+            drawn += c != Rgb(kCaption) && c != Rgb(kFrame);
+        }
+    EXPECT_GT(drawn, (icon.right - icon.left) * (icon.bottom - icon.top) / 4) << "no icon on the caption";
+    // The caption text: ink of another colour right of the icon.
+    int ink = 0;
+    for (int y = m.top; y < m.top + captionH; ++y)
+        for (int x = icon.right + 4; x < px.Width() / 2; ++x) {
+            const std::uint32_t c = px.At(x, y) | 0xFF000000u;
+            ink += c != Rgb(kCaption) && c != Rgb(kFrame);
+        }
+    EXPECT_GT(ink, 20) << "no caption text on the caption";
+}
+
+// A form that paints its client itself, on a background that follows the
+// skin's picture (a gradient): what it paints is in the form's picture
+// too, at the client area's place.
+TEST_F(FrameCornersTest, WhatAFormPaintsItselfIsInItsPicture) {
+    WriteGradientFormSkin(skinart::kLinen, "Graded", root);
+    UseSkin("Graded");
+    Bordered f(160, 140, 360, 240);
+    TsSkinProvider& p = *f.provider;
+    ASSERT_FALSE(p.SkinData->PlainBackground());
+    f.form->OnPaint = [&](TObject*) {
+        TCanvas* c = f.form->Canvas();
+        c->Brush()->SetColor(static_cast<TColor>(RGB(220, 20, 30)));
+        c->FillRect(RECT{10, 12, 40, 32});
+    };
+    p.SkinData->BGChanged = true;
+    p.PaintNonClientCache();
+    ASSERT_TRUE(p.SkinData->CacheBmp);
+    const PixelBuffer32& cache = p.SkinData->CacheBmp->Pixels();
+    const int ox = p.ClientOffsetX(), oy = p.ClientOffsetY();
+    EXPECT_EQ(cache.At(ox + 20, oy + 20) | 0xFF000000u, 0xFFDC141Eu);
+    EXPECT_NE(cache.At(ox + 50, oy + 50) | 0xFF000000u, 0xFFDC141Eu);
+    f.form->OnPaint = nullptr;
 }
 
 }  // namespace kova::skin::test

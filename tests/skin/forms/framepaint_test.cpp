@@ -844,4 +844,41 @@ TEST_F(FramePaintTest, APlainBackgroundIsPaintedWithoutAnEraseAndAfterAMaximise)
         }
 }
 
+
+// An MDI main form whose active child is maximised but still coming up
+// (its show not ended) keeps its frame as it was on a full repaint: its
+// menu line would show the child's buttons before the child is there. Once
+// the child has shown, the frame is composed.
+TEST_F(FramePaintTest, AnMDIFormWaitsForItsMaximisedChildToShow) {
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(60, 40, 560, 440);
+    main->HandleNeeded();
+    auto* pm = new TsSkinProvider(main);
+    main->Show();
+    auto* child = TCustomForm::Create<TForm>(Application());
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 220, 160);
+    auto* pc = new TsSkinProvider(child);
+    child->Show();
+    kova::test::PumpMessages();
+    SendMessageA(main->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+    kova::test::PumpFor(100);
+    ASSERT_TRUE(IsZoomed(child->Handle()));
+    pc->AnimPending = true;
+    pm->SkinData->BGChanged = true;
+    pm->FullRepaint = true;
+    pm->PaintNonClientCache();
+    EXPECT_TRUE(pm->SkinData->BGChanged) << "composed while the child comes up";
+    EXPECT_TRUE(pm->FullRepaint);
+    pc->AnimPending = false;
+    pm->PaintNonClientCache();
+    EXPECT_FALSE(pm->SkinData->BGChanged);
+    EXPECT_FALSE(pm->FullRepaint);
+    child->Free();
+    main->Free();
+    kova::test::PumpMessages();
+}
+
 }  // namespace kova::skin::test
