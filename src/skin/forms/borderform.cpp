@@ -71,6 +71,27 @@ bool NextToForm(HWND border, HWND form) {
     return GetWindow(form, GW_HWNDNEXT) == border || GetWindow(form, GW_HWNDPREV) == border;
 }
 
+// No window shown lies above the form but its own border window. A
+// display that follows the system's order only by lifting the window that
+// has come to the top (Wine's) has lifted the form alone: its border window
+// must come to the top too, even when it is next to the form in the
+// system's order already, or the display keeps it under whatever covered
+// it (a table over the caption shows through the form's own caption).
+bool FormOnTop(HWND form, HWND border) {
+    for (HWND w = GetWindow(form, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (w != border && IsWindowVisible(w)) return false;
+    return true;
+}
+
+// The border window to the top, right above its form at the top: placed
+// again even where the system's order has it there already, as such a
+// display lifts a window only when its place in that order changes.
+void BorderToTop(HWND border, HWND form, UINT flags) {
+    flags &= ~static_cast<UINT>(SWP_NOZORDER);
+    if (GetTopWindow(nullptr) == border) SetWindowPos(border, form, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(border, HWND_TOP, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
+}
+
 // Posted to a border window that has just appeared.
 UINT BorderShownMessage() {
     static const UINT message = RegisterWindowMessageA("KOVA.BorderWindowShown");
@@ -344,7 +365,23 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
     GetWindowRect(wnd, &current);
     const bool sameSize = current.right - current.left == w && current.bottom - current.top == h;
     UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
-    if (sizeAnimation || (after == OwnerHandle && NextToForm(wnd, OwnerHandle)))
+    // A form on top with its border window beneath: the border window to
+    // the top (right above it there, as the display is told of a window
+    // come to the top only).
+    const bool toTop =
+        !sizeAnimation && after == OwnerHandle && FormOnTop(OwnerHandle, wnd) && GetTopWindow(nullptr) != wnd;
+    // The form just activated (its caption's state: the activation is told
+    // before it is made) and not on top yet is about to come there: where
+    // the display lifts it alone, the frame follows once the lift has been
+    // reported.
+    const bool active = Provider ? Provider->FormActive : Dialog->Active;
+    if (active && !wasActive_ && !toTop && !restackPosted_ && !Topmost(OwnerHandle) && IsWindowVisible(wnd) &&
+        PostMessageA(wnd, BorderShownMessage(), 0, 0))
+        restackPosted_ = true;
+    wasActive_ = active;
+    if (toTop)
+        after = HWND_TOP;
+    else if (sizeAnimation || (after == OwnerHandle && NextToForm(wnd, OwnerHandle)))
         flags |= SWP_NOZORDER;
     else if (after == OwnerHandle)
         after = AboveForm(OwnerHandle);
@@ -357,7 +394,15 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
     }
     const std::uint8_t a = static_cast<std::uint8_t>(std::clamp(alpha < 0 ? 255 : alpha, 0, 255));
     if (!sameSize) AForm->SetBounds(x, y, w, h);
-    EnableBlurBehind(wnd, false, nullptr);
+    // Blur behind the frame where the skin asks for it (the system blurs
+    // only with desktop composition; without, the call does nothing).
+    TsSkinManager* manager = SkinData->GetSkinManager();
+    if (manager && manager->Model().Effects.AllowAeroBluring && manager->Model().SkinData().AeroBlur) {
+        TGdiObject<HRGN> blur(BlurRegion(*cache));
+        EnableBlurBehind(wnd, true, blur.Get());
+    } else {
+        EnableBlurBehind(wnd, false, nullptr);
+    }
     if (state & kStateTranslucentMove) SetWindowRgn(wnd, MakeRegion(0, 0), FALSE);
     const POINT at{x, y};
     if (!(state & (kAnimationBits | kStateHiding))) {
@@ -401,9 +446,32 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
         // them, and Wine lifts each of them over the form when it reads the
         // report. Once the reports were read, the form, if active, takes
         // its place on top again.
-        PostMessageA(wnd, BorderShownMessage(), 0, 0);
+        restackPosted_ = PostMessageA(wnd, BorderShownMessage(), 0, 0) != FALSE;
     }
     Updating = false;
+}
+
+HRGN TacSkinBorderForm::BlurRegion(TBitmap& cache) {
+    const RECT m = ExtMargins();
+    const int w = cache.Width(), h = cache.Height();
+    const RECT r{m.left - 1, m.top, w - m.right + 1, h - m.bottom + 1};
+    HRGN region = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    TsSkinManager* manager = SkinData ? SkinData->GetSkinManager() : nullptr;
+    if (!manager || !manager->Model().MaskIndexValid(SkinData->BorderIndex)) return region;
+    // The frame's rounded corners: their black (shadow or clear) pixels in
+    // squares of the skin's form offset at the rectangle's inner corners
+    // are left out, so that no blur shows beyond the frame there.
+    const int size = manager->Model().SkinData().FormOffset;
+    const PixelBuffer32& px = cache.Pixels();
+    const POINT corners[] = {{r.left, r.top}, {r.right - size, r.top}, {r.left, r.bottom - size}, {r.right - size, r.bottom - size}};
+    for (const POINT c : corners)
+        for (int y = c.y; y < c.y + size; ++y)
+            for (int x = c.x; x < c.x + size; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h || (px.At(x, y) & 0xFFFFFF) != 0) continue;
+                TGdiObject<HRGN> pixel(CreateRectRgn(x, y, x + 1, y + 1));
+                CombineRgn(region, region, pixel.Get(), RGN_DIFF);
+            }
+    return region;
 }
 
 // -------------------------------------------------------------- hit test
@@ -522,7 +590,27 @@ int TacSkinBorderForm::FrameHitTest(POINT screen) {
     }
     const int menuLine = Provider && Provider->Form->Menu() ? GetSystemMetrics(SM_CYMENU) - 1 : 0;
     if (at.y <= caption + menuLine) return HTMENU;
+    if (Provider && InGrip(at)) return HTBOTTOMRIGHT;
     return -1;
+}
+
+bool TacSkinBorderForm::InGrip(POINT at) {
+    TsSkinProvider& p = *Provider;
+    const bool bothBars = p.FormScrollBarWidth() > 0 && p.FormScrollBarHeight() > 0;
+    if (!p.HasSizeGrip() && !bothBars) return false;
+    TsSkinManager* manager = SkinData ? SkinData->GetSkinManager() : nullptr;
+    if (!manager || !SkinData->CacheBmp) return false;
+    const TsSkinModel& model = manager->Model();
+    const int grip = model.ConstData().GripImage;
+    if (!model.MaskIndexValid(grip)) return false;
+    const TsMaskData& mask = model.Masks()[static_cast<std::size_t>(grip)];
+    // The grip's picture lies in the bottom-right corner inside the frame
+    // (border-window coordinates are the cache's).
+    const RECT m = ExtMargins();
+    const int bw = GetBorderWidth(OwnerHandle, this, true);
+    const int x = SkinData->CacheBmp->Width() - ImageWidthOfMask(mask) - bw - m.right - 1;
+    const int y = SkinData->CacheBmp->Height() - ImageHeightOfMask(mask) - bw - m.bottom - 1;
+    return at.x >= x && at.y >= y;
 }
 
 bool TacSkinBorderForm::PointInMargin(POINT pt, bool screen) {
@@ -656,12 +744,19 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
     }();
     const POINT lpScreen{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
     if (m.Msg == BorderShownMessage()) {
+        restackPosted_ = false;
         // A wait that returns at once has Wine read what the display
         // reported so far (it reads it otherwise only when the queue runs
         // dry), so that the form's place is taken after it.
         MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-        if (IsWindowVisible(OwnerHandle) && GetActiveWindow() == OwnerHandle)
+        if (IsWindowVisible(OwnerHandle) && GetActiveWindow() == OwnerHandle) {
             SetWindowPos(OwnerHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            // The display may have lifted the form alone (a click on it
+            // does so, with no message to the form): its frame follows.
+            if (Wnd() && IsWindowVisible(Wnd()) && !Topmost(OwnerHandle) && FormOnTop(OwnerHandle, Wnd()))
+                BorderToTop(Wnd(), OwnerHandle,
+                            SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        }
         m.Result = 0;
         return;
     }
@@ -819,9 +914,14 @@ void BorderPositionChanged(TsSkinProvider& p, const WINDOWPOS* wp) {
     // one not shown yet (the form appearing) is painted and shown first.
     if ((wp->flags & SWP_NOSIZE) && (wp->flags & SWP_NOMOVE) && !(wp->flags & SWP_SHOWWINDOW) && wnd &&
         IsWindowVisible(wnd)) {
+        constexpr UINT flags =
+            SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+        if (!Topmost(form) && FormOnTop(form, wnd)) {
+            BorderToTop(wnd, form, flags);
+            return;
+        }
         if (!Topmost(form) && NextToForm(wnd, form)) return;
-        SetWindowPos(wnd, Topmost(form) ? HWND_TOPMOST : AboveForm(form), 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        SetWindowPos(wnd, Topmost(form) ? HWND_TOPMOST : AboveForm(form), 0, 0, 0, 0, flags);
         return;
     }
     border->UpdateBorderWindow(!wnd || !IsWindowVisible(wnd), 255);

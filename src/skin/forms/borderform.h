@@ -67,8 +67,13 @@ public:
     void RestoreRegion();
     // The non-client code of a screen point (-1: none).
     int HitTest(POINT screen);
-    // The frame's bands (sizing, caption, menu line) under a screen point.
+    // The frame's bands (sizing, caption, menu line) and the size grip
+    // under a screen point.
     int FrameHitTest(POINT screen);
+    // The region blurred behind the frame (the skin's AEROBLUR): the
+    // window inside its margins less the black pixels of the frame's
+    // corners; the caller owns it.
+    HRGN BlurRegion(TBitmap& cache);
     // 1-based index of the title button under a point in border-window
     // coordinates (0: none), numbered close, maximise, minimise, help,
     // then the user buttons.
@@ -81,6 +86,10 @@ public:
 
 private:
     HWND Wnd() const;
+    // A point of the border window (its coordinates) on the provider's size
+    // grip (shown by its grip mode, or by both of the form's own skinned
+    // scroll bars).
+    bool InGrip(POINT at);
     // The owner's state bits (the provider's form state or the dialog's flags).
     std::uint32_t OwnerState() const;
     int OwnerCaptionHeight();
@@ -97,6 +106,10 @@ private:
     POINT holeAt_{-1, -1};
     // Where the window lay after its last move or size.
     RECT placed_{};
+    // A look at the stacking is posted to the window (BorderWndProc).
+    bool restackPosted_ = false;
+    // The owner was the active window at the last update.
+    bool wasActive_ = false;
 };
 
 // The form's frame paint with a border window: the border window is
