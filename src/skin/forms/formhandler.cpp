@@ -493,11 +493,12 @@ void MaximizeCreatedChild(TsSkinProvider& p) {
     RefreshMDIMainFrame(true);
 }
 
-// The client background and the size grip over it.
+// The client background and the size grip over it (a background that
+// follows the skin's picture has the grip in that picture already).
 void PaintBackgroundAndGrip(TsSkinProvider& p, HDC dc, bool notify) {
     TSavedDC saved(dc);
     PaintClientBg(p, dc, notify);
-    if (p.HasSizeGrip()) {
+    if (p.HasSizeGrip() && !p.SkinData->RepaintsWithParent()) {
         TDCOriginShift shift(dc, -p.ClientOffsetX(), -p.ClientOffsetY());
         p.PaintSizeGrip(dc);
     }

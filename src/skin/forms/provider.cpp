@@ -1259,9 +1259,25 @@ void TsSkinProvider::PaintSizeGrip(HDC dc) {
         x = ClientOffsetX() + client.right - w - 1;
         y = ClientOffsetY() + client.bottom - h - 1;
     }
+    // What lies under the grip: the skin's picture of the background from
+    // the cache; on a plain background its colour, and the frame's right
+    // and bottom borders where the grip reaches over them.
     TBitmap picture(w, h);
+    Bitmap32& under = picture.Pixels();
     const TColor colour = FormColor();
-    picture.Pixels().Fill(0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+    under.Fill(0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+    {
+        GdiFlush();
+        const Bitmap32& from = cache.Pixels();
+        const bool image = !SkinData->PlainBackground();
+        const int right = cache.Width() - bw - margins.right, bottom = cache.Height() - bw - margins.bottom;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const int cx = x + i, cy = y + j;
+                if (cx < 0 || cy < 0 || cx >= from.Width() || cy >= from.Height()) continue;
+                if (image || cx >= right || cy >= bottom) under.At(i, j) = from.At(cx, cy) | 0xFF000000u;
+            }
+    }
     TsParentImageInfo bg;
     bg.Bmp = &picture.Pixels();
     bg.Ready = true;

@@ -6,9 +6,11 @@
 // The program's own skins draw their corners with a grey mask: with a
 // border window their clear corner pixels carry the shadow's picture, never
 // the frame's colours.
+#include <dwmapi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -199,7 +201,8 @@ void WriteGradientFormSkin(skinart::Palette p, const std::string& name, const fs
     std::string options = text.str();
     const std::string head = "[FORM]\r\n";
     options.insert(options.find(head) + head.size(),
-                   "GRADIENTPERCENT=100\r\nGRADIENTDATA=16777215;8421504;100;0;0\r\n");
+                   "GRADIENTPERCENT=100\r\nGRADIENTDATA=16777215;8421504;100;0;0\r\n"
+                   "HOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=16777215;8421504;100;0;0\r\n");
     std::ofstream(folder / "Options.dat", std::ios::binary) << options;
 }
 
@@ -422,6 +425,121 @@ TEST_F(FrameCornersTest, WhatAFormPaintsItselfIsInItsPicture) {
     EXPECT_EQ(cache.At(ox + 20, oy + 20) | 0xFF000000u, 0xFFDC141Eu);
     EXPECT_NE(cache.At(ox + 50, oy + 50) | 0xFF000000u, 0xFFDC141Eu);
     f.form->OnPaint = nullptr;
+}
+
+
+// The size grip on a background that follows the skin's picture (a
+// gradient) lies on that picture, not on a square of the form's colour:
+// beside the grip's dots its square shows what the row shows left of it.
+TEST_F(FrameCornersTest, TheSizeGripLiesOnTheBackgroundsPicture) {
+    WriteGradientFormSkin(skinart::kLinen, "Graded", root);
+    UseSkin("Graded");
+    Bordered f(160, 140, 360, 240);
+    TsSkinProvider& p = *f.provider;
+    p.GripMode = gmRightBottom;
+    p.SkinData->BGChanged = true;
+    p.PaintNonClientCache();
+    const PixelBuffer32& cache = p.SkinData->CacheBmp->Pixels();
+    RECT client{};
+    GetClientRect(f.Wnd(), &client);
+    // The grip's top-left pixel is clear in our grip picture.
+    const int gw = 12, gh = 12;
+    const int gx = p.ClientOffsetX() + client.right - gw - 1, gy = p.ClientOffsetY() + client.bottom - gh - 1;
+    const auto alike = [](std::uint32_t a, std::uint32_t b, int within) {
+        for (const int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > within)
+                return false;
+        return true;
+    };
+    const TColor form = p.FormColor();
+    const std::uint32_t formPixel = 0xFF000000u | (GetRValue(form) << 16) | (GetGValue(form) << 8) | GetBValue(form);
+    for (const int dy : {0, 2}) {
+        SCOPED_TRACE(dy);
+        const std::uint32_t beside = cache.At(gx - 3, gy + dy);
+        ASSERT_FALSE(alike(beside, formPixel, 10)) << "the background is the form's colour here";
+        EXPECT_TRUE(alike(cache.At(gx, gy + dy), beside, 2)) << std::hex << cache.At(gx, gy + dy) << " beside " << beside;
+    }
+    // On the border window's picture the grip answers as the bottom-right
+    // sizing corner.
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    if (border && border->AForm) {
+        RECT r{};
+        GetWindowRect(border->AForm->Handle(), &r);
+        EXPECT_EQ(border->HitTest(POINT{r.left + gx + gw / 2, r.top + gy + gh / 2}), HTBOTTOMRIGHT);
+        p.GripMode = gmNone;
+        EXPECT_NE(border->HitTest(POINT{r.left + gx + gw / 2, r.top + gy + gh / 2}), HTBOTTOMRIGHT);
+    }
+}
+
+// A skin asking for blur behind its frame (AEROBLUR) has it switched on for
+// the border window, over the window inside its margins, where the system
+// offers it (a stand-in here: Wine has no desktop composition); with the
+// manager's blurring not allowed, or a skin without it, it is switched off.
+TEST_F(FrameCornersTest, BlurBehindTheFrameWhereTheSkinAsksForIt) {
+    struct Call {
+        HWND Wnd;
+        bool Enable;
+        RECT Box;
+    };
+    std::vector<Call> calls;
+    FormSkinning().Composition.EnableBlurBehindWindow = [&](HWND wnd, const void* record) {
+        const auto* b = static_cast<const DWM_BLURBEHIND*>(record);
+        Call c{wnd, b->fEnable != 0, RECT{}};
+        if ((b->dwFlags & DWM_BB_BLURREGION) && b->hRgnBlur) GetRgnBox(b->hRgnBlur, &c.Box);
+        calls.push_back(c);
+        return S_OK;
+    };
+    skinart::Palette p = skinart::kLinen;
+    p.name = "Blurred";
+    skinart::WriteSkin(p, root / "Blurred");
+    {
+        std::ifstream in(root / "Blurred" / "Options.dat", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string options = text.str();
+        const std::string head = "[GLOBALINFO]\r\n";
+        options.insert(options.find(head) + head.size(), "AEROBLUR=1\r\n");
+        std::ofstream(root / "Blurred" / "Options.dat", std::ios::binary) << options;
+    }
+    manager->SetExtendedBorders(true);
+    UseSkin("Blurred");
+    ASSERT_TRUE(manager->Model().SkinData().AeroBlur);
+    Bordered f(160, 140, 360, 240);
+    const HWND border = f.BorderWnd();
+    ASSERT_NE(border, nullptr);
+    const auto last = [&]() -> const Call* {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->Wnd == border) return &*it;
+        return nullptr;
+    };
+    f.provider->SkinData->BGChanged = true;
+    f.Border()->UpdateBorderWindow(true, 255);
+    const Call* on = last();
+    ASSERT_NE(on, nullptr);
+    EXPECT_TRUE(on->Enable);
+    const RECT m = f.provider->GetExtBorderMargins();
+    const RECT r = WindowRectOf(border);
+    EXPECT_EQ(on->Box.left, m.left - 1);
+    EXPECT_EQ(on->Box.top, m.top);
+    EXPECT_EQ(on->Box.right, (r.right - r.left) - m.right + 1);
+    EXPECT_EQ(on->Box.bottom, (r.bottom - r.top) - m.bottom + 1);
+    manager->Model().Effects.AllowAeroBluring = false;
+    f.provider->SkinData->BGChanged = true;
+    f.Border()->UpdateBorderWindow(true, 255);
+    ASSERT_NE(last(), nullptr);
+    EXPECT_FALSE(last()->Enable);
+    manager->Model().Effects.AllowAeroBluring = true;
+    UseSkin("Round light");
+    f.provider->SkinData->BGChanged = true;
+    if (f.Border()) f.Border()->UpdateBorderWindow(true, 255);
+    const HWND now = f.BorderWnd();
+    bool off = false;
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        if (it->Wnd == now) {
+            off = !it->Enable;
+            break;
+        }
+    EXPECT_TRUE(off) << "a skin without blur leaves it on";
 }
 
 }  // namespace kova::skin::test
