@@ -1204,6 +1204,11 @@ void TsSkinProvider::ShowMenuCover(bool full) {
         r.right = fr.right - b;
         r.top = ClientOffsetY() + fr.top - (rows * line + 1) - GetExtBorderMargins().top - ExtendedTitleDiff(BorderForm);
         r.bottom = r.top + rows * line + 2;
+    } else if (Form->FormStyle() == fsMDIChild) {
+        // A child of the MDI client: its caption and menu at its place on
+        // the screen (the client's origin with the main form's aligned
+        // controls above it taken in), never more.
+        r = RECT{fr.left, fr.top, fr.right, fr.top + ClientOffsetY()};
     } else {
         r = RECT{fr.left, fr.top, fr.right, full ? fr.bottom : fr.top + ClientOffsetY()};
     }
@@ -1218,9 +1223,12 @@ void TsSkinProvider::ShowMenuCover(bool full) {
         cover->Proc.CallPrevious(m);
     });
     MenuCover = cover;
+    // The cover is a window of the screen: above the form's top-level
+    // window (an MDI child's main form), right beneath what lies over it.
+    const HWND top = GetAncestor(wnd, GA_ROOT) ? GetAncestor(wnd, GA_ROOT) : wnd;
     HWND after = HWND_TOPMOST;
-    if (!(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
-        after = GetWindow(wnd, GW_HWNDPREV);
+    if (!(GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+        after = GetWindow(top, GW_HWNDPREV);
         if (!after) after = HWND_TOP;
     }
     SetWindowPos(cover->Handle(), after, r.left, r.top, r.right - r.left, r.bottom - r.top,

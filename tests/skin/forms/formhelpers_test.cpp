@@ -271,6 +271,41 @@ TEST_F(HelpersTest, TheCoverLiesOverTheFormsTopAndSwallowsErasing) {
     }
 }
 
+// An MDI child's cover lies over the child's caption where the screen shows
+// it (inside the main form), never over more of it, and in the screen's
+// order right above the main form (a window of the screen cannot be placed
+// among the client's children).
+TEST_F(HelpersTest, AnMDIChildsCoverLiesOverItsCaptionAboveTheMainForm) {
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(60, 40, 560, 440);
+    main->Show();
+    auto* child = TCustomForm::Create<TForm>(Application());
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(30, 20, 240, 160);
+    auto* provider = new TsSkinProvider(child);
+    child->Show();
+    kova::test::PumpMessages();
+    provider->ShowMenuCover(true);
+    ASSERT_NE(provider->MenuCover, nullptr);
+    const HWND cover = provider->MenuCover->Handle();
+    RECT c{}, w{};
+    GetWindowRect(cover, &c);
+    GetWindowRect(child->Handle(), &w);
+    EXPECT_TRUE(IsWindowVisible(cover));
+    EXPECT_EQ(c.left, w.left);
+    EXPECT_EQ(c.top, w.top);
+    EXPECT_EQ(c.right, w.right);
+    EXPECT_EQ(c.bottom, w.top + provider->ClientOffsetY()) << "more than the caption is covered";
+    EXPECT_EQ(GetWindow(cover, GW_HWNDNEXT), main->Handle());
+    provider->HideMenuCover();
+    EXPECT_FALSE(IsWindow(cover));
+    child->Free();
+    main->Free();
+    kova::test::PumpMessages();
+}
+
 TEST_F(HelpersTest, NoCoverWhileTheNonClientAreaIsNotDrawnOrAShowIsPending) {
     Form f;
     f.provider->DrawNonClientArea = false;
