@@ -4,6 +4,7 @@
 // desktop composition, which the system here does not have: its "on"
 // branches run through the skin services' seam, which records what would
 // be sent.
+#include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,24 @@ TEST_F(HelpersTest, TaskBarPicturesAsTheyWouldBeHandedOver) {
     ASSERT_EQ(dwm.Previews.size(), 1u);
     EXPECT_EQ(dwm.Previews[0].cx, 400);
     EXPECT_EQ(dwm.PreviewFlags[0], static_cast<DWORD>(DWM_SIT_DISPLAYFRAME));
+    // A minimised form waiting to be restored: the picture its minimise
+    // animation took is the source, handed over once as it is.
+    {
+        auto timer = std::make_unique<TacMinTimer>(*f.provider);
+        timer->Restoring = true;
+        timer->FormImage = std::make_unique<TBitmap>(300, 150);
+        f.provider->AnimTimer = std::move(timer);
+        dwm.Thumbnails.clear();
+        dwm.Previews.clear();
+        EXPECT_TRUE(SetIconicThumbnail(f.Wnd(), f.provider, 200, 200));
+        ASSERT_EQ(dwm.Thumbnails.size(), 1u);
+        EXPECT_EQ(dwm.Thumbnails[0].cx, 200);
+        EXPECT_EQ(dwm.Thumbnails[0].cy, 100);
+        EXPECT_TRUE(SetIconicLivePreview(f.Wnd(), f.provider));
+        ASSERT_EQ(dwm.Previews.size(), 1u);
+        EXPECT_EQ(dwm.Previews[0].cx, 300);
+        f.provider->AnimTimer.reset();
+    }
     dwm.Answer = E_FAIL;
     EXPECT_FALSE(SetIconicLivePreview(f.Wnd(), f.provider));
     EXPECT_FALSE(SetIconicThumbnail(f.Wnd(), f.provider, 200, 100));
