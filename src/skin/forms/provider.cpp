@@ -1129,6 +1129,19 @@ void TsSkinProvider::UpdateRegion(bool repaint) {
 void TsSkinProvider::RepaintNonClient() {
     if (Animating || AnimPending || !DrawNonClientArea || !Form || IsLoading() || Form->IsLoading()) return;
     if (!FormShowing() || !Skinned()) return;
+    if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle())) {
+        // A maximised child's caption is its main form's: that frame is
+        // painted anew.
+        if (TsSkinProvider* mdi = LiveMDIProvider()) {
+            mdi->SkinData->BGChanged = true;
+            if (mdi->BorderForm)
+                mdi->BorderForm->UpdateBorderWindow(true, 255);
+            else
+                RedrawWindow(mdi->Form->Handle(), nullptr, nullptr,
+                             RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+        }
+        return;
+    }
     if (BorderForm) {
         TempBmp.reset();
         CaptionBmp.reset();
