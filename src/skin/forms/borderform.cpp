@@ -10,6 +10,7 @@
 #include "skin/core/animations.h"
 #include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
+#include "skin/core/portable/bitmaps.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
@@ -68,6 +69,27 @@ bool Topmost(HWND wnd) { return (GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOP
 // placing it again would move the form, whose move places it again.
 bool NextToForm(HWND border, HWND form) {
     return GetWindow(form, GW_HWNDNEXT) == border || GetWindow(form, GW_HWNDPREV) == border;
+}
+
+// No window shown lies above the form but its own border window. A
+// display that follows the system's order only by lifting the window that
+// has come to the top (Wine's) has lifted the form alone: its border window
+// must come to the top too, even when it is next to the form in the
+// system's order already, or the display keeps it under whatever covered
+// it (a table over the caption shows through the form's own caption).
+bool FormOnTop(HWND form, HWND border) {
+    for (HWND w = GetWindow(form, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (w != border && IsWindowVisible(w)) return false;
+    return true;
+}
+
+// The border window to the top, right above its form at the top: placed
+// again even where the system's order has it there already, as such a
+// display lifts a window only when its place in that order changes.
+void BorderToTop(HWND border, HWND form, UINT flags) {
+    flags &= ~static_cast<UINT>(SWP_NOZORDER);
+    if (GetTopWindow(nullptr) == border) SetWindowPos(border, form, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(border, HWND_TOP, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // Posted to a border window that has just appeared.
@@ -343,7 +365,23 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
     GetWindowRect(wnd, &current);
     const bool sameSize = current.right - current.left == w && current.bottom - current.top == h;
     UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
-    if (sizeAnimation || (after == OwnerHandle && NextToForm(wnd, OwnerHandle)))
+    // A form on top with its border window beneath: the border window to
+    // the top (right above it there, as the display is told of a window
+    // come to the top only).
+    const bool toTop =
+        !sizeAnimation && after == OwnerHandle && FormOnTop(OwnerHandle, wnd) && GetTopWindow(nullptr) != wnd;
+    // The form just activated (its caption's state: the activation is told
+    // before it is made) and not on top yet is about to come there: where
+    // the display lifts it alone, the frame follows once the lift has been
+    // reported.
+    const bool active = Provider ? Provider->FormActive : Dialog->Active;
+    if (active && !wasActive_ && !toTop && !restackPosted_ && !Topmost(OwnerHandle) && IsWindowVisible(wnd) &&
+        PostMessageA(wnd, BorderShownMessage(), 0, 0))
+        restackPosted_ = true;
+    wasActive_ = active;
+    if (toTop)
+        after = HWND_TOP;
+    else if (sizeAnimation || (after == OwnerHandle && NextToForm(wnd, OwnerHandle)))
         flags |= SWP_NOZORDER;
     else if (after == OwnerHandle)
         after = AboveForm(OwnerHandle);
@@ -356,7 +394,15 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
     }
     const std::uint8_t a = static_cast<std::uint8_t>(std::clamp(alpha < 0 ? 255 : alpha, 0, 255));
     if (!sameSize) AForm->SetBounds(x, y, w, h);
-    EnableBlurBehind(wnd, false, nullptr);
+    // Blur behind the frame where the skin asks for it (the system blurs
+    // only with desktop composition; without, the call does nothing).
+    TsSkinManager* manager = SkinData->GetSkinManager();
+    if (manager && manager->Model().Effects.AllowAeroBluring && manager->Model().SkinData().AeroBlur) {
+        TGdiObject<HRGN> blur(BlurRegion(*cache));
+        EnableBlurBehind(wnd, true, blur.Get());
+    } else {
+        EnableBlurBehind(wnd, false, nullptr);
+    }
     if (state & kStateTranslucentMove) SetWindowRgn(wnd, MakeRegion(0, 0), FALSE);
     const POINT at{x, y};
     if (!(state & (kAnimationBits | kStateHiding))) {
@@ -400,9 +446,32 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
         // them, and Wine lifts each of them over the form when it reads the
         // report. Once the reports were read, the form, if active, takes
         // its place on top again.
-        PostMessageA(wnd, BorderShownMessage(), 0, 0);
+        restackPosted_ = PostMessageA(wnd, BorderShownMessage(), 0, 0) != FALSE;
     }
     Updating = false;
+}
+
+HRGN TacSkinBorderForm::BlurRegion(TBitmap& cache) {
+    const RECT m = ExtMargins();
+    const int w = cache.Width(), h = cache.Height();
+    const RECT r{m.left - 1, m.top, w - m.right + 1, h - m.bottom + 1};
+    HRGN region = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    TsSkinManager* manager = SkinData ? SkinData->GetSkinManager() : nullptr;
+    if (!manager || !manager->Model().MaskIndexValid(SkinData->BorderIndex)) return region;
+    // The frame's rounded corners: their black (shadow or clear) pixels in
+    // squares of the skin's form offset at the rectangle's inner corners
+    // are left out, so that no blur shows beyond the frame there.
+    const int size = manager->Model().SkinData().FormOffset;
+    const PixelBuffer32& px = cache.Pixels();
+    const POINT corners[] = {{r.left, r.top}, {r.right - size, r.top}, {r.left, r.bottom - size}, {r.right - size, r.bottom - size}};
+    for (const POINT c : corners)
+        for (int y = c.y; y < c.y + size; ++y)
+            for (int x = c.x; x < c.x + size; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h || (px.At(x, y) & 0xFFFFFF) != 0) continue;
+                TGdiObject<HRGN> pixel(CreateRectRgn(x, y, x + 1, y + 1));
+                CombineRgn(region, region, pixel.Get(), RGN_DIFF);
+            }
+    return region;
 }
 
 // -------------------------------------------------------------- hit test
@@ -521,7 +590,27 @@ int TacSkinBorderForm::FrameHitTest(POINT screen) {
     }
     const int menuLine = Provider && Provider->Form->Menu() ? GetSystemMetrics(SM_CYMENU) - 1 : 0;
     if (at.y <= caption + menuLine) return HTMENU;
+    if (Provider && InGrip(at)) return HTBOTTOMRIGHT;
     return -1;
+}
+
+bool TacSkinBorderForm::InGrip(POINT at) {
+    TsSkinProvider& p = *Provider;
+    const bool bothBars = p.FormScrollBarWidth() > 0 && p.FormScrollBarHeight() > 0;
+    if (!p.HasSizeGrip() && !bothBars) return false;
+    TsSkinManager* manager = SkinData ? SkinData->GetSkinManager() : nullptr;
+    if (!manager || !SkinData->CacheBmp) return false;
+    const TsSkinModel& model = manager->Model();
+    const int grip = model.ConstData().GripImage;
+    if (!model.MaskIndexValid(grip)) return false;
+    const TsMaskData& mask = model.Masks()[static_cast<std::size_t>(grip)];
+    // The grip's picture lies in the bottom-right corner inside the frame
+    // (border-window coordinates are the cache's).
+    const RECT m = ExtMargins();
+    const int bw = GetBorderWidth(OwnerHandle, this, true);
+    const int x = SkinData->CacheBmp->Width() - ImageWidthOfMask(mask) - bw - m.right - 1;
+    const int y = SkinData->CacheBmp->Height() - ImageHeightOfMask(mask) - bw - m.bottom - 1;
+    return at.x >= x && at.y >= y;
 }
 
 bool TacSkinBorderForm::PointInMargin(POINT pt, bool screen) {
@@ -655,12 +744,19 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
     }();
     const POINT lpScreen{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
     if (m.Msg == BorderShownMessage()) {
+        restackPosted_ = false;
         // A wait that returns at once has Wine read what the display
         // reported so far (it reads it otherwise only when the queue runs
         // dry), so that the form's place is taken after it.
         MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-        if (IsWindowVisible(OwnerHandle) && GetActiveWindow() == OwnerHandle)
+        if (IsWindowVisible(OwnerHandle) && GetActiveWindow() == OwnerHandle) {
             SetWindowPos(OwnerHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            // The display may have lifted the form alone (a click on it
+            // does so, with no message to the form): its frame follows.
+            if (Wnd() && IsWindowVisible(Wnd()) && !Topmost(OwnerHandle) && FormOnTop(OwnerHandle, Wnd()))
+                BorderToTop(Wnd(), OwnerHandle,
+                            SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        }
         m.Result = 0;
         return;
     }
@@ -818,9 +914,14 @@ void BorderPositionChanged(TsSkinProvider& p, const WINDOWPOS* wp) {
     // one not shown yet (the form appearing) is painted and shown first.
     if ((wp->flags & SWP_NOSIZE) && (wp->flags & SWP_NOMOVE) && !(wp->flags & SWP_SHOWWINDOW) && wnd &&
         IsWindowVisible(wnd)) {
+        constexpr UINT flags =
+            SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+        if (!Topmost(form) && FormOnTop(form, wnd)) {
+            BorderToTop(wnd, form, flags);
+            return;
+        }
         if (!Topmost(form) && NextToForm(wnd, form)) return;
-        SetWindowPos(wnd, Topmost(form) ? HWND_TOPMOST : AboveForm(form), 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        SetWindowPos(wnd, Topmost(form) ? HWND_TOPMOST : AboveForm(form), 0, 0, 0, 0, flags);
         return;
     }
     border->UpdateBorderWindow(!wnd || !IsWindowVisible(wnd), 255);
@@ -828,27 +929,147 @@ void BorderPositionChanged(TsSkinProvider& p, const WINDOWPOS* wp) {
 
 // --------------------------------------------------- the extended border
 
-void PaintExtendedBorder(TsSkinProvider& p) {
-    if (!p.SkinData || !p.BorderForm || !p.SkinData->CacheBmp) return;
-    PaintExtendedBorder(p.SkinData->GetSkinManager(), p.FormActive, *p.SkinData->CacheBmp);
+namespace {
+
+// srcRect of source into destRect of dest in nine slices whose sides are
+// `from` wide in the source and `to` wide in the destination: corners and
+// sides stretched to their places (tiled along a side for smTile), the
+// centre only with `centre`. Sides wider than their rectangle share it.
+void SliceInto(Bitmap32& dest, TRect d, const Bitmap32& source, TRect s, TSliceBorders to, TSliceBorders from,
+               int mode, bool centre) {
+    const auto fit = [](int& a, int& b, int length) {
+        a = std::max(a, 0);
+        b = std::max(b, 0);
+        if (a + b <= length) return;
+        const int excess = a + b - std::max(length, 0);
+        a -= excess / 2;
+        b -= excess - excess / 2;
+        if (a < 0) b += a, a = 0;
+        if (b < 0) a += b, b = 0;
+    };
+    fit(to.Left, to.Right, d.Right - d.Left);
+    fit(to.Top, to.Bottom, d.Bottom - d.Top);
+    fit(from.Left, from.Right, s.Right - s.Left);
+    fit(from.Top, from.Bottom, s.Bottom - s.Top);
+    const int dx[4] = {d.Left, d.Left + to.Left, d.Right - to.Right, d.Right};
+    const int dy[4] = {d.Top, d.Top + to.Top, d.Bottom - to.Bottom, d.Bottom};
+    const int sx[4] = {s.Left, s.Left + from.Left, s.Right - from.Right, s.Right};
+    const int sy[4] = {s.Top, s.Top + from.Top, s.Bottom - from.Bottom, s.Bottom};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && !centre) continue;
+            const TRect dp{dx[col], dy[row], dx[col + 1], dy[row + 1]};
+            const TRect sp{sx[col], sy[row], sx[col + 1], sy[row + 1]};
+            const int sw = sp.Right - sp.Left, sh = sp.Bottom - sp.Top;
+            if (dp.Right <= dp.Left || dp.Bottom <= dp.Top || sw <= 0 || sh <= 0) continue;
+            const bool side = row == 1 || col == 1;
+            if (!side || mode == smStretch) {
+                StretchRect(dest, dp, source, sp);
+                continue;
+            }
+            for (int y = dp.Top; y < dp.Bottom; y += sh)
+                for (int x = dp.Left; x < dp.Right; x += sw)
+                    CopyOpaqueRect(dest, x, y, source,
+                                   TRect{sp.Left, sp.Top, sp.Left + std::min(sw, dp.Right - x),
+                                         sp.Top + std::min(sh, dp.Bottom - y)});
+        }
 }
 
-void PaintExtendedBorder(TsSkinManager* manager, bool active, TBitmap& bitmap) {
-    if (!manager) return;
-    const TsExtBorderShadow& s = manager->Model().ExtBorderShadow();
+// The skin's extended-border picture of the activation state (empty when
+// the manager has none) and the side widths it is cut at: the "EXBORDER"
+// image's own, else those the model gives its built-in shadow.
+struct TBorderPicture {
+    const Bitmap32* Picture = nullptr;
+    TSliceBorders Sides;
+    int DrawMode = 1;
+};
+TBorderPicture BorderPicture(TsSkinManager* manager, bool active) {
+    TBorderPicture b;
+    if (!manager) return b;
+    const TsSkinModel& model = manager->Model();
+    const TsExtBorderShadow& s = model.ExtBorderShadow();
     const Bitmap32& picture = active ? s.Active : s.Inactive;
-    if (picture.Width() <= 0 || picture.Height() <= 0) return;
+    if (picture.Width() <= 0 || picture.Height() <= 0) return b;
+    b.Picture = &picture;
+    b.Sides = TSliceBorders{s.Left, s.Top, s.Right, s.Bottom};
+    const int ex = model.ConstData().ExBorder;
+    if (!s.BuiltIn && model.MaskIndexValid(ex)) {
+        const TsMaskData& m = model.Masks()[static_cast<std::size_t>(ex)];
+        b.Sides = TSliceBorders{m.MarginLeft, m.MarginTop, m.MarginRight, m.MarginBottom};
+        b.DrawMode = m.DrawMode;
+    }
+    return b;
+}
+
+const TsMaskData* MaskOf(const TsSkinModel& model, int index) {
+    return model.MaskIndexValid(index) ? &model.Masks()[static_cast<std::size_t>(index)] : nullptr;
+}
+
+}  // namespace
+
+void PaintExtendedBorder(TsSkinProvider& p) {
+    if (!p.SkinData || !p.BorderForm || !p.SkinData->CacheBmp) return;
+    TsSkinManager* manager = p.SkinData->GetSkinManager();
+    if (!manager) return;
+    const TsSkinModel& model = manager->Model();
+    // The title's corners only where the caption painted a title.
+    const int title = p.CaptionHeight(true) != 0 && p.DrawNonClientArea ? p.GetTitleIndex() : -1;
+    const int titleBorder = model.SectionIndexValid(title) ? model.IndexOfMask(title, p.TitleSectionName(), "BORDERSMASK") : -1;
+    PaintExtendedBorder(manager, p.FormActive, *p.SkinData->CacheBmp,
+                        TFrameCorners{MaskOf(model, titleBorder), MaskOf(model, p.SkinData->BorderIndex)});
+}
+
+void PaintExtendedBorder(TsSkinManager* manager, bool active, TBitmap& bitmap, const TFrameCorners& corners) {
+    const TBorderPicture b = BorderPicture(manager, active);
+    if (!b.Picture) return;
+    const TsExtBorderShadow& s = manager->Model().ExtBorderShadow();
     Bitmap32& cache = bitmap.Pixels();
     const int W = cache.Width(), H = cache.Height();
-    const TSliceBorders borders{s.Left, s.Top, s.Right, s.Bottom};
-    const int modes[4] = {smStretch, smStretch, smStretch, smStretch};
+    // The whole picture at the cache's size (its centre too: what lies
+    // under the frame's transparent corners).
     Bitmap32 shadow(W, H);
-    DrawBitmapSliced(shadow, picture, TRect{0, 0, W, H}, TRect{0, 0, picture.Width(), picture.Height()}, borders,
-                     modes, smStretch);
+    SliceInto(shadow, TRect{0, 0, W, H}, *b.Picture, TRect{0, 0, b.Picture->Width(), b.Picture->Height()},
+              TSliceBorders{s.Left, s.Top, s.Right, s.Bottom}, b.Sides, smStretch, true);
     // Only the margins take the shadow: the form painted the centre.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (y < s.Top || y >= H - s.Bottom || x < s.Left || x >= W - s.Right) cache.At(x, y) = shadow.At(x, y);
+    // The frame's transparent corners show the shadow: the title's top
+    // corners, then the frame's own (the top-left at most 8 x 8) and its
+    // bottom ones.
+    const int L = s.Left, T = s.Top, R = W - s.Right, B = H - s.Bottom;
+    const auto fill = [&](const TsMaskData* m, TRect r, int code) {
+        if (m && r.Right > r.Left && r.Bottom > r.Top) FillTransparentFromBackground(cache, shadow, r, TPoint{r.Left, r.Top}, m, code);
+    };
+    if (const TsMaskData* m = corners.Title) {
+        fill(m, TRect{L, T, L + m->MarginLeft, T + m->MarginTop}, 13);
+        fill(m, TRect{R - m->MarginRight, T, R, T + m->MarginTop}, 14);
+    }
+    if (const TsMaskData* m = corners.Frame) {
+        fill(m, TRect{L, T, L + std::min<int>(m->MarginLeft, 8), T + std::min<int>(m->MarginTop, 8)}, 13);
+        fill(m, TRect{R - m->MarginRight, T, R, T + m->MarginTop}, 14);
+        fill(m, TRect{L, B - m->MarginBottom, L + m->MarginLeft, B}, 16);
+        fill(m, TRect{R - m->MarginRight, B - m->MarginBottom, R, B}, 17);
+    }
+}
+
+bool PaintExtendedBorderFrame(TsSkinProvider& p, int captionHeight) {
+    if (!p.SkinData || !p.BorderForm || !p.SkinData->CacheBmp) return false;
+    TsSkinManager* manager = p.SkinData->GetSkinManager();
+    const TBorderPicture b = BorderPicture(manager, p.FormActive);
+    if (!b.Picture) return false;
+    const RECT ext = p.GetExtBorderMargins();
+    Bitmap32& cache = p.SkinData->CacheBmp->Pixels();
+    const int W = cache.Width(), H = cache.Height(), frame = p.FrameWidth(true);
+    // The picture's top side reaches down over the caption; neither side
+    // takes more than half of what the caption leaves.
+    TSliceBorders from = b.Sides;
+    from.Top = std::min(from.Top, (H - captionHeight) / 2 + captionHeight);
+    from.Bottom = std::min(from.Bottom, (H - captionHeight) / 2);
+    const TSliceBorders to{frame + ext.left, ext.top + captionHeight, frame + ext.right, frame + ext.bottom};
+    SliceInto(cache, TRect{0, 0, W, H}, *b.Picture, TRect{0, 0, b.Picture->Width(), b.Picture->Height()}, to, from,
+              (b.DrawMode & 1) ? smStretch : smTile, false);
+    return true;
 }
 
 }  // namespace kova::skin

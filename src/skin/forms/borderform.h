@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "framework/forms.h"
+#include "skin/core/model/skindata.h"
 #include "skin/core/providerbase.h"
 
 namespace kova::skin {
@@ -66,8 +67,13 @@ public:
     void RestoreRegion();
     // The non-client code of a screen point (-1: none).
     int HitTest(POINT screen);
-    // The frame's bands (sizing, caption, menu line) under a screen point.
+    // The frame's bands (sizing, caption, menu line) and the size grip
+    // under a screen point.
     int FrameHitTest(POINT screen);
+    // The region blurred behind the frame (the skin's AEROBLUR): the
+    // window inside its margins less the black pixels of the frame's
+    // corners; the caller owns it.
+    HRGN BlurRegion(TBitmap& cache);
     // 1-based index of the title button under a point in border-window
     // coordinates (0: none), numbered close, maximise, minimise, help,
     // then the user buttons.
@@ -80,6 +86,10 @@ public:
 
 private:
     HWND Wnd() const;
+    // A point of the border window (its coordinates) on the provider's size
+    // grip (shown by its grip mode, or by both of the form's own skinned
+    // scroll bars).
+    bool InGrip(POINT at);
     // The owner's state bits (the provider's form state or the dialog's flags).
     std::uint32_t OwnerState() const;
     int OwnerCaptionHeight();
@@ -96,6 +106,10 @@ private:
     POINT holeAt_{-1, -1};
     // Where the window lay after its last move or size.
     RECT placed_{};
+    // A look at the stacking is posted to the window (BorderWndProc).
+    bool restackPosted_ = false;
+    // The owner was the active window at the last update.
+    bool wasActive_ = false;
 };
 
 // The form's frame paint with a border window: the border window is
@@ -116,10 +130,24 @@ int BorderHitCode(TacBorderForm* border, WPARAM code, LPARAM screenPoint);
 // The border window's cursor for a hit code (nullptr: the window's own).
 LPCSTR CursorForHitCode(int code);
 
+// The masks whose corner pieces say where a frame is transparent: the
+// title's border image (its two top corners) and the frame's own (all
+// four); nullptr for none.
+struct TFrameCorners {
+    const TsMaskData* Title = nullptr;
+    const TsMaskData* Frame = nullptr;
+};
 // The extended border drawn into the cache: the shadow picture of the
 // activation state in nine slices over the margins (the centre, the form,
-// left as it is).
+// left as it is), and the frame's transparent corner pixels filled from
+// the picture at their place, so that a rounded frame shows its shadow
+// round its corners.
 void PaintExtendedBorder(TsSkinProvider& p);
-void PaintExtendedBorder(TsSkinManager* manager, bool active, TBitmap& cache);
+void PaintExtendedBorder(TsSkinManager* manager, bool active, TBitmap& cache, const TFrameCorners& corners);
+// A skin whose border picture is the frame itself (its border mode 1): the
+// picture over the whole cache in nine slices, its top side as deep as the
+// margin and the caption, the others as the margin and the frame; the
+// centre stays. False when the skin has no picture.
+bool PaintExtendedBorderFrame(TsSkinProvider& p, int captionHeight);
 
 }  // namespace kova::skin

@@ -394,9 +394,14 @@ void TacDialogWnd::PaintNonClientCache() {
     PaintTitleButtons(model, w);
     GdiFlush();
     // The system's drawing (icon, caption text) leaves alpha 0 behind: the
-    // frame is opaque, its margins keep their transparency for the shadow.
+    // frame is opaque, its margins keep their transparency for the shadow,
+    // and so do its rounded corners (they show the shadow at their place).
     FillAlphaRect(cache, frame, 255, false);
-    if (BorderForm) PaintExtendedBorder(manager, Active, bitmap);
+    if (BorderForm) {
+        const int titleBorder =
+            CaptionHeight(true) != 0 && model.SectionIndexValid(TitleIndex) ? model.IndexOfMask(TitleIndex, TitleSection, "BORDERSMASK") : -1;
+        PaintExtendedBorder(manager, Active, bitmap, TFrameCorners{MaskAt(model, titleBorder), MaskAt(model, CommonData->BorderIndex)});
+    }
     CommonData->BGChanged = false;
 }
 

@@ -498,6 +498,17 @@ void MaximizeCreatedChild(TsSkinProvider& p) {
     RefreshMDIMainFrame(true);
 }
 
+// The client background and the size grip over it (a background that
+// follows the skin's picture has the grip in that picture already).
+void PaintBackgroundAndGrip(TsSkinProvider& p, HDC dc, bool notify) {
+    TSavedDC saved(dc);
+    PaintClientBg(p, dc, notify);
+    if (p.HasSizeGrip() && !p.SkinData->RepaintsWithParent()) {
+        TDCOriginShift shift(dc, -p.ClientOffsetX(), -p.ClientOffsetY());
+        p.PaintSizeGrip(dc);
+    }
+}
+
 // WM_PAINT of a skinned form. A background that follows the skin's
 // picture is copied from the cache here (rebuilt first when stale); a
 // plain one was filled on the erase, which a stale cache asks for again.
@@ -527,7 +538,15 @@ bool Paint(TsSkinProvider& p, TMessage& m) {
         d.Updating = p.Form->Parent() ? d.IsUpdating() : false;
         if (d.BGChanged && !p.Form->IsDestroying()) InvalidateRect(Wnd(p), nullptr, TRUE);
         TPaintGuard paint(Wnd(p));
-        if (paint.DC()) PaintFormContent(p, paint.DC());
+        if (const HDC dc = paint.DC()) {
+            // The plain colour goes under the paint too, not only under an
+            // erase: the system does not always ask for one (Wine asks for
+            // none when a maximise finds the form active already), and
+            // what a size change uncovered would stay black.
+            if (!d.Updating && !p.AnimPending && !p.Form->IsDestroying() && !HiddenUnderMaximisedChild(p))
+                PaintBackgroundAndGrip(p, dc, false);
+            PaintFormContent(p, dc);
+        }
     }
     m.Result = 0;
     return true;
@@ -905,15 +924,10 @@ void PaintToDC(TsSkinProvider& p, HDC given) {
     std::optional<TWindowDC> own;
     const HDC dc = given ? given : own.emplace(Wnd(p)).Get();
     if (!dc) return;
-    TSavedDC saved(dc);
     // The background goes under the windowless children too: they paint
     // themselves on the paint that follows, a see-through label only its
     // text, over what lies here.
-    PaintClientBg(p, dc, true);
-    if (p.HasSizeGrip()) {
-        TDCOriginShift shift(dc, -p.ClientOffsetX(), -p.ClientOffsetY());
-        p.PaintSizeGrip(dc);
-    }
+    PaintBackgroundAndGrip(p, dc, true);
 }
 
 bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {

@@ -16,6 +16,7 @@
 #include "skin/core/sysentries.h"
 #include "skin/core/vclutils.h"
 #include "skin/forms/borderform.h"
+#include "skin/forms/formanim.h"
 #include "skin/forms/provider.h"
 
 namespace kova::skin {
@@ -163,10 +164,20 @@ struct TIconicScope {
     ~TIconicScope() { P->FormState &= ~kIconicBitmapBuilding; }
 };
 
-// The source of the provider's task-bar pictures: its cache (the picture
-// of a minimised form comes with the minimise animation).
+// The picture the minimise animation took of a minimised form waiting to
+// be restored (nullptr otherwise).
+TBitmap* MinimisedImage(TsSkinProvider* provider) {
+    auto* timer = provider ? dynamic_cast<TacMinTimer*>(provider->AnimTimer.get()) : nullptr;
+    if (!timer || !timer->Restoring || !timer->FormImage) return nullptr;
+    TBitmap* image = timer->FormImage.get();
+    return image->Width() > 0 && image->Height() > 0 ? image : nullptr;
+}
+
+// The source of the provider's task-bar pictures: the picture of a
+// minimised form the minimise animation keeps, else its cache.
 TBitmap* IconicSource(TsSkinProvider* provider) {
     if (!provider || !provider->SkinData) return nullptr;
+    if (TBitmap* image = MinimisedImage(provider)) return image;
     TBitmap* cache = provider->SkinData->CacheBmp.get();
     if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return nullptr;
     return cache;
@@ -190,8 +201,10 @@ bool SetIconicThumbnail(HWND wnd, TsSkinProvider* provider, int maxWidth, int ma
     TBitmap thumb(size.cx, size.cy);
     if (!ResampleInto(*source, thumb)) return false;
     if (FAILED(DwmSetIconicThumbnailCall(wnd, thumb.Handle(), 0))) return false;
-    if (std::unique_ptr<TBitmap> whole = provider->MakeFormImage(); whole && ResampleInto(*whole, thumb))
-        DwmSetIconicThumbnailCall(wnd, thumb.Handle(), 0);
+    // From the cache: the whole form with its controls handed over again.
+    if (source == provider->SkinData->CacheBmp.get())
+        if (std::unique_ptr<TBitmap> whole = provider->MakeFormImage(); whole && ResampleInto(*whole, thumb))
+            DwmSetIconicThumbnailCall(wnd, thumb.Handle(), 0);
     if (provider->BorderForm) provider->BorderForm->UpdateBorderWindow(false, 255);
     return true;
 }
@@ -199,9 +212,12 @@ bool SetIconicThumbnail(HWND wnd, TsSkinProvider* provider, int maxWidth, int ma
 bool SetIconicLivePreview(HWND wnd, TsSkinProvider* provider) {
     if (!IconicSource(provider)) return false;
     TIconicScope building(provider);
+    POINT origin{0, 0};
+    // A minimised form's picture is handed over as it is.
+    if (TBitmap* image = MinimisedImage(provider))
+        return DwmSetIconicLivePreviewBitmapCall(wnd, image->Handle(), &origin, DWM_SIT_DISPLAYFRAME) == S_OK;
     std::unique_ptr<TBitmap> whole = provider->MakeFormImage();
     if (!whole) return false;
-    POINT origin{0, 0};
     const HRESULT hr = DwmSetIconicLivePreviewBitmapCall(wnd, whole->Handle(), &origin, DWM_SIT_DISPLAYFRAME);
     if (provider->BorderForm) provider->BorderForm->UpdateBorderWindow(false, 255);
     return hr == S_OK;

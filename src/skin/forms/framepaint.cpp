@@ -6,7 +6,10 @@
 #include "skin/forms/framepaint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "framework/handles.h"
@@ -167,10 +170,15 @@ void PaintCaptionText(TsSkinProvider& p, const TsSkinModel& model, const TFrameG
     if (exStyle & WS_EX_RTLREADING) flags |= DT_RTLREADING;
 
     const int title = p.GetTitleIndex();
-    if (added.ShowMainCaption())
+    if (added.ShowMainCaption()) {
+        // The glow is kept per activation state until the caption or the
+        // size changes (the provider drops both then).
+        std::unique_ptr<Bitmap8>& glow = p.FormActive ? p.CaptionBmp : p.TempBmp;
+        if (!glow) glow = std::make_unique<Bitmap8>();
         tr.left = PaintCaptionPlateAndText(cache, dc, model, captionSection, title, captionFont.Get(), text, tr, flags,
                                            p.FormActive, p.Form->Enabled(), FormWidth(p), g.TitleBottom,
-                                           SectionFontColour(model, title, p.FormActive));
+                                           SectionFontColour(model, title, p.FormActive), glow.get());
+    }
     if (!added.Text().empty()) {
         tr.left += 4;
         tr.right = tr.left + addedWidth + 4;
@@ -182,15 +190,67 @@ void PaintCaptionText(TsSkinProvider& p, const TsSkinModel& model, const TFrameG
             colour = static_cast<TColor>(kova::ColorToRGB(colour)) & 0xFFFFFF;
             if (!p.FormActive) colour = MixColors(colour, SectionFontColour(model, title, false), 0.5);
         }
+        // Its own ink with alpha set, with or without a border window (the
+        // border window shows the cache with per-pixel alpha).
         DrawTextToBitmap32(cache, addedFont, added.Text(), colour, flags, tr);
     }
+}
+
+// The active MDI child is maximised but its showing has not ended yet.
+bool MaximizedChildStillShowing(TsSkinProvider& p) {
+    if (p.Form->FormStyle() != fsMDIForm) return false;
+    TCustomForm* child = p.Form->ActiveMDIChild();
+    if (!child || !child->HandleAllocated() || !IsZoomed(child->Handle())) return false;
+    auto* own = dynamic_cast<TsSkinProvider*>(ProviderOfForm(child));
+    return !IsWindowVisible(child->Handle()) || (own && (own->AnimPending || WaitsToBeMaximized(*own)));
+}
+
+// The caption's partly transparent, coloured pixels made more opaque and a
+// little darker: where layered windows are drawn without composition for a
+// 32-bit process on 64-bit Windows, such pixels of older skins' frames
+// would show washed out.
+void StrengthenCaptionAlpha(Bitmap32& cache, int titleBottom) {
+    for (int y = 0; y < std::min(titleBottom, cache.Height()); ++y) {
+        std::uint32_t* line = cache.ScanLine(y);
+        for (int x = 0; x < cache.Width(); ++x) {
+            const std::uint32_t px = line[x];
+            const int a = static_cast<int>(px >> 24);
+            const int r = static_cast<int>((px >> 16) & 0xFF), g = static_cast<int>((px >> 8) & 0xFF),
+                      b = static_cast<int>(px & 0xFF);
+            const int d = std::max({std::abs(b - g), std::abs(r - g), std::abs(r - b)});
+            if (a >= 255 || d <= 0) continue;
+            const int na = std::min(255, static_cast<int>(std::lround(a + 2.0 * (255 - a) * std::sqrt(d / 255.0))));
+            line[x] = (static_cast<std::uint32_t>(na) << 24) | (static_cast<std::uint32_t>(r - r / 16) << 16) |
+                      (static_cast<std::uint32_t>(g - g / 16) << 8) | static_cast<std::uint32_t>(b - b / 16);
+        }
+    }
+}
+
+// A form that paints its client itself (OnPaint) on a background that
+// follows the skin's picture paints into the cache too, at the client
+// area's place, so that the picture of the form (its animations, what its
+// children see under them) holds what it paints.
+void PaintOwnContentIntoCache(TsSkinProvider& p) {
+    if (!p.Form->OnPaint || !p.SkinData->RepaintsWithParent() || !p.SkinData->CacheBmp) return;
+    TCanvas* canvas = p.Form->Canvas();
+    const HDC before = canvas->HandleAllocated() ? canvas->Handle() : nullptr;
+    const HDC dc = p.SkinData->CacheBmp->Canvas()->Handle();
+    GdiFlush();
+    canvas->SetHandle(dc);
+    const int saved = SaveDC(dc);
+    SetWindowOrgEx(dc, -p.ClientOffsetX(), -p.ClientOffsetY(), nullptr);
+    const TNotifyEvent paint = p.Form->OnPaint;
+    paint(p.Form);
+    RestoreDC(dc, saved);
+    canvas->SetHandle(before);
+    GdiFlush();
 }
 
 }  // namespace
 
 int PaintCaptionPlateAndText(Bitmap32& cache, HDC dc, const TsSkinModel& model, int captionSection, int titleSection,
                              HFONT font, const std::string& text, const RECT& tr, UINT flags, bool active, bool enabled,
-                             int underWidth, int underHeight, TColor fallbackColour) {
+                             int underWidth, int underHeight, TColor fallbackColour, Bitmap8* glowCache) {
     RECT measured = tr;
     {
         TSelection select(dc, font);
@@ -216,13 +276,15 @@ int PaintCaptionPlateAndText(Bitmap32& cache, HDC dc, const TsSkinModel& model, 
         textSection = captionSection;
         plate = true;
     }
-    if (model.SectionIndexValid(textSection)) {
+    // A 32-bit process on 64-bit Windows without composition draws no glow
+    // for skins made before glows were drawn alike there.
+    if (model.SectionIndexValid(textSection) && !(WowWithoutDwm && model.SkinData().Version <= 7.5)) {
         const TsGeneralData& ts = model.Sections()[static_cast<std::size_t>(textSection)];
         const int glow = active ? ts.HotGlowSize : ts.GlowSize;
         if (glow != 0) {
             Bitmap8 plane;
             const TColor colour = static_cast<TColor>(model.ColorToRGB(active ? ts.HotGlowColor : ts.GlowColor)) & 0xFFFFFF;
-            DrawTextWithShadow(cache, font, text, tr, plane, colour, glow, 15, flags);
+            DrawTextWithShadow(cache, font, text, tr, glowCache ? *glowCache : plane, colour, glow, 15, flags);
         }
     }
     PaintSkinTextOnBitmap(cache, font, text, enabled, tr, flags, model, textSection, active,
@@ -368,6 +430,10 @@ void TsSkinProvider::PaintNonClientCache() {
             BroadcastToAllControls(Form, m);
         }
     }
+    // An MDI main form whose maximised child is still coming up waits for
+    // the child's frame: painted now it would show the child's menu-line
+    // buttons before the child is there.
+    if (FullRepaint && MaximizedChildStillShowing(*this)) return;
     if (SkinData->BGChanged) {
         RegionChanged = true;
         TBitmap& bitmap = *SkinData->CacheBmp;
@@ -421,11 +487,26 @@ void TsSkinProvider::PaintNonClientCache() {
             own.Y = ClientOffsetY();
             own.Ready = true;
             if (!g.BorderMode1) PaintFormTitle(*this, model, g, own);
-            // An MDI main form's area comes with its own painter.
-            PaintCaptionText(*this, model, g);
             PaintMenuLine(*this, g.TitleBottom, g.Ext, g.BWS, state);
+            if (BorderForm && !g.BorderMode1) PaintCaptionText(*this, model, g);
+            // An MDI main form's area comes with its own painter.
             PaintMDIArea(*this, g.TitleBottom, g.Ext, FrameWidth(true));
-            if (BorderForm) PaintExtendedBorder(*this);
+            if (BorderForm) {
+                if (g.BorderMode1) {
+                    // The skin's border picture is the whole frame: the
+                    // icon, the title bar and the caption text go on it.
+                    if (PaintExtendedBorderFrame(*this, g.CaptionH)) {
+                        PaintFormTitle(*this, model, g, own);
+                        PaintCaptionText(*this, model, g);
+                        if (WowWithoutDwm && model.SkinData().Version < 7.51)
+                            StrengthenCaptionAlpha(cache, g.TitleBottom);
+                    }
+                } else {
+                    PaintExtendedBorder(*this);
+                }
+            } else {
+                PaintCaptionText(*this, model, g);
+            }
             if (g.CaptionH != 0 && DrawNonClientArea) {
                 CopyButtonsBg(*this, true);
                 PaintTitleButtons(*this);
@@ -433,6 +514,7 @@ void TsSkinProvider::PaintNonClientCache() {
         }
         FullRepaint = false;
         SkinData->BGChanged = false;
+        PaintOwnContentIntoCache(*this);
     }
     NonClientPaintedOnce = true;
     SkinData->BGChanged = false;

@@ -48,10 +48,13 @@ void RestoreButtonsBg(TsSkinProvider& p);
 // that section (the measured text widened by 4 and 2, over the cache's
 // picture of its top underWidth x underHeight), with the text section's
 // soft shadow when it gives one a size, then in that section's colours
-// (the plate's, else the title's; fallbackColour without either). Returns the right edge of what it
-// painted. Forms and system dialogs draw their captions with it.
+// (the plate's, else the title's; fallbackColour without either). The
+// soft shadow is kept in glowCache between paints when one is given (it
+// is to be dropped when the text or its place changes). Returns the right
+// edge of what it painted. Forms and system dialogs draw their captions
+// with it.
 int PaintCaptionPlateAndText(Bitmap32& cache, HDC dc, const TsSkinModel& model, int captionSection, int titleSection,
                              HFONT font, const std::string& text, const RECT& tr, UINT flags, bool active, bool enabled,
-                             int underWidth, int underHeight, TColor fallbackColour);
+                             int underWidth, int underHeight, TColor fallbackColour, Bitmap8* glowCache = nullptr);
 
 }  // namespace kova::skin

@@ -1129,6 +1129,19 @@ void TsSkinProvider::UpdateRegion(bool repaint) {
 void TsSkinProvider::RepaintNonClient() {
     if (Animating || AnimPending || !DrawNonClientArea || !Form || IsLoading() || Form->IsLoading()) return;
     if (!FormShowing() || !Skinned()) return;
+    if (Form->FormStyle() == fsMDIChild && IsZoomed(Form->Handle())) {
+        // A maximised child's caption is its main form's: that frame is
+        // painted anew.
+        if (TsSkinProvider* mdi = LiveMDIProvider()) {
+            mdi->SkinData->BGChanged = true;
+            if (mdi->BorderForm)
+                mdi->BorderForm->UpdateBorderWindow(true, 255);
+            else
+                RedrawWindow(mdi->Form->Handle(), nullptr, nullptr,
+                             RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+        }
+        return;
+    }
     if (BorderForm) {
         TempBmp.reset();
         CaptionBmp.reset();
@@ -1204,6 +1217,11 @@ void TsSkinProvider::ShowMenuCover(bool full) {
         r.right = fr.right - b;
         r.top = ClientOffsetY() + fr.top - (rows * line + 1) - GetExtBorderMargins().top - ExtendedTitleDiff(BorderForm);
         r.bottom = r.top + rows * line + 2;
+    } else if (Form->FormStyle() == fsMDIChild) {
+        // A child of the MDI client: its caption and menu at its place on
+        // the screen (the client's origin with the main form's aligned
+        // controls above it taken in), never more.
+        r = RECT{fr.left, fr.top, fr.right, fr.top + ClientOffsetY()};
     } else {
         r = RECT{fr.left, fr.top, fr.right, full ? fr.bottom : fr.top + ClientOffsetY()};
     }
@@ -1218,9 +1236,12 @@ void TsSkinProvider::ShowMenuCover(bool full) {
         cover->Proc.CallPrevious(m);
     });
     MenuCover = cover;
+    // The cover is a window of the screen: above the form's top-level
+    // window (an MDI child's main form), right beneath what lies over it.
+    const HWND top = GetAncestor(wnd, GA_ROOT) ? GetAncestor(wnd, GA_ROOT) : wnd;
     HWND after = HWND_TOPMOST;
-    if (!(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
-        after = GetWindow(wnd, GW_HWNDPREV);
+    if (!(GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+        after = GetWindow(top, GW_HWNDPREV);
         if (!after) after = HWND_TOP;
     }
     SetWindowPos(cover->Handle(), after, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -1259,9 +1280,25 @@ void TsSkinProvider::PaintSizeGrip(HDC dc) {
         x = ClientOffsetX() + client.right - w - 1;
         y = ClientOffsetY() + client.bottom - h - 1;
     }
+    // What lies under the grip: the skin's picture of the background from
+    // the cache; on a plain background its colour, and the frame's right
+    // and bottom borders where the grip reaches over them.
     TBitmap picture(w, h);
+    Bitmap32& under = picture.Pixels();
     const TColor colour = FormColor();
-    picture.Pixels().Fill(0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+    under.Fill(0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+    {
+        GdiFlush();
+        const Bitmap32& from = cache.Pixels();
+        const bool image = !SkinData->PlainBackground();
+        const int right = cache.Width() - bw - margins.right, bottom = cache.Height() - bw - margins.bottom;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const int cx = x + i, cy = y + j;
+                if (cx < 0 || cy < 0 || cx >= from.Width() || cy >= from.Height()) continue;
+                if (image || cx >= right || cy >= bottom) under.At(i, j) = from.At(cx, cy) | 0xFF000000u;
+            }
+    }
     TsParentImageInfo bg;
     bg.Bmp = &picture.Pixels();
     bg.Ready = true;

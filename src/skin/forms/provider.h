@@ -24,6 +24,7 @@
 #include "framework/stdctrls.h"
 #include "framework/subclass.h"
 #include "skin/core/glow.h"
+#include "skin/core/portable/pixels.h"
 #include "skin/core/providerbase.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/sysmenu.h"
@@ -131,9 +132,11 @@ public:
     bool FirstSkinning = false;
     bool MenuSkinned = false;
     bool MenuWasOwnerDraw = false;
-    // The caption painter's two cached images.
-    std::unique_ptr<TBitmap> TempBmp;
-    std::unique_ptr<TBitmap> CaptionBmp;
+    // The caption painter's two cached images: the caption text's glow of
+    // the inactive and of the active caption, dropped whenever the size or
+    // the caption text changes.
+    std::unique_ptr<Bitmap8> TempBmp;
+    std::unique_ptr<Bitmap8> CaptionBmp;
     RECT DragRect{};
     // The double-click stretches of the border window's frame: whether the
     // form is stretched over the work area's width or height, and the

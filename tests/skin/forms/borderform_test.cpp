@@ -838,4 +838,109 @@ TEST_F(BorderFormTest, AFormOpenedOverAnotherStaysAboveIt) {
         << "the form beneath is not right below the form opened over it";
 }
 
+
+// The caption a user sees is the form's own whatever lay over it before:
+// a window of another kind (a poker table) brought over the form's caption,
+// then the form brought forward again (a click on it, or its activation),
+// shows the form's caption and buttons, not the table's; the same after a
+// skin switch; and a form behind another one of ours keeps that one's
+// caption whole across a live switch (the frame windows made anew keep
+// their places in the stacking).
+TEST_F(BorderFormTest, TheCaptionOnTheScreenIsTheFormsOwnAfterItComesForward) {
+    // A plain window of one colour over the form's caption.
+    static const ATOM atom = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = CreateSolidBrush(RGB(10, 120, 30));
+        wc.lpszClassName = "KovaTableStandIn";
+        return RegisterClassA(&wc);
+    }();
+    (void)atom;
+    Bordered f(200, 200, 360, 240);
+    Bordered other(420, 260, 360, 240);
+    TNative table;
+    const auto captionShown = [](Bordered& b) {
+        // Across the caption, from left of its middle (where the other
+        // form's frame lies) to right of it.
+        const RECT r = WindowRectOf(b.BorderWnd());
+        const RECT m = b.provider->GetExtBorderMargins();
+        const int y = r.top + m.top + b.provider->CaptionHeight(true) / 2;
+        std::vector<POINT> at;
+        for (const int eighths : {1, 3, 5, 6}) at.push_back(POINT{r.left + (r.right - r.left) * eighths / 8, y});
+        return at;
+    };
+    const auto expectOwnCaption = [&](Bordered& b, const char* when) {
+        SCOPED_TRACE(when);
+        kova::test::PumpFor(150);
+        ASSERT_NE(b.BorderWnd(), nullptr);
+        b.provider->SkinData->BGChanged = true;
+        b.provider->PaintNonClientCache();
+        const PixelBuffer32& cache = b.provider->SkinData->CacheBmp->Pixels();
+        const RECT r = WindowRectOf(b.BorderWnd());
+        TWindowDC screen(nullptr);
+        for (const POINT at : captionShown(b)) {
+            const COLORREF c = GetPixel(screen.Get(), at.x, at.y);
+            const std::uint32_t shown = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            EXPECT_EQ(shown, cache.At(at.x - r.left, at.y - r.top) | 0xFF000000u) << "at " << at.x << "," << at.y;
+        }
+    };
+    table.Wnd = CreateWindowExA(0, "KovaTableStandIn", "Table", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    for (const char* skin : {"Linen (internal)", "Slate (internal)"}) {
+        SCOPED_TRACE(skin);
+        manager.m->SetSkinName(skin);
+        kova::test::PumpFor(100);
+        // The other form active, the table over the right half of the
+        // first form's caption, on top.
+        SetForegroundWindow(other.Wnd());
+        ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == other.Wnd(); }, 2000));
+        kova::test::PumpFor(100);
+        const RECT fr = WindowRectOf(f.BorderWnd());
+        SetWindowPos(table.Get(), HWND_TOP, (fr.left + fr.right) / 2, fr.top - 10, 400, 120, SWP_SHOWWINDOW);
+        UpdateWindow(table.Get());
+        kova::test::PumpFor(100);
+        // A click on the form's client area brings it forward.
+        const RECT client = [&] {
+            RECT c{};
+            GetClientRect(f.Wnd(), &c);
+            MapWindowPoints(f.Wnd(), nullptr, reinterpret_cast<POINT*>(&c), 2);
+            return c;
+        }();
+        ASSERT_TRUE(kova::test::MouseClick(POINT{client.left + 20, client.bottom - 20}));
+        expectOwnCaption(f, "brought forward by a click");
+        // Covered again while the other form is active (a click on it),
+        // then activated by the program.
+        {
+            RECT oc{};
+            GetClientRect(other.Wnd(), &oc);
+            MapWindowPoints(other.Wnd(), nullptr, reinterpret_cast<POINT*>(&oc), 2);
+            ASSERT_TRUE(kova::test::MouseClick(POINT{oc.right - 20, oc.bottom - 20}));
+            ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == other.Wnd(); }, 2000));
+        }
+        kova::test::PumpFor(100);
+        SetWindowPos(table.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        kova::test::PumpFor(100);
+        SetForegroundWindow(f.Wnd());
+        expectOwnCaption(f, "activated");
+        // The other form brought forward over the first; a live switch
+        // leaves its caption its own.
+        SetForegroundWindow(other.Wnd());
+        kova::test::PumpFor(100);
+        manager.m->SetSkinName(std::string(skin) == "Linen (internal)" ? "Slate (internal)" : "Linen (internal)");
+        expectOwnCaption(other, "after a live switch");
+        manager.m->SetSkinName(skin);
+        expectOwnCaption(other, "after the switch back");
+        // The first form closed (hidden) meanwhile: nothing of its frame
+        // comes back over the other one with a switch.
+        f.form->Hide();
+        kova::test::PumpFor(100);
+        manager.m->SetSkinName(std::string(skin) == "Linen (internal)" ? "Slate (internal)" : "Linen (internal)");
+        expectOwnCaption(other, "after a switch with the first form hidden");
+        EXPECT_FALSE(f.BorderWnd() && IsWindowVisible(f.BorderWnd())) << "the hidden form's frame shows";
+        manager.m->SetSkinName(skin);
+        f.form->Show();
+    }
+}
+
 }  // namespace kova::skin::test

@@ -4,6 +4,7 @@
 // desktop composition, which the system here does not have: its "on"
 // branches run through the skin services' seam, which records what would
 // be sent.
+#include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,41 @@ TEST_F(HelpersTest, TheCoverLiesOverTheFormsTopAndSwallowsErasing) {
     }
 }
 
+// An MDI child's cover lies over the child's caption where the screen shows
+// it (inside the main form), never over more of it, and in the screen's
+// order right above the main form (a window of the screen cannot be placed
+// among the client's children).
+TEST_F(HelpersTest, AnMDIChildsCoverLiesOverItsCaptionAboveTheMainForm) {
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(60, 40, 560, 440);
+    main->Show();
+    auto* child = TCustomForm::Create<TForm>(Application());
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(30, 20, 240, 160);
+    auto* provider = new TsSkinProvider(child);
+    child->Show();
+    kova::test::PumpMessages();
+    provider->ShowMenuCover(true);
+    ASSERT_NE(provider->MenuCover, nullptr);
+    const HWND cover = provider->MenuCover->Handle();
+    RECT c{}, w{};
+    GetWindowRect(cover, &c);
+    GetWindowRect(child->Handle(), &w);
+    EXPECT_TRUE(IsWindowVisible(cover));
+    EXPECT_EQ(c.left, w.left);
+    EXPECT_EQ(c.top, w.top);
+    EXPECT_EQ(c.right, w.right);
+    EXPECT_EQ(c.bottom, w.top + provider->ClientOffsetY()) << "more than the caption is covered";
+    EXPECT_EQ(GetWindow(cover, GW_HWNDNEXT), main->Handle());
+    provider->HideMenuCover();
+    EXPECT_FALSE(IsWindow(cover));
+    child->Free();
+    main->Free();
+    kova::test::PumpMessages();
+}
+
 TEST_F(HelpersTest, NoCoverWhileTheNonClientAreaIsNotDrawnOrAShowIsPending) {
     Form f;
     f.provider->DrawNonClientArea = false;
@@ -524,6 +560,24 @@ TEST_F(HelpersTest, TaskBarPicturesAsTheyWouldBeHandedOver) {
     ASSERT_EQ(dwm.Previews.size(), 1u);
     EXPECT_EQ(dwm.Previews[0].cx, 400);
     EXPECT_EQ(dwm.PreviewFlags[0], static_cast<DWORD>(DWM_SIT_DISPLAYFRAME));
+    // A minimised form waiting to be restored: the picture its minimise
+    // animation took is the source, handed over once as it is.
+    {
+        auto timer = std::make_unique<TacMinTimer>(*f.provider);
+        timer->Restoring = true;
+        timer->FormImage = std::make_unique<TBitmap>(300, 150);
+        f.provider->AnimTimer = std::move(timer);
+        dwm.Thumbnails.clear();
+        dwm.Previews.clear();
+        EXPECT_TRUE(SetIconicThumbnail(f.Wnd(), f.provider, 200, 200));
+        ASSERT_EQ(dwm.Thumbnails.size(), 1u);
+        EXPECT_EQ(dwm.Thumbnails[0].cx, 200);
+        EXPECT_EQ(dwm.Thumbnails[0].cy, 100);
+        EXPECT_TRUE(SetIconicLivePreview(f.Wnd(), f.provider));
+        ASSERT_EQ(dwm.Previews.size(), 1u);
+        EXPECT_EQ(dwm.Previews[0].cx, 300);
+        f.provider->AnimTimer.reset();
+    }
     dwm.Answer = E_FAIL;
     EXPECT_FALSE(SetIconicLivePreview(f.Wnd(), f.provider));
     EXPECT_FALSE(SetIconicThumbnail(f.Wnd(), f.provider, 200, 100));

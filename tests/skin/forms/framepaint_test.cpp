@@ -156,6 +156,19 @@ std::vector<std::uint32_t> Shown(HWND wnd, const RECT& r) {
     return Area(b, RECT{0, 0, r.right - r.left, r.bottom - r.top});
 }
 
+// The pixels of r (window coordinates, row by row) that the window's
+// region cuts off (the skin's rounded corners) set to 0: the screen shows
+// what lies behind there, not the window's picture.
+std::vector<std::uint32_t> InRegion(HWND wnd, const RECT& r, std::vector<std::uint32_t> pixels) {
+    TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(wnd, region.Get()) == ERROR) return pixels;
+    std::size_t i = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++i)
+            if (!PtInRegion(region.Get(), x, y)) pixels[i] = 0;
+    return pixels;
+}
+
 class FramePaintTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetSkinServices(); }
@@ -468,7 +481,7 @@ TEST_F(FramePaintTest, FrameStripsOnTheWindowAndFlatCountsOverRepaints) {
     RECT wr{};
     GetWindowRect(f.Wnd(), &wr);
     const RECT caption{0, 0, wr.right - wr.left, f.BW() + f.CaptionH()};
-    EXPECT_EQ(Shown(f.Wnd(), caption), Area(f.Cache(), caption));
+    EXPECT_EQ(InRegion(f.Wnd(), caption, Shown(f.Wnd(), caption)), InRegion(f.Wnd(), caption, Area(f.Cache(), caption)));
 
     const auto round = [&](int i) {
         f.provider->FormActive = i % 2 == 0;
@@ -636,7 +649,8 @@ TEST_F(FramePaintTest, ANewWindowIconShowsInTheSkinnedCaption) {
     EXPECT_TRUE(ActiveTitle(OnScreen(f.Wnd(), w / 2, captionY))) << "the system's caption shows";
     EXPECT_EQ(OnScreen(f.Wnd(), 1, h / 2), kFormColour);
     const RECT top{0, 0, w, f.BW() + f.CaptionH()};
-    EXPECT_EQ(OnScreen(f.Wnd(), top), Area(f.Cache(), top)) << "the caption on the screen is not the cache's";
+    EXPECT_EQ(InRegion(f.Wnd(), top, OnScreen(f.Wnd(), top)), InRegion(f.Wnd(), top, Area(f.Cache(), top)))
+        << "the caption on the screen is not the cache's";
 
     // Somebody holding the window's drawing off keeps it held.
     SendMessageA(f.Wnd(), WM_SETREDRAW, FALSE, 0);
@@ -762,6 +776,109 @@ TEST_F(FramePaintTest, AMoveTakesTheGlowAway) {
         EXPECT_EQ(p.CloseButton.GlowID, -1);
         p.CloseButton.State = 0;
     }
+}
+
+
+// What the screen shows in r (screen coordinates).
+PixelBuffer32 ScreenArea(const RECT& r) {
+    TWindowDC screen(nullptr);
+    return ReadDCToBuffer(screen.Get(), r);
+}
+// The pixels of a picture that are not `pixel`, counted over every fourth
+// column and row.
+int OtherThan(const PixelBuffer32& b, std::uint32_t pixel) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); y += 4)
+        for (int x = 0; x < b.Width(); x += 4) n += (b.At(x, y) | 0xFF000000u) != pixel;
+    return n;
+}
+RECT ClientOnScreen(HWND wnd) {
+    RECT c{};
+    GetClientRect(wnd, &c);
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
+    return c;
+}
+
+// A skinned form whose background is the skin's plain colour shows that
+// colour over its whole client area, light and dark skin, with and without
+// a border window: also where a paint came without an erase (the system
+// does not always ask for one: a maximise of the active form under Wine
+// does not), after a maximise and after the restore.
+TEST_F(FramePaintTest, APlainBackgroundIsPaintedWithoutAnEraseAndAfterAMaximise) {
+    for (const char* skin : {"Linen (internal)", "Slate (internal)"})
+        for (const bool borders : {false, true}) {
+            SCOPED_TRACE(std::string(skin) + (borders ? ", border window" : ""));
+            manager.m->SetExtendedBorders(borders);
+            manager.m->SetSkinName(skin);
+            Skinned f;
+            Activate(f.Wnd());
+            ASSERT_TRUE(f.provider->SkinData->PlainBackground());
+            ASSERT_EQ(f.provider->BorderForm != nullptr, borders);
+            const std::uint32_t colour = Pixel(f.provider->FormColor());
+            const RECT before = ClientOnScreen(f.Wnd());
+            EXPECT_EQ(OtherThan(ScreenArea(before), colour), 0);
+
+            // Whatever lay in the client area (black here) is painted over
+            // by a paint that comes without an erase.
+            {
+                TWindowDC dc(f.Wnd());
+                RECT all{};
+                GetClientRect(f.Wnd(), &all);
+                FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            }
+            RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+            kova::test::PumpMessages();
+            EXPECT_EQ(OtherThan(ScreenArea(before), colour), 0) << "the paint left the client as it was";
+
+            SendMessageA(f.Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            kova::test::PumpMessages();
+            kova::test::PumpFor(100);
+            ASSERT_TRUE(IsZoomed(f.Wnd()));
+            const RECT zoomed = ClientOnScreen(f.Wnd());
+            EXPECT_EQ(OtherThan(ScreenArea(zoomed), colour), 0) << "the maximised client shows another colour";
+            SendMessageA(f.Wnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
+            kova::test::PumpMessages();
+            kova::test::PumpFor(100);
+            ASSERT_FALSE(IsZoomed(f.Wnd()));
+            EXPECT_EQ(OtherThan(ScreenArea(ClientOnScreen(f.Wnd())), colour), 0);
+        }
+}
+
+
+// An MDI main form whose active child is maximised but still coming up
+// (its show not ended) keeps its frame as it was on a full repaint: its
+// menu line would show the child's buttons before the child is there. Once
+// the child has shown, the frame is composed.
+TEST_F(FramePaintTest, AnMDIFormWaitsForItsMaximisedChildToShow) {
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(60, 40, 560, 440);
+    main->HandleNeeded();
+    auto* pm = new TsSkinProvider(main);
+    main->Show();
+    auto* child = TCustomForm::Create<TForm>(Application());
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 220, 160);
+    auto* pc = new TsSkinProvider(child);
+    child->Show();
+    kova::test::PumpMessages();
+    SendMessageA(main->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+    kova::test::PumpFor(100);
+    ASSERT_TRUE(IsZoomed(child->Handle()));
+    pc->AnimPending = true;
+    pm->SkinData->BGChanged = true;
+    pm->FullRepaint = true;
+    pm->PaintNonClientCache();
+    EXPECT_TRUE(pm->SkinData->BGChanged) << "composed while the child comes up";
+    EXPECT_TRUE(pm->FullRepaint);
+    pc->AnimPending = false;
+    pm->PaintNonClientCache();
+    EXPECT_FALSE(pm->SkinData->BGChanged);
+    EXPECT_FALSE(pm->FullRepaint);
+    child->Free();
+    main->Free();
+    kova::test::PumpMessages();
 }
 
 }  // namespace kova::skin::test

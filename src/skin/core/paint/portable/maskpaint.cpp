@@ -288,6 +288,8 @@ void FillTransparentFromBackground(Bitmap32& dest, const Bitmap32& background, T
     const int w = std::min({Width(r), background.Width() - bgPoint.X}), h = std::min({Height(r), background.Height() - bgPoint.Y});
     const Bitmap32* test = &dest;
     int tx = r.Left, ty = r.Top;
+    // The rows of a grey mask under the images (0: none).
+    int maskRows = 0;
     if (mask != nullptr) {
         test = MaskSourceBitmap(*mask);
         if (test == nullptr) return;
@@ -296,14 +298,32 @@ void FillTransparentFromBackground(Bitmap32& dest, const Bitmap32& background, T
         ty = mask->SourceRect.Top;
         if (cornerCode == 14 || cornerCode == 17) tx += iw - Width(r);
         if (cornerCode == 16 || cornerCode == 17) ty += ih - Height(r);
+        if (mask->RowMode == 1) maskRows = ih;
     }
     for (int j = 0; j < h; ++j) {
         const int dy = r.Top + j, by = bgPoint.Y + j, ky = ty + j;
-        if (dy < 0 || dy >= dest.Height() || by < 0 || ky < 0 || ky >= test->Height()) continue;
+        if (dy < 0 || dy >= dest.Height() || by < 0 || ky < 0 || ky + maskRows >= test->Height()) continue;
         for (int i = 0; i < w; ++i) {
             const int dx = r.Left + i, bx = bgPoint.X + i, kx = tx + i;
             if (dx < 0 || dx >= dest.Width() || bx < 0 || kx < 0 || kx >= test->Width()) continue;
-            if (IsKeyColour(test->ScanLine(ky)[kx])) dest.ScanLine(dy)[dx] = background.ScanLine(by)[bx];
+            std::uint32_t& d = dest.ScanLine(dy)[dx];
+            const std::uint32_t b = background.ScanLine(by)[bx];
+            if (maskRows == 0) {
+                if (IsKeyColour(test->ScanLine(ky)[kx])) d = b;
+                continue;
+            }
+            // A grey mask says how transparent each pixel is: a clear one
+            // takes the background's pixel, a partly clear one a mix (alpha
+            // by the mask's green).
+            const std::uint32_t m = test->ScanLine(ky + maskRows)[kx] & 0xFFFFFF;
+            if (m == 0xFFFFFF) {
+                d = b;
+            } else if (m != 0) {
+                const std::uint32_t g = (m >> 8) & 0xFF;
+                const int da = static_cast<int>(d >> 24), ba = static_cast<int>(b >> 24);
+                const std::uint32_t a = static_cast<std::uint32_t>((((ba - da) * static_cast<int>(g) + da * 256) >> 8) & 0xFF);
+                d = (a << 24) | MaskMix(b, d, m);
+            }
         }
     }
 }

@@ -65,7 +65,10 @@ void DrawBitmapSliced(Bitmap32& dest, const Bitmap32& source, TRect destRect, TR
 // key-colour pixels become the background's pixel at the same offset. With
 // mask nullptr the key colour is tested in dest; otherwise in the mask's
 // state-0 image at the corner chosen by cornerCode (14 top-right, 16
-// bottom-left, 17 bottom-right, else top-left).
+// bottom-left, 17 bottom-right, else top-left). A mask whose images have
+// a grey mask under them gives the transparency instead: the pixels it
+// makes clear take the background's pixel, partly clear ones are mixed
+// with it.
 void FillTransparentFromBackground(Bitmap32& dest, const Bitmap32& background, TRect r, TPoint bgPoint,
                                    const TsMaskData* mask, int cornerCode);
 

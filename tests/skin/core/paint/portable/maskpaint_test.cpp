@@ -261,6 +261,30 @@ TEST(FillTransparentFromBackground, CornerCodesPickTheMaskCorner) {
     EXPECT_EQ(d.At(0, 0), kUntouched);
 }
 
+// Images with a grey mask under them (rounded corners drawn with soft
+// edges): the mask's clear pixels take the background's pixel, its opaque
+// ones keep the destination's, a half-clear one is mixed half and half,
+// alpha included.
+TEST(FillTransparentFromBackground, AGreyMaskGivesEachPixelItsShare) {
+    // One 3 x 1 image over its 3 x 1 mask: clear, half, opaque.
+    auto img = std::make_shared<Bitmap32>(3, 2);
+    img->Fill(0xFF000000u);
+    img->At(0, 1) = 0xFFFFFFFFu;
+    img->At(1, 1) = 0xFF808080u;
+    img->At(2, 1) = 0xFF000000u;
+    const TsMaskData m = Mask(img, 1, 1, 0, 1, 1, 1, 1);
+    Bitmap32 bg(3, 1);
+    bg.Fill(0x40000000u);  // a shadow: dark, a quarter opaque
+    Bitmap32 d(3, 1);
+    d.Fill(0xFFC8C8C8u);
+    FillTransparentFromBackground(d, bg, {0, 0, 3, 1}, {0, 0}, &m, 13);
+    EXPECT_EQ(d.At(0, 0), 0x40000000u);
+    EXPECT_EQ(d.At(2, 0), 0xFFC8C8C8u);
+    const std::uint32_t half = d.At(1, 0);
+    EXPECT_NEAR(static_cast<int>(half >> 24), (0x40 + 0xFF) / 2, 2);
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 0xC8 / 2, 2);
+}
+
 TEST(DrawBitmapSliced, CornersAsTheyAreEdgesAndCentreByTheirModes) {
     // A 6 x 6 source in slices of 2: corners, edges and centre 2 x 2 each,
     // into a 10 x 8 destination at (1, 1).
