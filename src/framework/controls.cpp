@@ -1,4 +1,5 @@
 #include "framework/controls.h"
+
 #include "framework/hints.h"
 
 #include "framework/menus.h"
@@ -15,6 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace kova {
 
@@ -151,7 +154,12 @@ LRESULT TControl::Perform(UINT msg, WPARAM w, LPARAM l) {
     return m.Result;
 }
 
-void TControl::BindMessage(UINT msg, TWndMethod handler) { boundHandlers_[msg] = std::move(handler); }
+void TControl::BindMessage(UINT msg, TWndMethod handler) {
+    // One handler a number: a second one would silently take the first's
+    // messages (two private message numbers that happen to meet).
+    if (!boundHandlers_.emplace(msg, std::move(handler)).second)
+        throw std::logic_error("a handler is already bound to message " + std::to_string(msg));
+}
 
 void TControl::WndProc(TMessage& m) { Dispatch(m); }
 

@@ -112,7 +112,8 @@ public:
     LRESULT Perform(UINT msg, WPARAM w = 0, LPARAM l = 0);
     // Binds a handler to a message number (after the framework's own
     // preprocessing in WndProc). The handler can call Inherited(m) for the
-    // framework's default handling of that message.
+    // framework's default handling of that message. A number takes one
+    // handler: binding a second throws std::logic_error.
     void BindMessage(UINT msg, TWndMethod handler);
     void Inherited(TMessage& m) { HandleMessage(m); }
 

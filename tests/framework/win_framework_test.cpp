@@ -16,6 +16,7 @@
 #include "common/win32_testing.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -507,6 +508,19 @@ TEST_F(FrameworkTest, OnShowRunsBeforeTheWindowAppearsAndOnHideBeforeItGoes) {
     f->Hide();
     EXPECT_EQ(seen, (std::vector<std::string>{"show, visible no", "made, visible no", "showing changed, visible yes",
                                               "hide, visible yes", "showing changed, visible no"}));
+    f->Free();
+}
+
+// Two handlers for one message number would leave the first never called
+// (two private numbers that happen to meet): the second binding is refused,
+// and the first keeps its messages.
+TEST_F(FrameworkTest, ASecondHandlerForOneMessageIsRefused) {
+    auto* f = TCustomForm::Create<TForm>(Application());
+    int first = 0;
+    f->BindMessage(WM_APP + 0x2F0, [&](TMessage&) { ++first; });
+    EXPECT_THROW(f->BindMessage(WM_APP + 0x2F0, [](TMessage&) {}), std::logic_error);
+    SendMessageA(f->Handle(), WM_APP + 0x2F0, 0, 0);
+    EXPECT_EQ(first, 1);
     f->Free();
 }
 

@@ -360,9 +360,9 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
     BindMessage(hook::kKeyboardMessage, [this](TMessage& m) { HookKeyboardMessage(m); });
     BindMessage(hook::kMouseMessage, [this](TMessage& m) { HookMouseMessage(m); });
     BindMessage(TrayIconMessage, [this](TMessage& m) { TrayIconCallback(m); });
-    // The first activation's work, posted by FormShow: see there.
     BindMessage(ColourStateMessage, [this](TMessage&) { ColourState(); });
-    BindMessage(WM_APP + 0x101, [this](TMessage&) {
+    // The first activation's work, posted by FormShow: see there.
+    BindMessage(FirstActivationMessage, [this](TMessage&) {
         firstActivationPosted_ = false;
         FormActivate();
     });
@@ -495,7 +495,7 @@ void TKOVAForm1::FormShow() {
     // frame and its first paint, and never comes at all while another
     // program holds the foreground.
     if (firstActivate_ && HandleAllocated())
-        firstActivationPosted_ = PostMessageA(Handle(), WM_APP + 0x101, 0, 0) != FALSE;
+        firstActivationPosted_ = PostMessageA(Handle(), FirstActivationMessage, 0, 0) != FALSE;
     StartMark("FormShow done");
 }
 

@@ -41,8 +41,10 @@ static_assert(std::string_view(MainFormCaption).ends_with(ProgramVersion) &&
 inline constexpr char NoConfigFoundMessage[] = "Any config was not found. Go to AutoPlace page and Create New Config.";
 inline constexpr char CreateConfigFirstMessage[] = "Please Create New Config first!";
 inline constexpr UINT TrayIconMessage = WM_USER + 1;
+// Posted to itself by its first showing: the first activation's work.
+inline constexpr UINT FirstActivationMessage = WM_APP + 0x101;
 // Posted to itself after a page change: the config's state labels coloured.
-inline constexpr UINT ColourStateMessage = WM_APP + 0x102;
+inline constexpr UINT ColourStateMessage = WM_APP + 0x103;
 // Told once after the reasons when a save the user asked for could not be
 // written; the save is tried again until it goes through.
 inline constexpr char SaveKeptMessage[] =
