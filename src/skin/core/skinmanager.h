@@ -189,6 +189,11 @@ private:
     void UnfreezeForms() noexcept;
     void WaitForHideAnimation();
 
+    // Runs a load's work on the loader thread (the model's RunLoad).
+    void RunLoad(TSkinLoadJob& job);
+    class TLoadWorker;
+    std::unique_ptr<TLoadWorker> loadWorker_;
+
     TsSkinModel model_;
     bool skinnedPopups_ = true;
     bool updatePending_ = false;
@@ -214,6 +219,9 @@ inline constexpr std::size_t kEditorTextOffset = 645, kEditorTextSize = 30001;
 
 // How long the hide path waits beyond the hide animation's own time.
 inline constexpr DWORD kHideWaitMargin = 500;
+
+// How often the GUI thread looks for due work while a skin loads off it.
+inline constexpr int kLoadPollMs = 5;
 
 // Makes the manager class and its stored properties known to form
 // descriptions.
