@@ -248,17 +248,20 @@ public:
     }
 
 private:
+    // A few calls of the window server a look: the watch must not load the
+    // server the program shares with it.
     bool Modal() {
-        if (!main_ || !IsWindow(main_)) main_ = FindTopLevel(process_, "TKOVAForm1");
-        if (!main_) return false;
-        if (!IsWindowEnabled(main_)) return true;
+        if (!thread_id_) {
+            main_ = FindTopLevel(process_, "TKOVAForm1");
+            if (!main_) return false;
+            thread_id_ = GetWindowThreadProcessId(main_, nullptr);
+        }
+        if (!IsWindowEnabled(main_)) return IsWindow(main_);
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
-        const DWORD thread = GetWindowThreadProcessId(main_, nullptr);
-        if (GetGUIThreadInfo(thread, &info) &&
-            (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
-            return true;
-        return FindTopLevel(process_, "#32768") != nullptr;  // a menu shown
+        return GetGUIThreadInfo(thread_id_, &info) &&
+               ((info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) ||
+                info.hwndMenuOwner || info.hwndMoveSize);
     }
     void Loop() {
         bool open = false;
@@ -271,11 +274,12 @@ private:
                 if (modal) spans_.back().End = now;
             }
             open = modal;
-            Sleep(5);
+            Sleep(10);
         }
     }
     DWORD process_ = 0;
     HWND main_ = nullptr;
+    DWORD thread_id_ = 0;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     mutable std::mutex m_;
