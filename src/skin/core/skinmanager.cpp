@@ -15,6 +15,7 @@
 #include "skin/core/msgbox.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
+#include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
 
@@ -116,13 +117,25 @@ private:
     bool busy_ = false;  // a load is under way (GUI thread only)
 };
 
+namespace {
+// A skinned form shows: the program runs, and its scan may fall due.
+bool AnySkinnedFormShowing() {
+    for (TCustomForm* form : SkinnedForms())
+        if (form && !form->IsDestroying() && form->HandleAllocated() && IsWindowVisible(form->Handle())) return true;
+    return false;
+}
+}  // namespace
+
 void TsSkinManager::RunLoad(TSkinLoadJob& job) {
-    if (!loadWorker_) loadWorker_ = std::make_unique<TLoadWorker>();
-    // A load asked for by the due work of another (nothing does) runs here.
-    if (loadWorker_->Busy()) {
+    // Before any skinned form shows (the program's start) there is nothing
+    // to keep going meanwhile, and a thread would cost the start more than
+    // the load; a load asked for by the due work of another (nothing does)
+    // runs here too.
+    if (!AnySkinnedFormShowing() || (loadWorker_ && loadWorker_->Busy())) {
         job.Run();
         return;
     }
+    if (!loadWorker_) loadWorker_ = std::make_unique<TLoadWorker>();
     loadWorker_->SetBusy(true);
     TScopeExit idle([this] { loadWorker_->SetBusy(false); });
     loadWorker_->Run(job);
@@ -319,5 +332,13 @@ void TsSkinManager::RemoveThreadHook() {
 }
 
 bool TsSkinManager::ThreadHookInstalled() const { return static_cast<bool>(SkinState.ThreadHook); }
+
+TThreadHookPause::TThreadHookPause() : paused_(static_cast<bool>(SkinState.ThreadHook)) {
+    if (paused_) SkinState.ThreadHook.Reset();
+}
+
+TThreadHookPause::~TThreadHookPause() {
+    if (paused_ && !SkinState.ThreadHook && DefaultManager) DefaultManager->InstallThreadHook();
+}
 
 }  // namespace kova::skin
