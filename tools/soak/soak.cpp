@@ -19,7 +19,8 @@
 // waited more than two periods during the program's own work (a skin
 // change, a table's panel made: it reports them) or, when not, for more
 // than two periods outside modal loops (a dialog, message box, menu or
-// move: watched from here), a save made while the folder could not be
+// move: watched from here, or one the soak opened, from its click to its
+// close), a save made while the folder could not be
 // written was not told once or not kept, or a step of the session never
 // succeeded. It reports the longest wait outside modal loops.
 //
@@ -311,6 +312,15 @@ public:
     void Add(TWork w) {
         std::lock_guard<std::mutex> lock(m_);
         work_.push_back(std::move(w));
+    }
+    // The spans of the soak's own modal work: the dialogs and menus it
+    // opened, from the click that asked for one until it was closed.
+    std::vector<TSpan> ModalSpans() const {
+        std::lock_guard<std::mutex> lock(m_);
+        std::vector<TSpan> spans;
+        for (const TWork& w : work_)
+            if (w.Modal) spans.push_back(TSpan{w.Start, w.End});
+        return spans;
     }
     // What was going on during [from, to] (empty: nothing but the turns).
     std::string During(uint32_t from, uint32_t to, bool* modal = nullptr) const {
@@ -1088,7 +1098,11 @@ void TSoak::CollectGaps(long& longest, bool warmUp) {
         works_.push_back(w);
         ownWork_.push_back(TSpan{w.StartMs, w.EndMs});
     }
-    const std::vector<TSpan> modal = modal_.Spans();
+    // A modal loop: one the watch saw, or a dialog or menu the soak opened
+    // (its opening counted with it, as a user's click opens it).
+    std::vector<TSpan> modal = modal_.Spans();
+    const std::vector<TSpan> opened = work_.ModalSpans();
+    modal.insert(modal.end(), opened.begin(), opened.end());
     // What the program was doing of its own during a span, by name.
     const auto ownWorkIn = [&](TSpan span) {
         std::string out;
