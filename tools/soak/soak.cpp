@@ -16,9 +16,13 @@
 // was doing then, and whether every data file is byte for byte what the
 // program last said it saved. With --check the exit code says whether a
 // count grew at every row, a data file was lost or damaged, the scan
-// waited more than two periods with no modal dialog or menu open, a save
-// made while the folder could not be written was not told once or not
-// kept, or a step of the session never succeeded.
+// waited more than two periods during the program's own work (a skin
+// change, a table's panel made: it reports them) or, when not, for more
+// than two periods outside modal loops (a dialog, message box, menu or
+// move: watched from here, or one the soak opened, from its click to its
+// close), a save made while the folder could not be
+// written was not told once or not kept, or a step of the session never
+// succeeded. It reports the longest wait outside modal loops.
 //
 //   soak.exe [--minutes N] [--quiet-minutes N] [--check] [--period MS]
 //            [--read-only-first M] [--read-only-every M] [--read-only-seconds S]
@@ -190,6 +194,15 @@ public:
         for (; gapsRead_ < n; ++gapsRead_) gaps.push_back(b_->Gaps[static_cast<uint32_t>(gapsRead_) % TSessionProbeBlock::kGaps]);
         return gaps;
     }
+    // The program's own work spans written since the last call.
+    std::vector<kova::mainwindow::TProbeWork> NewWorks() {
+        std::vector<kova::mainwindow::TProbeWork> works;
+        const LONG n = b_->WorkWrites;
+        if (n - worksRead_ > static_cast<LONG>(TSessionProbeBlock::kWorks)) worksRead_ = n - TSessionProbeBlock::kWorks;
+        for (; worksRead_ < n; ++worksRead_)
+            works.push_back(b_->Works[static_cast<uint32_t>(worksRead_) % TSessionProbeBlock::kWorks]);
+        return works;
+    }
     // The program's record of a turn on `window` seen within [from, to].
     // (The first such record: a later one is a later turn.)
     std::optional<TProbeTurn> TurnOn(HWND window, uint32_t from, uint32_t to) const {
@@ -208,6 +221,70 @@ private:
     HANDLE mapping_ = nullptr;
     TSessionProbeBlock* b_ = nullptr;
     LONG gapsRead_ = 0;
+    LONG worksRead_ = 0;
+};
+
+// ---- the program's modal loops, seen from outside ------------------------------------
+
+// Watches the program's GUI thread every few milliseconds from a thread of
+// its own and keeps the spans in which it ran a modal loop: a dialog or a
+// message box (the main window disabled under it), a menu, or a move or
+// size loop. The scan runs inside those loops; what they hold is not the
+// program's.
+class TModalWatch {
+public:
+    ~TModalWatch() { Stop(); }
+    void Start(DWORD processId) {
+        process_ = processId;
+        stop_ = false;
+        thread_ = std::thread([this] { Loop(); });
+    }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    std::vector<TSpan> Spans() const {
+        std::lock_guard<std::mutex> lock(m_);
+        return spans_;
+    }
+
+private:
+    // A few calls of the window server a look: the watch must not load the
+    // server the program shares with it.
+    bool Modal() {
+        if (!thread_id_) {
+            main_ = FindTopLevel(process_, "TKOVAForm1");
+            if (!main_) return false;
+            thread_id_ = GetWindowThreadProcessId(main_, nullptr);
+        }
+        if (!IsWindowEnabled(main_)) return IsWindow(main_);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread_id_, &info) &&
+               ((info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) ||
+                info.hwndMenuOwner || info.hwndMoveSize);
+    }
+    void Loop() {
+        bool open = false;
+        while (!stop_) {
+            const bool modal = Modal();
+            const uint32_t now = Now();
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                if (modal && !open) spans_.push_back(TSpan{now, now});
+                if (modal) spans_.back().End = now;
+            }
+            open = modal;
+            Sleep(10);
+        }
+    }
+    DWORD process_ = 0;
+    HWND main_ = nullptr;
+    DWORD thread_id_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex m_;
+    std::vector<TSpan> spans_;
 };
 
 // ---- what the soak is doing, for the waits and late turns that fall in it -----------
@@ -235,6 +312,15 @@ public:
     void Add(TWork w) {
         std::lock_guard<std::mutex> lock(m_);
         work_.push_back(std::move(w));
+    }
+    // The spans of the soak's own modal work: the dialogs and menus it
+    // opened, from the click that asked for one until it was closed.
+    std::vector<TSpan> ModalSpans() const {
+        std::lock_guard<std::mutex> lock(m_);
+        std::vector<TSpan> spans;
+        for (const TWork& w : work_)
+            if (w.Modal) spans.push_back(TSpan{w.Start, w.End});
+        return spans;
     }
     // What was going on during [from, to] (empty: nothing but the turns).
     std::string During(uint32_t from, uint32_t to, bool* modal = nullptr) const {
@@ -412,7 +498,13 @@ private:
     // What the run saw, for the final report.
     std::vector<TMinuteRow> rows_;
     std::vector<std::string> gapsFound_, warmUpGaps_;
-    long gapsOverTwoPeriods_ = 0, gapsInModal_ = 0;
+    long gapsOverTwoPeriods_ = 0, gapsInModal_ = 0, gapsInOwnWork_ = 0;
+    TModalWatch modal_;
+    std::vector<TSpan> ownWork_;
+    std::vector<kova::mainwindow::TProbeWork> works_;
+    // The longest wait of the scan outside modal loops after the first
+    // round, and when it ended.
+    uint32_t longestOutsideModal_ = 0, longestOutsideModalEnd_ = 0;
     std::vector<uint32_t> delays_;
     long quietTurns_ = 0, quietLate_ = 0, soakTurns_ = 0, soakLate_ = 0, soakLateInWork_ = 0;
     std::map<std::string, std::pair<int, int>> actions_;  // name: done, tried
@@ -1002,21 +1094,54 @@ void TSoak::PlacementCheck() {
 
 void TSoak::CollectGaps(long& longest, bool warmUp) {
     longest = std::max(longest, probe_.TakeLongestGap());
+    for (const auto& w : probe_.NewWorks()) {
+        works_.push_back(w);
+        ownWork_.push_back(TSpan{w.StartMs, w.EndMs});
+    }
+    // A modal loop: one the watch saw, or a dialog or menu the soak opened
+    // (its opening counted with it, as a user's click opens it).
+    std::vector<TSpan> modal = modal_.Spans();
+    const std::vector<TSpan> opened = work_.ModalSpans();
+    modal.insert(modal.end(), opened.begin(), opened.end());
+    // What the program was doing of its own during a span, by name.
+    const auto ownWorkIn = [&](TSpan span) {
+        std::string out;
+        for (const auto& w : works_)
+            if (static_cast<int32_t>(span.End - w.StartMs) >= 0 && static_cast<int32_t>(w.EndMs - span.Start) >= 0) {
+                const std::string name = kova::mainwindow::ProbeWorkName(w.Kind);
+                if (out.find(name) == std::string::npos) out += (out.empty() ? "" : ", ") + name;
+            }
+        return out;
+    };
     for (const TProbeGap& g : probe_.NewGaps()) {
-        bool modal = false;
-        const std::string during = work_.During(g.EndMs - g.Ms, g.EndMs, &modal);
+        const TSpan wait{g.EndMs - g.Ms, g.EndMs};
+        const uint32_t outside = g.Ms - CoveredMs(wait, modal);
+        bool inSoakModal = false;
+        const std::string during = work_.During(wait.Start, wait.End, &inSoakModal);
+        char line[640];
         if (warmUp) {
-            char line[512];
+            if (g.Ms <= 2 * static_cast<uint32_t>(o_.PeriodMs)) continue;
             std::snprintf(line, sizeof line, "%u ms ending %.1f s into the run, during: %s", g.Ms,
                           static_cast<double>(g.EndMs - startMs_) / 1000.0, during.empty() ? "turns only" : during.c_str());
             warmUpGaps_.push_back(line);
             continue;
         }
+        if (outside > longestOutsideModal_) {
+            longestOutsideModal_ = outside;
+            longestOutsideModalEnd_ = g.EndMs;
+        }
+        if (g.Ms <= 2 * static_cast<uint32_t>(o_.PeriodMs)) continue;
         ++gapsOverTwoPeriods_;
-        if (modal) ++gapsInModal_;
-        char line[512];
-        std::snprintf(line, sizeof line, "%u ms ending %.1f s into the run, during: %s", g.Ms,
-                      static_cast<double>(g.EndMs - startMs_) / 1000.0, during.empty() ? "turns only" : during.c_str());
+        const TWaitVerdict verdict = JudgeWait(wait, static_cast<uint32_t>(o_.PeriodMs), ownWork_, modal);
+        if (verdict == TWaitVerdict::Excused) ++gapsInModal_;
+        if (verdict == TWaitVerdict::OwnWork) ++gapsInOwnWork_;
+        const std::string own = ownWorkIn(wait);
+        std::snprintf(line, sizeof line, "%u ms (%u outside modal loops) ending %.1f s into the run, %s; during: %s%s%s", g.Ms,
+                      outside, static_cast<double>(g.EndMs - startMs_) / 1000.0,
+                      verdict == TWaitVerdict::Excused  ? "excused"
+                      : verdict == TWaitVerdict::OwnWork ? "the program's own work"
+                                                         : "NOT excused",
+                      during.empty() ? "turns only" : during.c_str(), own.empty() ? "" : "; the program: ", own.c_str());
         gapsFound_.push_back(line);
     }
 }
@@ -1130,6 +1255,7 @@ int TSoak::Run() {
         return 2;
     }
     if (!StartProgram()) return 2;
+    modal_.Start(kova_.Id());
     startMs_ = Now();
     Say("soak: kova.exe in %s, %d tables of %d kinds, scanning every %d ms; skins: %d", folder_.string().c_str(),
         SessionTables(), static_cast<int>(TableKinds().size()), o_.PeriodMs, static_cast<int>(skins_.size()));
@@ -1228,6 +1354,7 @@ int TSoak::Run() {
     unexpectedBoxes_.insert(unexpectedBoxes_.end(), texts.begin(), texts.end());
     long dummy = 0;
     CollectGaps(dummy);
+    modal_.Stop();
     client_.Quit();
 
     for (const TProbeSave& s : probe_.Saves())
@@ -1250,17 +1377,26 @@ int TSoak::Run() {
         Say("  %-15s %+9.2f  (first row %.1f, last row %.1f)", c.Name, SlopePerHour(later), all.front(), all.back());
         if (GrowsEveryRow(all, c.Noise)) failures.push_back(std::string(c.Name) + " grew at every row");
     }
-    Say("scan waits above two periods (%d ms): %ld, of them while a modal dialog or menu was open: %ld",
-        2 * o_.PeriodMs, gapsOverTwoPeriods_, gapsInModal_);
+    Say("scan waits above two periods (%d ms): %ld; excused by a modal loop: %ld; during the program's own work "
+        "(never excused): %ld",
+        2 * o_.PeriodMs, gapsOverTwoPeriods_, gapsInModal_, gapsInOwnWork_);
     for (std::size_t i = 0; i < gapsFound_.size() && i < 30; ++i) Say("  %s", gapsFound_[i].c_str());
+    if (longestOutsideModal_ > 0)
+        Say("longest scan wait outside modal loops (after the first round): %u ms, ending %.1f s into the run",
+            longestOutsideModal_, static_cast<double>(longestOutsideModalEnd_ - startMs_) / 1000.0);
+    else
+        Say("longest scan wait outside modal loops (after the first round): none above %d ms",
+            o_.PeriodMs + o_.PeriodMs / 4);
     Say("in the first round, where each dialog, page and skin is met the first time (not judged): %d",
         static_cast<int>(warmUpGaps_.size()));
     for (const std::string& g : warmUpGaps_) Say("  %s", g.c_str());
-    // Allowed only while a modal dialog or menu is open (the scan runs in
-    // its loop; the wait is its opening or closing).
-    if (gapsOverTwoPeriods_ > gapsInModal_)
-        failures.push_back(std::to_string(gapsOverTwoPeriods_ - gapsInModal_) +
-                           " scan waits above two periods with no modal dialog or menu open");
+    // Allowed only in a modal loop (the scan runs in it; the wait is the
+    // system's loop), never for the program's own work.
+    if (gapsInOwnWork_ > 0)
+        failures.push_back(std::to_string(gapsInOwnWork_) + " scan waits above two periods during the program's own work");
+    if (gapsOverTwoPeriods_ > gapsInModal_ + gapsInOwnWork_)
+        failures.push_back(std::to_string(gapsOverTwoPeriods_ - gapsInModal_ - gapsInOwnWork_) +
+                           " scan waits above two periods outside modal loops");
     std::sort(delays_.begin(), delays_.end());
     const auto pct = [&](double p) {
         return delays_.empty() ? 0u : delays_[std::min(delays_.size() - 1, static_cast<std::size_t>(p * static_cast<double>(delays_.size())))];

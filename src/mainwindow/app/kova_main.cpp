@@ -12,6 +12,7 @@
 #include "mainwindow/mainform/main.h"
 #if KOVA_SKIN_UNITS
 #include "skin/controls/controlsetup.h"
+#include "skin/core/skinmanager.h"
 #include "skin/core/skinsetup.h"
 #include "skin/forms/autohook.h"
 #endif
@@ -112,6 +113,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TKOVAForm1* mainForm = nullptr;
     Application()->CreateForm(mainForm);
     StartMark("main form created");
+#if KOVA_SKIN_UNITS
+    {
+      // The main form's own windows (its first page's) have its provider:
+      // the skinning's thread hook is left out while they are made.
+      skin::TThreadHookPause pause;
+      mainForm->HandleNeeded();
+    }
+    StartMark("main form's windows made");
+#endif
     // The main window shows first; the tool forms, which nothing shows at
     // start, are made after it (before the message loop, so before any
     // click can ask for one).

@@ -60,7 +60,7 @@ TSessionProbe* TSessionProbe::Open() {
 void TSessionProbe::AfterTick(bool ran, uint32_t startMs, uint32_t periodMs, const std::string& skinName) {
     TSessionProbeBlock& b = *block_;
     InterlockedExchange(&b.PeriodMs, static_cast<LONG>(periodMs));
-    if (skinName != skin_) {
+    if (!skinChanging_ && skinName != skin_) {
         skin_ = skinName;
         Guarded(b.SkinWrites, [&] {
             char* to = const_cast<char*>(b.Skin);
@@ -78,7 +78,7 @@ void TSessionProbe::AfterTick(bool ran, uint32_t startMs, uint32_t periodMs, con
     if (last != 0) {
         const uint32_t gap = startMs - last;
         RaiseTo(b.LongestGapMs, static_cast<LONG>(gap));
-        if (gap > 2 * periodMs) {
+        if (gap > periodMs + periodMs / 4) {
             const LONG n = b.GapWrites;
             TProbeGap& g = b.Gaps[static_cast<uint32_t>(n) % TSessionProbeBlock::kGaps];
             g.EndMs = startMs;
@@ -121,6 +121,23 @@ void TSessionProbe::NoteTurns(uint32_t nowMs) {
         still.emplace(wnd, note);
     }
     turns_.swap(still);
+}
+
+void TSessionProbe::Worked(TProbeWorkKind kind, uint32_t startMs) {
+    TSessionProbeBlock& b = *block_;
+    const LONG n = b.WorkWrites;
+    TProbeWork& w = b.Works[static_cast<uint32_t>(n) % TSessionProbeBlock::kWorks];
+    w.StartMs = startMs;
+    w.EndMs = GetTickCount();
+    w.Kind = kind;
+    MemoryBarrier();
+    InterlockedIncrement(&b.WorkWrites);
+}
+
+void TSessionProbe::SkinChange(bool ends) {
+    skinChanging_ = !ends;
+    if (!ends) skinChangeStart_ = GetTickCount();
+    else Worked(pwSkinChange, skinChangeStart_);
 }
 
 void TSessionProbe::FileSaved(const std::string& path, std::span<const uint8_t> bytes) {

@@ -37,11 +37,30 @@ struct TProbeTurn {
     uint32_t Reserved;
 };
 
-// A wait of more than two scan periods between the starts of two scans.
+// A wait of more than a quarter period beyond the period between the
+// starts of two scans (the observer judges those above two periods; the
+// shorter ones tell it how long the scan waited at most when nothing
+// excused it).
 struct TProbeGap {
     uint32_t EndMs;  // the start of the scan that ended the wait
     uint32_t Ms;
 };
+
+// The program's own work on its GUI thread: a wait of the scan during it
+// is the program's doing, whatever else happened meanwhile.
+enum TProbeWorkKind : uint32_t {
+    pwSkinChange = 1,  // a skin loaded, applied and repainted
+    pwPanel = 2,       // a table's information panel made
+};
+struct TProbeWork {
+    uint32_t StartMs;
+    uint32_t EndMs;
+    uint32_t Kind;  // TProbeWorkKind
+    uint32_t Reserved;
+};
+inline const char* ProbeWorkName(uint32_t kind) {
+    return kind == pwSkinChange ? "a skin change" : kind == pwPanel ? "a table's panel made" : "work";
+}
 
 // A data file as the program last wrote it: the bytes' length and FNV-1a
 // hash, and how many times it was written.
@@ -56,8 +75,8 @@ struct TProbeSave {
 
 struct TSessionProbeBlock {
     static constexpr uint32_t kMagic = 0x4B535042;  // "KSPB"
-    static constexpr uint32_t kVersion = 1;
-    static constexpr uint32_t kTurns = 1024, kGaps = 256, kSaves = 16;
+    static constexpr uint32_t kVersion = 2;
+    static constexpr uint32_t kTurns = 1024, kGaps = 1024, kSaves = 16, kWorks = 1024;
 
     uint32_t Magic;    // written by the observer
     uint32_t Version;  // written by the observer
@@ -73,10 +92,12 @@ struct TSessionProbeBlock {
     volatile LONG GapWrites;     // the same for the gaps
     volatile LONG SaveWrites;    // odd while a save record is being written
     volatile LONG SkinWrites;    // odd while the skin's name is being written
+    volatile LONG WorkWrites;    // work spans written; span n sits at n % kWorks
     TProbeTurn Turns[kTurns];
     TProbeGap Gaps[kGaps];
     TProbeSave Saves[kSaves];
     char Skin[64];
+    TProbeWork Works[kWorks];
 };
 
 // The program's side: opened at the main form's creation when the variable
@@ -86,10 +107,16 @@ public:
     static TSessionProbe* Open();
 
     // After each tick of the scan timer: `ran` when a scan ran, started at
-    // `startMs`; the skin the main form shows.
+    // `startMs`; the skin the main form shows (taken only between skin
+    // changes: a scan may run in the middle of one).
     void AfterTick(bool ran, uint32_t startMs, uint32_t periodMs, const std::string& skinName);
     // A data file was written whole.
     void FileSaved(const std::string& path, std::span<const uint8_t> bytes);
+    // The program's own work on the GUI thread, from startMs until now.
+    void Worked(TProbeWorkKind kind, uint32_t startMs);
+    // A skin change begins, and ends (`ends` true): reported as the
+    // program's own work.
+    void SkinChange(bool ends);
 
 private:
     explicit TSessionProbe(TSessionProbeBlock* block) : block_(block) {}
@@ -101,6 +128,8 @@ private:
     };
     TSessionProbeBlock* block_;
     std::string skin_;
+    bool skinChanging_ = false;
+    uint32_t skinChangeStart_ = 0;
     std::unordered_map<uintptr_t, TTurnNote> turns_;
 };
 

@@ -396,7 +396,9 @@ TKOVAForm1::~TKOVAForm1() {
         pf::CloseAllCalculators();
         ConnectEngineSeams(nullptr);
         skin::AnimationOutput().Sleep = nullptr;
-        skin::AnimationOutput().Late = nullptr;
+        skin::Host().DueWork = nullptr;
+        skin::Host().Mark = nullptr;
+        skin::Host().SkinChange = nullptr;
         Application()->OnMinimize = nullptr;
     }
 }
@@ -415,10 +417,21 @@ void ConnectEngineSeams(TKOVAForm1* form) {
     t::EngineServices.WheelUpStep = [form](int32_t table) { form->MouseWheelUP(table); };
     t::EngineServices.WheelDownStep = [form](int32_t table) { form->MouseWheelDown(table); };
     t::EngineServices.MakeCalculator = [](t::TPokerTable& table) { return MakeTableCalculator(table); };
-    if (TSessionProbe* probe = form->Probe())
+    if (TSessionProbe* probe = form->Probe()) {
         t::EngineServices.FileWritten = [probe](const std::string& file, std::span<const uint8_t> bytes) {
             probe->FileSaved(file, bytes);
         };
+        // The program's own work on the GUI thread, for the observer to
+        // tell the waits it causes from those of a modal loop.
+        if (auto make = t::EngineServices.MakeHUD)
+            t::EngineServices.MakeHUD = [probe, make](t::TPokerTable& table) {
+                const uint32_t start = GetTickCount();
+                auto panel = make(table);
+                probe->Worked(pwPanel, start);
+                return panel;
+            };
+        skin::Host().SkinChange = [probe](bool ends) { probe->SkinChange(ends); };
+    }
 }
 
 void TKOVAForm1::Log(const std::string& line) {
@@ -458,7 +471,8 @@ void TKOVAForm1::FormCreate() {
     probe_ = TSessionProbe::Open();
     ConnectEngineSeams(this);
     skin::AnimationOutput().Sleep = [this](DWORD ms) { AnimationWait(ms); };
-    skin::AnimationOutput().Late = [this] { AnimationWait(0); };
+    skin::Host().DueWork = [this] { AnimationWait(0); };
+    skin::Host().Mark = [](const char* step) { StartMark(step); };
     StartMark("FormCreate done");
 }
 

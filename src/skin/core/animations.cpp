@@ -50,13 +50,13 @@ class FrameClock {
 public:
     FrameClock() : start_(NowMs()) {}
     // A frame that is late waits not at all; the program may still do
-    // what fell due meanwhile (AnimationCalls::Late).
+    // what fell due meanwhile (HostCalls::DueWork).
     void WaitForFrame(int index) {
         const double left = start_ + index * kAnimFrameInterval - NowMs();
         if (left >= 1)
             SleepFor(static_cast<DWORD>(std::lround(left)));
-        else if (const auto& late = AnimationOutput().Late)
-            late();
+        else
+            RunDueWork();
     }
     // The frame whose period it is now.
     int Due() const { return static_cast<int>((NowMs() - start_) / kAnimFrameInterval); }
@@ -248,6 +248,9 @@ bool BorderedSkinChange(TsSkinProviderBase* provider, std::uint16_t time, std::u
     if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return false;
     TBitmap source(cache->Width(), cache->Height());
     CopyParentBackground(source, form, 0, provider, 0);
+    // The border window still shows the old look over the whole form.
+    MarkSkinStep("skin change: new look painted");
+    RunDueWork();
     const POINT pos = BorderOrigin(provider);
     SetWindowRgn(overlay, nullptr, FALSE);
     {
@@ -255,7 +258,12 @@ bool BorderedSkinChange(TsSkinProviderBase* provider, std::uint16_t time, std::u
         RunShowFrames(overlay, form->Handle(), screen.Get(), pos, source, time, maxAlpha, mode, false);
         ShowLayered(overlay, screen.Get(), pos, source, maxAlpha);
     }
+    // The border window shows the new look whole over the form.
+    MarkSkinStep("skin change: faded in");
+    RunDueWork();
     RevealUnder(overlay, form->Handle(), form, maxAlpha, 0, animating);
+    MarkSkinStep("skin change: form redrawn under the new look");
+    RunDueWork();
     SetWindowPos(overlay, form->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     SetWindowRgn(overlay, border->MakeRegion(0, 0), TRUE);
     // The unlock that ran this change brings the border window up to date

@@ -57,6 +57,23 @@ void WithoutSystemAnimation(F f) {
     f();
 }
 
+// A skin change for as long as it lives, told to the program once for the
+// outermost one.
+class TSkinChangeSpan {
+public:
+    TSkinChangeSpan() {
+        if (depth_++ == 0 && Host().SkinChange) Host().SkinChange(false);
+    }
+    ~TSkinChangeSpan() {
+        if (--depth_ == 0 && Host().SkinChange) Host().SkinChange(true);
+    }
+    TSkinChangeSpan(const TSkinChangeSpan&) = delete;
+    TSkinChangeSpan& operator=(const TSkinChangeSpan&) = delete;
+
+private:
+    static inline int depth_ = 0;
+};
+
 // A zero-terminated string of a fixed-width field; one without its
 // terminator ends at the field's end.
 std::string FieldString(const std::uint8_t* field, std::size_t width) {
@@ -119,6 +136,8 @@ void TsSkinManager::SetSkinName(const std::string& value) {
         model_.SetSkinName(value);
         return;
     }
+    const TSkinChangeSpan span;
+    MarkSkinStep("skin change: begins");
     if (OnBeforeChange) OnBeforeChange(this);
     // Whatever happens below (an exception included), forms frozen for the
     // change are given back their painting.
@@ -126,17 +145,28 @@ void TsSkinManager::SetSkinName(const std::string& value) {
     TScopeExit unfreeze([this, freeze] {
         if (freeze) UnfreezeForms();
     });
-    if (freeze) FreezeFormsForSkinChange(this);
+    if (freeze) {
+        FreezeFormsForSkinChange(this);
+        MarkSkinStep("skin change: forms frozen");
+    }
     {
         TSkinChangeScope changing;
         model_.SkinEdited = SkinEdited;
         // A failed load has shown its message and kept the previous skin
         // whole: the forms below are told of whichever skin is in force.
+        // (The load runs off this thread, the program's due work going on
+        // meanwhile; from its end until the forms are told, nothing else
+        // runs: no control may paint with the new tables and its old
+        // indexes.)
         model_.SetSkinName(value);
+        MarkSkinStep("skin change: loaded");
         if (!Active()) RemoveSkinFromAllForms(this);
         else if (!updatePending_) ApplySkinToAllForms(this, true);
     }
     if (OnAfterChange) OnAfterChange(this);
+    PaintWhatIsLeft(this);
+    MarkSkinStep("skin change: ends");
+    RunDueWork();
 }
 
 // The repaint after a load unlocks the forms it locked; forms left frozen
@@ -177,6 +207,7 @@ void TsSkinManager::SetActive(bool value) {
 // A setting the model reloads the skin for: reloaded and repainted while
 // active and not being read, else only stored.
 void TsSkinManager::ChangeReloading(const std::function<void()>& change) {
+    const TSkinChangeSpan span;
     const bool reload = Active() && !IsLoading();
     TFlagScope defer(model_.DeferLoads, !reload);
     std::optional<TSkinChangeScope> changing;
@@ -196,6 +227,7 @@ void TsSkinManager::SetSaturation(std::int32_t value) {
 void TsSkinManager::SetExtendedBorders(bool value) {
     model_.ExtendedBorders = value;
     if (!Active() || IsLoading() || !model_.SkinData().Active) return;
+    const TSkinChangeSpan span;
     {
         TSkinChangeScope changing;
         model_.ReloadSkin();
@@ -228,6 +260,11 @@ void ApplySkinToAllForms(TsSkinManager* manager, bool allowAnimation) {
     if (FormSkinning().MenusFromSkin) FormSkinning().MenusFromSkin(manager);
     SendToAllForms(scSkinApplied, manager);
     if (manager->IsDefault() && !manager->ThreadHookInstalled()) manager->InstallThreadHook();
+    // The forms are locked: what fell due meanwhile runs before the repaint.
+    if (allowAnimation) {
+        MarkSkinStep("skin change: every control told");
+        RunDueWork();
+    }
     if (allowAnimation) RepaintAllForms(manager, true);
 }
 
@@ -248,7 +285,10 @@ void RepaintAllForms(TsSkinManager* manager, bool allowAnimation) {
     } else {
         if (allowAnimation) LockFormsRepaint(manager);
         SendToAllForms(scRefresh, manager);
+        MarkSkinStep("skin change: every control refreshed");
+        RunDueWork();
         UnlockFormsRepaint(manager, true);
+        MarkSkinStep("skin change: forms repainted");
     }
     for (TacProviderBase* provider : DialogProviders())
         if (TacDialogWndBase* dialog = DialogOf(provider); dialog && dialog->CtrlHandle && IsWindowVisible(dialog->CtrlHandle))

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "framework/forms.h"
 #include "framework/portable/formtext.h"
+#include "framework/portable/scope.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/msgbox.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
+#include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
 
@@ -44,6 +50,91 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ the loader
+
+// The thread the manager's loads run on: made for the first load and kept
+// until the manager goes (a thread of its own for each load would cost the
+// GUI thread several milliseconds under Wine). It reads and decodes the
+// skin and builds its tables, all window-free.
+class TsSkinManager::TLoadWorker {
+public:
+    ~TLoadWorker() {
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    // Runs the job there and returns once it is done; meanwhile this
+    // thread does only the program's due work (its scan), every few
+    // milliseconds, and dispatches no other message, so nothing of the
+    // program runs in the middle of the change that asked for the load.
+    void Run(TSkinLoadJob& job) {
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+            job_ = &job;
+            done_ = false;
+        }
+        changed_.notify_all();
+        for (;;) {
+            RunDueWork();
+            std::unique_lock<std::mutex> lock(m_);
+            if (changed_.wait_for(lock, std::chrono::milliseconds(kLoadPollMs), [&] { return done_; })) break;
+        }
+    }
+    bool Busy() const { return busy_; }
+    void SetBusy(bool busy) { busy_ = busy; }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(m_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stop_ || job_; });
+            if (stop_) return;
+            TSkinLoadJob* job = job_;
+            job_ = nullptr;
+            lock.unlock();
+            job->Run();
+            lock.lock();
+            done_ = true;
+            changed_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::thread thread_;
+    TSkinLoadJob* job_ = nullptr;
+    bool done_ = false;
+    bool stop_ = false;
+    bool busy_ = false;  // a load is under way (GUI thread only)
+};
+
+namespace {
+// A skinned form shows: the program runs, and its scan may fall due.
+bool AnySkinnedFormShowing() {
+    for (TCustomForm* form : SkinnedForms())
+        if (form && !form->IsDestroying() && form->HandleAllocated() && IsWindowVisible(form->Handle())) return true;
+    return false;
+}
+}  // namespace
+
+void TsSkinManager::RunLoad(TSkinLoadJob& job) {
+    // Before any skinned form shows (the program's start) there is nothing
+    // to keep going meanwhile, and a thread would cost the start more than
+    // the load; a load asked for by the due work of another (nothing does)
+    // runs here too.
+    if (!AnySkinnedFormShowing() || (loadWorker_ && loadWorker_->Busy())) {
+        job.Run();
+        return;
+    }
+    if (!loadWorker_) loadWorker_ = std::make_unique<TLoadWorker>();
+    loadWorker_->SetBusy(true);
+    TScopeExit idle([this] { loadWorker_->SetBusy(false); });
+    loadWorker_->Run(job);
+}
 
 void TsSkinManager::MakeDefault(TsSkinManager* manager) {
     DefaultManager = manager;
@@ -158,6 +249,7 @@ TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
 }
 
 TsSkinManager::~TsSkinManager() {
+    loadWorker_.reset();
     // Free() runs BeforeDestruction; a manager deleted otherwise still lets go.
     if (hookedAppWindow_) Application()->UnhookMainWindow(this);
     if (DefaultManager == this) MakeDefault(nullptr);
@@ -170,6 +262,7 @@ void TsSkinManager::FillEnvironment() {
     env.ShowOldVersionNotice = CommandLineHas("/actest");
     env.Warn = [](const std::string& text) { ShowMsgBox(text, mtWarning, mbOK, 0); };
     env.ShowError = [](const std::string& text) { ErrorMessageBox(text); };
+    env.RunLoad = [this](TSkinLoadJob& job) { RunLoad(job); };
     model_.ExeFolder = AppFolder();
 }
 
@@ -234,5 +327,13 @@ void TsSkinManager::RemoveThreadHook() {
 }
 
 bool TsSkinManager::ThreadHookInstalled() const { return static_cast<bool>(SkinState.ThreadHook); }
+
+TThreadHookPause::TThreadHookPause() : paused_(static_cast<bool>(SkinState.ThreadHook)) {
+    if (paused_) SkinState.ThreadHook.Reset();
+}
+
+TThreadHookPause::~TThreadHookPause() {
+    if (paused_ && !SkinState.ThreadHook && DefaultManager) DefaultManager->InstallThreadHook();
+}
 
 }  // namespace kova::skin

@@ -189,6 +189,11 @@ private:
     void UnfreezeForms() noexcept;
     void WaitForHideAnimation();
 
+    // Runs a load's work on the loader thread (the model's RunLoad).
+    void RunLoad(TSkinLoadJob& job);
+    class TLoadWorker;
+    std::unique_ptr<TLoadWorker> loadWorker_;
+
     TsSkinModel model_;
     bool skinnedPopups_ = true;
     bool updatePending_ = false;
@@ -214,6 +219,25 @@ inline constexpr std::size_t kEditorTextOffset = 645, kEditorTextSize = 30001;
 
 // How long the hide path waits beyond the hide animation's own time.
 inline constexpr DWORD kHideWaitMargin = 500;
+
+// How often the GUI thread looks for due work while a skin loads off it.
+inline constexpr int kLoadPollMs = 5;
+
+// The thread hook left out while the program makes windows that need no
+// automatic skinning (a form with a provider of its own making its
+// controls' windows): under Wine any hook in the thread doubles the cost
+// of making a window. The hook is taken out for the scope's life and put
+// back at its end when it was in; nothing else of it changes.
+class TThreadHookPause {
+public:
+    TThreadHookPause();
+    ~TThreadHookPause();
+    TThreadHookPause(const TThreadHookPause&) = delete;
+    TThreadHookPause& operator=(const TThreadHookPause&) = delete;
+
+private:
+    bool paused_ = false;
+};
 
 // Makes the manager class and its stored properties known to form
 // descriptions.

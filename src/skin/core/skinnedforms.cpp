@@ -12,6 +12,7 @@
 #include "skin/core/providerbase.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/skinservices.h"
 #include "skin/core/sysutils.h"
 
 namespace kova::skin {
@@ -166,9 +167,17 @@ void RepaintUnlockedForm(TCustomForm* form, TsSkinProviderBase* provider, TsSkin
     } else if (!repainted) {
         RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }
+    MarkSkinStep("skin change: form repainted");
 }
 
 }  // namespace
+
+void PaintWhatIsLeft(TsSkinManager* manager) {
+    for (TCustomForm* form : SkinnedForms()) {
+        if (!form || form->IsDestroying() || !form->HandleAllocated() || !IsWindowVisible(form->Handle())) continue;
+        if (ManagedProvider(form, manager)) RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+}
 
 void UnlockFormsRepaint(TsSkinManager* manager, bool repaint) {
     if (!manager) return;

@@ -26,6 +26,10 @@ void LockFormsRepaint(TsSkinManager* manager);
 // Switches repainting back on for the forms that were locked, repainting
 // (or animating) them with repaint set.
 void UnlockFormsRepaint(TsSkinManager* manager, bool repaint);
+// Paints now what is left to paint of the manager's visible forms: the
+// paints of whole forms would otherwise come from the message loop, before
+// any timer, so the program's scan would wait for all of them.
+void PaintWhatIsLeft(TsSkinManager* manager);
 
 // The message to every form of the program that is not skinned (with its
 // controls), then to the skinned forms.

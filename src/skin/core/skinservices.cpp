@@ -11,6 +11,14 @@ TSkinServices& SkinServices() {
 
 void ResetSkinServices() { SkinServices() = TSkinServices{}; }
 
+void RunDueWork() {
+    if (const auto& work = Host().DueWork) work();
+}
+
+void MarkSkinStep(const char* step) {
+    if (const auto& mark = Host().Mark) mark(step);
+}
+
 bool LayeredWindowsAvailable() {
     if (const auto& offered = SkinServices().System.LayeredWindows) return offered();
     return SystemEntries().UpdateLayeredWindow != nullptr;

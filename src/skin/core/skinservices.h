@@ -79,9 +79,6 @@ struct AnimationCalls {
                        COLORREF key, BLENDFUNCTION* blend, DWORD flags, const RECT* dirty)>
         UpdateLayeredWindow;
     std::function<void(DWORD ms)> Sleep;
-    // Called in place of a sleep before a fade's frame that has no time
-    // left to wait (empty: nothing), so the program can do what fell due.
-    std::function<void()> Late;
     // The clock the fades keep to, milliseconds (empty: the system's).
     std::function<double()> Clock;
 };
@@ -94,11 +91,29 @@ struct SystemOffers {
     std::function<bool()> LayeredWindows;
 };
 
+// What the program does for the skinning while the skinning holds its GUI
+// thread. Empty: nothing.
+struct HostCalls {
+    // The program's own work that fell due meanwhile (its scan), run where
+    // the skinning can let it: between the steps of a skin change, while a
+    // skin is read off the GUI thread, and before a fade's frame that has
+    // no time left to wait. Called often; it does only what is due.
+    std::function<void()> DueWork;
+    // Each step of a skin change as it ends, for finding where the change
+    // spends the GUI thread (the program writes them to its start trace).
+    std::function<void(const char* step)> Mark;
+    // A skin change (a load, its application and repaint) begins, and ends
+    // (`ends` true): work of the program's own on its GUI thread, once for
+    // the outermost change.
+    std::function<void(bool ends)> SkinChange;
+};
+
 struct TSkinServices {
     FormSkinningServices FormSkinning;
     MsgBoxApplication MsgBoxApp;
     AnimationCalls AnimationOutput;
     SystemOffers System;
+    HostCalls Host;
 };
 
 TSkinServices& SkinServices();
@@ -109,6 +124,12 @@ inline FormSkinningServices& FormSkinning() { return SkinServices().FormSkinning
 inline MsgBoxApplication& MsgBoxApp() { return SkinServices().MsgBoxApp; }
 inline AnimationCalls& AnimationOutput() { return SkinServices().AnimationOutput; }
 inline SystemOffers& SystemOffered() { return SkinServices().System; }
+inline HostCalls& Host() { return SkinServices().Host; }
+
+// The program's due work (Host().DueWork), when it has any.
+void RunDueWork();
+// A step of a skin change has ended (Host().Mark).
+void MarkSkinStep(const char* step);
 
 // Desktop composition is on (Windows 6+ with the DWM active).
 bool DwmCompositionEnabled();

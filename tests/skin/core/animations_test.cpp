@@ -263,9 +263,9 @@ TEST_F(AnimationTest, SkinChangeFadesTheNewLookInOverTheForm) {
 }
 
 // A frame that has time left waits for it; one that has none calls the
-// program's Late instead (where it runs what fell due meanwhile), once per
-// such frame.
-TEST_F(AnimationTest, AFrameWithNoTimeLeftCallsLateInsteadOfWaiting) {
+// program's due work instead (where it runs what fell due meanwhile), once
+// per such frame.
+TEST_F(AnimationTest, AFrameWithNoTimeLeftRunsTheDueWorkInsteadOfWaiting) {
     SkinnedTestForm f;
     PumpFor(100);
     struct Case {
@@ -275,7 +275,7 @@ TEST_F(AnimationTest, AFrameWithNoTimeLeftCallsLateInsteadOfWaiting) {
     for (const Case& c : cases) {
         LayeredRecorder rec;
         int lates = 0;
-        AnimationOutput().Late = [&] { ++lates; };
+        Host().DueWork = [&] { ++lates; };
         auto record = AnimationOutput().UpdateLayeredWindow;
         AnimationOutput().UpdateLayeredWindow = [&](HWND wnd, HDC screen, POINT* dest, SIZE* size, HDC src,
                                                      POINT* sp, COLORREF key, BLENDFUNCTION* blend, DWORD flags,
@@ -288,6 +288,7 @@ TEST_F(AnimationTest, AFrameWithNoTimeLeftCallsLateInsteadOfWaiting) {
         EXPECT_EQ(lates, c.lates) << c.cost;
         PumpFor(50);
     }
+    Host().DueWork = nullptr;
 }
 
 TEST_F(AnimationTest, SkinChangeOfAControlBlendsWithoutLayeredWindows) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "skin/core/skincommands.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinnedforms.h"
+#include "skin/core/skinservices.h"
 #include "skin/core/sysutils.h"
 #include "skin/forms/provider.h"
 #include "handlecheck.h"
@@ -179,6 +181,23 @@ TEST_F(ManagerTest, FirstManagerIsTheDefaultOneAndOnlyItHooksTheThread) {
     second->SetIsDefault(true);
     EXPECT_TRUE(second->IsDefault());
     EXPECT_TRUE(second->ThreadHookInstalled());
+}
+
+// While a pause lasts the thread hook is out (the windows made then cost
+// no hook call); it is back after it, and only when it was in before.
+TEST_F(ManagerTest, TheThreadHookIsOutWhileAPauseLastsAndBackAfterIt) {
+    TsSkinManager* m = NewManager();
+    m->SetSkinName("Linen (internal)");
+    ASSERT_TRUE(m->ThreadHookInstalled());
+    {
+        const TThreadHookPause pause;
+        EXPECT_FALSE(m->ThreadHookInstalled());
+    }
+    EXPECT_TRUE(m->ThreadHookInstalled());
+    m->SetActive(false);
+    ASSERT_FALSE(m->ThreadHookInstalled());
+    { const TThreadHookPause pause; }
+    EXPECT_FALSE(m->ThreadHookInstalled());
 }
 
 TEST_F(ManagerTest, DefaultsOfANewManager) {
@@ -811,6 +830,56 @@ TEST_F(ManagerTest, SwitchingSkinsRepaintsEverySkinnedFormOnce) {
     kova::test::PumpFor(100);
     EXPECT_EQ(a.paints, 1);
     EXPECT_EQ(b.paints, 1);
+}
+
+// A skin change of a showing form keeps the program's due work (its scan)
+// going: the skin is read and built off the GUI thread while the GUI
+// thread runs the due work every few milliseconds, the skin in force
+// still whole; the due work runs again after every control was told of
+// the new skin, after their refresh, and at the end, when the new skin is
+// there whole and the forms are painted.
+TEST_F(ManagerTest, AChangeRunsTheDueWorkWhileTheSkinLoadsAndBetweenItsSteps) {
+    SkinDir dir;
+    // A large picture: the skin takes a while to read and decode.
+    Bitmap32 master(1600, 1600);
+    master.Fill(0xFF608040u);
+    dir.Write("Big/Master.bmp", EncodeBmp(master, false));
+    dir.WriteText("Big/Options.dat", kFolderSkinText);
+    TsSkinManager* m = NewManager();
+    m->SetSkinDirectory(dir.Path());
+    m->SetSkinName("Linen (internal)");
+    SkinnedForm f;
+    f.form->Show();
+    kova::test::PumpFor(100);
+    const std::int32_t linenSections = static_cast<std::int32_t>(m->Model().Sections().size());
+    const DWORD gui = GetCurrentThreadId();
+    std::vector<std::string> steps;
+    int whileLoading = 0;
+    Host().Mark = [&](const char* step) { steps.emplace_back(step); };
+    Host().DueWork = [&] {
+        EXPECT_EQ(GetCurrentThreadId(), gui);
+        if (!steps.empty() && steps.back() == "skin change: begins") {
+            // Still the skin in force, whole.
+            EXPECT_EQ(m->SkinInfo(), "7.6");
+            EXPECT_EQ(static_cast<std::int32_t>(m->Model().Sections().size()), linenSections);
+            ++whileLoading;
+            return;
+        }
+        steps.emplace_back("due work");
+    };
+    m->SetSkinName("Big");
+    Host().Mark = nullptr;
+    Host().DueWork = nullptr;
+    EXPECT_EQ(m->SkinInfo(), "7.5");
+    EXPECT_GE(whileLoading, 2) << "the GUI thread ran the due work again and again while the skin loaded";
+    const auto followedByDueWork = [&](const char* step) {
+        const auto it = std::find(steps.begin(), steps.end(), step);
+        return it != steps.end() && std::next(it) != steps.end() && *std::next(it) == "due work";
+    };
+    EXPECT_TRUE(followedByDueWork("skin change: every control told"));
+    EXPECT_TRUE(followedByDueWork("skin change: every control refreshed"));
+    EXPECT_TRUE(followedByDueWork("skin change: ends"));
+    EXPECT_FALSE(GetUpdateRect(f.form->Handle(), nullptr, FALSE)) << "nothing left to paint";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "logic/soakstats.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kova::soak {
@@ -66,6 +67,35 @@ std::string FormatRow(const TMinuteRow& r) {
                   r.Quiet ? "q" : " ", r.WorkingSetMb, r.PrivateMb, r.Gdi, r.User, r.Handles, r.Scans,
                   r.LongestGapMs, r.Turns, r.Late, r.LateDuringWork);
     return line + r.Events;
+}
+
+uint32_t CoveredMs(TSpan span, const std::vector<TSpan>& others) {
+    // Offsets from the span's start, so that a wrapped clock compares.
+    std::vector<std::pair<uint32_t, uint32_t>> parts;
+    const uint32_t length = span.End - span.Start;
+    for (const TSpan& o : others) {
+        const auto from = static_cast<int64_t>(static_cast<int32_t>(o.Start - span.Start));
+        const auto to = static_cast<int64_t>(static_cast<int32_t>(o.End - span.Start));
+        const int64_t a = std::max<int64_t>(from, 0), b = std::min<int64_t>(to, length);
+        if (a < b) parts.emplace_back(static_cast<uint32_t>(a), static_cast<uint32_t>(b));
+    }
+    std::sort(parts.begin(), parts.end());
+    uint32_t covered = 0, reached = 0;
+    for (const auto& [a, b] : parts) {
+        const uint32_t from = std::max(a, reached);
+        if (b > from) covered += b - from;
+        reached = std::max(reached, b);
+    }
+    return covered;
+}
+
+TWaitVerdict JudgeWait(TSpan wait, uint32_t periodMs, const std::vector<TSpan>& ownWork, const std::vector<TSpan>& modal) {
+    // Any of it within the wait, however short (a span of no length too).
+    for (const TSpan& w : ownWork)
+        if (static_cast<int32_t>(wait.End - w.Start) >= 0 && static_cast<int32_t>(w.End - wait.Start) >= 0)
+            return TWaitVerdict::OwnWork;
+    const uint32_t outside = (wait.End - wait.Start) - CoveredMs(wait, modal);
+    return outside > 2 * periodMs ? TWaitVerdict::Unexcused : TWaitVerdict::Excused;
 }
 
 }  // namespace kova::soak

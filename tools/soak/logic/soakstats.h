@@ -57,6 +57,25 @@ bool IsLate(const TTurnTiming& turn, uint32_t periodMs);
 // first: it read the colour before the client said it showed it).
 std::optional<uint32_t> ActivationDelay(const TTurnTiming& turn);
 
+// A stretch of time on the clock both processes read (GetTickCount
+// values; the clock may wrap).
+struct TSpan {
+    uint32_t Start = 0;
+    uint32_t End = 0;
+};
+// Milliseconds of `span` that fall within any of `others` (overlapping
+// others counted once).
+uint32_t CoveredMs(TSpan span, const std::vector<TSpan>& others);
+
+// How a wait of the scan above two periods is judged: the program's own
+// work on its GUI thread during it (a skin change, a table's panel made) is
+// never an excuse, whatever the load; otherwise the wait is excused when at
+// most two periods of it fell outside the modal loops (a dialog's, a menu's
+// or a move's: the scan runs inside their loops, and the time a loop of
+// the system's holds it is not the program's).
+enum class TWaitVerdict { Excused, OwnWork, Unexcused };
+TWaitVerdict JudgeWait(TSpan wait, uint32_t periodMs, const std::vector<TSpan>& ownWork, const std::vector<TSpan>& modal);
+
 // The header and one line of the minute table.
 std::string RowHeader();
 std::string FormatRow(const TMinuteRow& row);

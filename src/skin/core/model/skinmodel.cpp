@@ -1,6 +1,7 @@
 #include "skin/core/model/skinmodel.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -103,75 +104,152 @@ void TsSkinModel::Clear() {
     UpdateConstIndexes();
 }
 
-void TsSkinModel::LoadFolder(const std::string& folder) {
+namespace {
+
+TsSkinTables FolderTables(const std::string& folder, const TSkinLoadContext& context) {
     const std::string path = AddTrailingBackslash(folder);
     TFolderSkinSource source(path);
     if (!source.OptionsText()) throw ESkinError("No \"Options.dat\" in " + folder);
-    TsSkinTables t = LoadSkinTables(&source, Context());
+    TsSkinTables t = LoadSkinTables(&source, context);
     t.SkinData.SkinPath = path;
-    Install(std::move(t), false);
+    return t;
 }
 
-void TsSkinModel::LoadPackedFile(const std::string& fileName) {
+TsSkinTables PackedFileTables(const std::string& fileName, const std::string& skinPath, const TSkinLoadContext& context) {
     std::vector<std::uint8_t> bytes;
     if (!ReadFileBytes(fileName, bytes)) throw ESkinError("Cannot read " + fileName);
     auto source = ArchiveSourceFromBytes(std::move(bytes));
-    TsSkinTables t = LoadSkinTables(source.get(), Context());
-    t.SkinData.SkinPath = ResolveSkinDirectory();
-    Install(std::move(t), true);
+    TsSkinTables t = LoadSkinTables(source.get(), context);
+    t.SkinData.SkinPath = skinPath;
+    return t;
+}
+
+// A stored skin's data; empty data loads only the merged sections, if any
+// (and is no archive).
+TsSkinTables StoredTables(const std::vector<std::uint8_t>& packed, const TSkinLoadContext& context) {
+    if (packed.empty()) return LoadSkinTables(nullptr, context);
+    auto source = ArchiveSourceFromBytes(packed);
+    return LoadSkinTables(source.get(), context);
+}
+
+}  // namespace
+
+void TsSkinModel::LoadFolder(const std::string& folder) { Install(FolderTables(folder, Context()), false); }
+
+void TsSkinModel::LoadPackedFile(const std::string& fileName) {
+    Install(PackedFileTables(fileName, ResolveSkinDirectory(), Context()), true);
 }
 
 void TsSkinModel::LoadStoredData(const std::vector<std::uint8_t>& packed) {
-    if (packed.empty()) {
-        // Nothing stored: only the merged sections, if any.
-        Install(LoadSkinTables(nullptr, Context()), false);
-        return;
-    }
-    auto source = ArchiveSourceFromBytes(packed);
-    Install(LoadSkinTables(source.get(), Context()), true);
+    Install(StoredTables(packed, Context()), !packed.empty());
 }
 
-void TsSkinModel::Reload() {
-    const std::string dir = ResolveSkinDirectory();
-    const std::string packedName = FindEntryIgnoringCase(dir, skinName_ + ".asz");
-    bool packed = !skinName_.empty() && !packedName.empty() && fs::is_regular_file(NativePath(dir + packedName));
+TSkinLoadJob TsSkinModel::PrepareLoad() const {
+    TSkinLoadJob job;
+    job.name_ = skinName_;
+    job.nameAsSet_ = nameAsSet_;
+    job.directory_ = ResolveSkinDirectory();
+    job.skinEdited_ = SkinEdited;
+    job.editorText_ = EditorText;
+    for (std::size_t i = 0; i < InternalSkins.Count(); ++i)
+        job.internal_.emplace_back(InternalSkins.Items(i).Name, InternalSkins.Items(i).Data);
+    job.extendedBorders_ = ExtendedBorders;
+    job.context_ = Context();
+    // The system's colours as they are now: the load may run where the
+    // environment must not be asked.
+    auto& system = job.systemColors_;
+    for (std::size_t i = 0; i < system.size(); ++i) system[i] = ColorToRGB(0x80000000u | static_cast<TsColor>(i));
+    job.context_.ColorToRGB = [system](TsColor c) { return IsSysColor(c) ? system[c & 0xFF] : c; };
+    job.context_.Warn = nullptr;
+    job.context_.Log = nullptr;
+    return job;
+}
+
+void TSkinLoadJob::Stage(TsSkinTables tables, bool packed) {
+    staged_ = std::make_unique<TsSkinModel>();
+    staged_->ExtendedBorders = extendedBorders_;
+    staged_->Env.SysColor = [system = systemColors_](int index) { return system[static_cast<std::size_t>(index) & 0xFF]; };
+    staged_->Install(std::move(tables), packed);
+}
+
+void TSkinLoadJob::Run() noexcept {
+    try {
+        TSkinLoadContext context = context_;
+        context.Warn = [this](const std::string& text) { said_.emplace_back(true, text); };
+        context.Log = [this](const std::string& line) { said_.emplace_back(false, line); };
+        Load(context);
+    } catch (...) {
+        error_ = std::current_exception();
+    }
+}
+
+void TSkinLoadJob::Load(TSkinLoadContext& context) {
+    const std::string& dir = directory_;
+    loadedName_ = name_;
+    context.SkinName = name_;
+    const std::string packedName = FindEntryIgnoringCase(dir, name_ + ".asz");
+    bool packed = !name_.empty() && !packedName.empty() && fs::is_regular_file(NativePath(dir + packedName));
     // After an editor preview the folder being edited wins over its packed copy.
     std::error_code ec;
-    if (packed && SkinEdited && !nameAsSet_.empty() && fs::is_directory(NativePath(dir + nameAsSet_), ec))
+    if (packed && skinEdited_ && !nameAsSet_.empty() && fs::is_directory(NativePath(dir + nameAsSet_), ec))
         packed = false;
     if (packed) {
-        LoadPackedFile(dir + packedName);
+        Stage(PackedFileTables(dir + packedName, dir, context), true);
         return;
     }
-    const std::string folder = dir + skinName_ + "\\";
-    if (!skinName_.empty() && EditorText) {
-        TEditorSkinSource source(folder, *EditorText);
-        TsSkinTables t = LoadSkinTables(&source, Context());
+    const std::string folder = dir + name_ + "\\";
+    if (!name_.empty() && editorText_) {
+        TEditorSkinSource source(folder, *editorText_);
+        TsSkinTables t = LoadSkinTables(&source, context);
         t.SkinData.SkinPath = folder;
-        Install(std::move(t), false);
+        Stage(std::move(t), false);
         return;
     }
-    if (!skinName_.empty() && TFolderSkinSource(folder).OptionsText()) {
-        LoadFolder(folder);
+    if (!name_.empty() && TFolderSkinSource(folder).OptionsText()) {
+        Stage(FolderTables(folder, context), false);
         return;
     }
-    int index = InternalSkins.IndexOf(skinName_);
-    if (index < 0 && InternalSkins.Count() > 0) index = 0;
-    if (index < 0) {
+    if (internal_.empty()) {
         // Nothing to load from anywhere: the skin is switched off.
+        switchOff_ = true;
+        return;
+    }
+    std::size_t index = 0;
+    while (index < internal_.size() && internal_[index].first != name_) ++index;
+    if (index == internal_.size()) index = 0;  // none of that name: the first
+    loadedName_ = internal_[index].first;
+    context.SkinName = loadedName_;
+    const std::vector<std::uint8_t>& data = internal_[index].second;
+    Stage(StoredTables(data, context), !data.empty());
+}
+
+void TsSkinModel::FinishLoad(TSkinLoadJob& job) {
+    for (const auto& [notice, text] : job.said_) {
+        const auto& to = notice ? Env.Warn : Env.Log;
+        if (to) to(text);
+    }
+    if (job.error_) std::rethrow_exception(job.error_);
+    if (job.switchOff_) {
         active_ = false;
         Clear();
         return;
     }
-    const TsStoredSkin& stored = InternalSkins.Items(static_cast<std::size_t>(index));
-    const std::string previous = skinName_;
-    skinName_ = stored.Name;
-    try {
-        LoadStoredData(stored.Data);
-    } catch (...) {
-        skinName_ = previous;
-        throw;
-    }
+    skinName_ = job.loadedName_;
+    TsSkinModel& staged = *job.staged_;
+    tables_ = std::move(staged.tables_);
+    consts_ = staged.consts_;
+    shadow_ = std::move(staged.shadow_);
+    isPacked_ = staged.isPacked_;
+    ++generation_;
+}
+
+void TsSkinModel::Reload() {
+    TSkinLoadJob job = PrepareLoad();
+    if (Env.RunLoad)
+        Env.RunLoad(job);
+    else
+        job.Run();
+    FinishLoad(job);
 }
 
 bool TsSkinModel::SetSkinName(const std::string& name) {

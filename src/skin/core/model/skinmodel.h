@@ -8,9 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skin/core/model/effects.h"
@@ -19,6 +22,8 @@
 #include "skin/core/model/storedskins.h"
 
 namespace kova::skin {
+
+class TSkinLoadJob;
 
 // What the model needs of the platform; the Win32 skin manager fills it.
 struct TSkinEnvironment {
@@ -30,7 +35,12 @@ struct TSkinEnvironment {
     std::function<void(const std::string&)> Warn;       // version notices
     std::function<void(const std::string&)> ShowError;  // a load that failed
     std::function<void(const std::string&)> Log;        // entries dropped
+    // Runs a load's work (job.Run()) where the host wants it and returns
+    // once it is done: the skin manager runs it on a worker thread while
+    // its GUI thread goes on with what falls due. Empty: here and now.
+    std::function<void(TSkinLoadJob& job)> RunLoad;
 };
+
 
 // Indexes of one section group that painters use often.
 struct TsSectionConsts {
@@ -190,8 +200,12 @@ public:
     TsColor ColorToRGB(TsColor c) const;
 
 private:
-    enum class Source { None, Folder, Packed, Internal };
     void Reload();  // the current name, with every rule above; throws
+    TSkinLoadJob PrepareLoad() const;
+    // Hands the job's notices on, then installs what it made or rethrows
+    // its failure (nothing changed then).
+    void FinishLoad(TSkinLoadJob& job);
+    friend class TSkinLoadJob;
     void Install(TsSkinTables tables, bool packed);
     void Clear();
     void UpdateConstIndexes();
@@ -211,6 +225,44 @@ private:
     TsExtBorderShadow shadow_;
     bool isPacked_ = false;
     std::uint64_t generation_ = 0;
+};
+
+// One load of a skin as a piece of work of its own. The model prepares it
+// from its settings (on the model's thread); Run reads the skin's files or
+// data, unpacks and decodes its pictures and builds its tables, touching
+// nothing but what the job holds, so it may run on any thread; the model
+// that prepared it then takes it on its own thread: the new tables are
+// installed whole, or, when the load failed, nothing changes. Notices and
+// log lines the load gave are handed on to the model's environment there,
+// in their order.
+class TSkinLoadJob {
+public:
+    // Never throws: a failure is kept for the model.
+    void Run() noexcept;
+    bool Failed() const { return static_cast<bool>(error_); }
+
+private:
+    friend class TsSkinModel;
+    void Load(TSkinLoadContext& context);
+    void Stage(TsSkinTables tables, bool packed);
+
+    // What the load is given, copied from the model.
+    std::string name_;       // without a trailing ".asz"
+    std::string nameAsSet_;  // as it was set
+    std::string directory_;  // the skin directory, resolved
+    bool skinEdited_ = false;
+    std::optional<std::string> editorText_;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> internal_;  // name, packed data
+    TSkinLoadContext context_;
+    std::array<TsColor, 256> systemColors_{};  // as they were when prepared
+    bool extendedBorders_ = false;
+    // What it made: the tables in a model of their own, with the indexes
+    // and shadows they give (computed here, off the model's thread).
+    bool switchOff_ = false;  // nothing to load from anywhere
+    std::unique_ptr<TsSkinModel> staged_;
+    std::string loadedName_;
+    std::exception_ptr error_;
+    std::vector<std::pair<bool, std::string>> said_;  // (a notice, else a log line), in order
 };
 
 }  // namespace kova::skin

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "framework/portable/colors.h"
 #include "framework/portable/numformat.h"
@@ -283,6 +284,79 @@ TEST(SkinOptions, SizesAreBoundedAsTheyAreRead) {
     EXPECT_EQ(plain.Glow, 3);
     EXPECT_EQ(plain.GlowMargin, -4);
     EXPECT_EQ(plain.Props[0].Transparency, 40);
+}
+
+// A load run elsewhere (on another thread, as the skin manager runs it)
+// installs what a load run in place installs, and only once it is over:
+// until then the previous skin stays whole. The environment is asked for
+// the system's colours before the job leaves, and the load's notices and
+// log lines reach it afterwards, on the model's thread, in their order. A
+// load that fails elsewhere changes nothing and says why.
+TEST(SkinModel, ALoadRunElsewhereIsTakenWholeOnTheModelsThread) {
+    SkinFolder dir;
+    for (const auto& [name, text] : std::map<std::string, std::string>{
+             {"Old", "[GLOBALINFO]\nVERSION=7.1\n"},
+             {"New", "[GLOBALINFO]\nVERSION=8.5\n[DIALOG]\nCOLOR=-2147483633\n[X]\nBORDERSMASK=gone.bmp\n"}}) {
+        fs::create_directories(dir.Path() + name);
+        std::ofstream(dir.Path() + name + "/Options.dat") << text;
+    }
+    dir.Write("Broken.asz", std::string("not a packed skin"));
+    const std::thread::id modelThread = std::this_thread::get_id();
+    struct Said {
+        std::vector<std::string> lines, errors;
+    };
+    auto watch = [&](TsSkinModel& m, Said& said) {
+        m.SkinDirectory = dir.Path();
+        m.Env.SysColor = [&](int index) {
+            EXPECT_EQ(std::this_thread::get_id(), modelThread);
+            return index == 15 ? TsColor{0x123456} : TsColor{0};
+        };
+        auto on = [&, modelThread](std::vector<std::string>& to, std::string kind) {
+            return [&to, kind, modelThread](const std::string& text) {
+                EXPECT_EQ(std::this_thread::get_id(), modelThread) << kind;
+                to.push_back(kind + text);
+            };
+        };
+        m.Env.Warn = on(said.lines, "notice: ");
+        m.Env.Log = on(said.lines, "log: ");
+        m.Env.ShowError = on(said.errors, "");
+    };
+    TsSkinModel inPlace;
+    Said inPlaceSaid;
+    watch(inPlace, inPlaceSaid);
+    ASSERT_TRUE(inPlace.SetSkinName("New"));
+    ASSERT_EQ(inPlaceSaid.lines.size(), 2u);
+
+    TsSkinModel m;
+    Said said;
+    watch(m, said);
+    ASSERT_TRUE(m.SetSkinName("Old"));
+    std::string infoMeanwhile;
+    std::size_t saidMeanwhile = 99;
+    bool ranElsewhere = false;
+    m.Env.RunLoad = [&](TSkinLoadJob& job) {
+        std::thread worker([&] {
+            ranElsewhere = std::this_thread::get_id() != modelThread;
+            job.Run();
+        });
+        worker.join();
+        infoMeanwhile = m.SkinInfo();
+        saidMeanwhile = said.lines.size();
+    };
+    ASSERT_TRUE(m.SetSkinName("New"));
+    EXPECT_TRUE(ranElsewhere);
+    EXPECT_EQ(infoMeanwhile, "7.1") << "the previous skin, whole, until the load is taken";
+    EXPECT_EQ(saidMeanwhile, 0u);
+    EXPECT_EQ(m.SkinInfo(), "8.5");
+    EXPECT_EQ(DumpSkin(m), DumpSkin(inPlace));
+    EXPECT_EQ(m.ConstData().DialogColor, TsColor{0x123456});
+    EXPECT_EQ(said.lines, inPlaceSaid.lines);
+
+    EXPECT_FALSE(m.SetSkinName("Broken"));
+    EXPECT_EQ(said.errors, std::vector<std::string>{kNotPackedSkinMessage});
+    EXPECT_EQ(m.SkinName(), "New");
+    EXPECT_EQ(m.SkinInfo(), "8.5");
+    EXPECT_EQ(DumpSkin(m), DumpSkin(inPlace));
 }
 
 TEST(SkinOptions, VersionNotices) {

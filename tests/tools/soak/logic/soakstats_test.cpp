@@ -61,5 +61,40 @@ TEST(SoakStats, ARowPrintsUnderItsHeader) {
     EXPECT_EQ(RowHeader().find("minute"), 0u);
 }
 
+TEST(SoakStats, TheTimeOfASpanCoveredByOthersCountsOverlapsOnceAndCrossesTheClocksWrap) {
+    struct Case {
+        const char* name;
+        TSpan span;
+        std::vector<TSpan> others;
+        uint32_t covered;
+    } cases[] = {
+        {"none", {1000, 1500}, {}, 0},
+        {"inside", {1000, 1500}, {{1100, 1200}}, 100},
+        {"over both ends", {1000, 1500}, {{900, 1600}}, 500},
+        {"overlapping others once", {1000, 1500}, {{1100, 1300}, {1200, 1400}, {1450, 1700}}, 350},
+        {"before and after", {1000, 1500}, {{500, 900}, {1500, 1800}}, 0},
+        {"across the wrap", {0xFFFFFF00u, 0x100}, {{0xFFFFFFF0u, 0x10}}, 0x20},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CoveredMs(c.span, c.others), c.covered) << c.name;
+}
+
+TEST(SoakStats, AWaitIsNeverExcusedByTheProgramsOwnWorkAndOnlyByTheModalLoopsTimeOtherwise) {
+    const TSpan wait{10000, 10600};  // 600 ms, three periods of 200 ms
+    struct Case {
+        const char* name;
+        std::vector<TSpan> own, modal;
+        TWaitVerdict verdict;
+    } cases[] = {
+        {"nothing", {}, {}, TWaitVerdict::Unexcused},
+        {"a dialog open all along", {}, {{9000, 11000}}, TWaitVerdict::Excused},
+        {"a menu for the wait's last 200 ms", {}, {{10400, 10700}}, TWaitVerdict::Excused},
+        {"a menu for only 150 ms of it", {}, {{10450, 10600}}, TWaitVerdict::Unexcused},
+        {"a skin change in a dialog", {{10100, 10300}}, {{9000, 11000}}, TWaitVerdict::OwnWork},
+        {"a panel made at its very start", {{10000, 10000}}, {}, TWaitVerdict::OwnWork},
+        {"own work before it", {{9000, 9999}}, {}, TWaitVerdict::Unexcused},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JudgeWait(wait, 200, c.own, c.modal), c.verdict) << c.name;
+}
+
 }  // namespace
 }  // namespace kova::soak
