@@ -265,6 +265,28 @@ void ChildActivationReachesMainFrame() {
     if (const HWND client = mdi->Form->ClientHandle()) SendMessageA(client, WM_NCPAINT, 0, 0);
 }
 
+// Posted to a form whose caption may show an activation it no longer has.
+UINT SyncActivationMessage() {
+    static const UINT msg = RegisterWindowMessageA("KovaSkinSyncActivation");
+    return msg;
+}
+
+// The caption shows the activation the form has: active while the form is
+// the foreground window. A window made active in its thread before it
+// becomes the foreground window is told so once, as inactive (it is not
+// the foreground yet), and nothing more when it becomes the foreground
+// (Wine does so: a box made active by its focus before it shows, a form
+// whose control took the focus while another program was in front and
+// that is then clicked): the caption would stay inactive while the window
+// is in front and takes the keys. A top-level form only (an MDI child's
+// activation is its MDI form's).
+void SyncActiveLook(TsSkinProvider& p) {
+    if (!p.DrawNonClientArea || !FormShowing(p) || p.Form->Parent() || p.Form->FormStyle() == fsMDIChild) return;
+    const HWND wnd = Wnd(p);
+    const bool active = GetForegroundWindow() == wnd;
+    if (active != p.FormActive) SendMessageA(wnd, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+}
+
 // Activation: the state and the frame follow at once, and the system's
 // activation handling runs without drawing its own frame (-1 in LParam).
 void NCActivate(TsSkinProvider& p, TMessage& m) {
@@ -305,6 +327,10 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
         TMessage paint{WM_NCPAINT, 0, 0, 0};
         NCPaint(p, paint);
     }
+    // Made the active window while another is the foreground one: looked
+    // at again once the activation has run its course.
+    if (m.WParam == 0 && GetActiveWindow() == Wnd(p) && GetForegroundWindow() != Wnd(p))
+        PostMessageA(Wnd(p), SyncActivationMessage(), 0, 0);
 }
 
 // A new caption: the system would draw its own caption with the text, so
@@ -1159,6 +1185,11 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             if (!p.DrawNonClientArea) return false;
             NCActivate(p, m);
             return true;
+        case WM_MOUSEACTIVATE:
+            // A click that brings the form in front: looked at once the
+            // system has made it the foreground window.
+            if (!p.FormActive) PostMessageA(Wnd(p), SyncActivationMessage(), 0, 0);
+            return false;
         case WM_NCPAINT:
             // With extended borders the border window shows the frame.
             if (!p.DrawNonClientArea) return false;
@@ -1185,6 +1216,10 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             m.Result = p.SetIconicLivePreview(p.Form->Handle()) ? 1 : 0;
             return true;
         default:
+            if (m.Msg == SyncActivationMessage()) {
+                SyncActiveLook(p);
+                return true;
+            }
             return false;
     }
 }

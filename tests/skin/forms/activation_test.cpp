@@ -1,7 +1,8 @@
 // Where the activation goes, as a user meets it, with input made at the
-// display: a skin chosen from a skinned form's system menu, a popup menu
-// over another program's window. Read from the screen (the caption's
-// look) and from where typed keys arrive.
+// display: a skin chosen from a skinned form's system menu, a message box
+// shown as a form first shows, a form clicked in front after another
+// program's window, a popup menu over another program's window. Read from
+// the screen (the caption's look) and from where typed keys arrive.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "common/require.h"
 #include "common/win32_testing.h"
 #include "displayinput.h"
+#include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/graphics.h"
 #include "framework/menus.h"
@@ -22,6 +24,7 @@
 #include "skin/core/skinservices.h"
 #include "skin/core/skinsetup.h"
 #include "skin/forms/autohook.h"
+#include "skin/forms/dlgwnd.h"
 #include "skin/forms/formhandler.h"
 #include "skin/forms/provider.h"
 
@@ -82,6 +85,14 @@ POINT OnScreen(TsSkinProvider& p, POINT cache) {
     const POINT origin = WindowOrigin(p);
     return POINT{origin.x + cache.x, origin.y + cache.y};
 }
+
+// Linen's caption while active: a vertical gradient from 0xE8E3DB to
+// 0xDDD6CB; while not, plain 0xEFEBE5.
+bool LinenActiveCaption(std::uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r <= 0xE8 && r >= 0xDD && g <= 0xE4 && g >= 0xD6 && b <= 0xDB && b >= 0xCB;
+}
+constexpr std::uint32_t kLinenInactiveCaption = 0xEFEBE5;
 
 // The program's main form as the program has it: a skinned, sizeable form
 // with extended borders whose system menu offers the skins, an edit that
@@ -209,6 +220,98 @@ TEST(Activation, ASkinChosenFromTheSystemMenuLeavesTheFormActive) {
     ASSERT_TRUE(display::AsUser([] { return display::Type("skin"); }));
     EXPECT_TRUE(WaitUntil([&] { return f.edit->Text() == "skin"; }, 3000))
         << "the edit holds \"" << f.edit->Text() << "\"";
+}
+
+// The box a form shows as it first shows (the program's "no config" box
+// at its start): the box is the foreground window and its caption shows
+// the skin's active look from the moment it shows, without a click.
+TEST(Activation, ABoxShownAsAFormFirstShowsLooksActive) {
+    KOVA_REQUIRE(display::Available(), "xdotool, for input made at the display");
+    TMainLikeForm f(false);
+    // The box's caption is the application's title.
+    const std::string title = Application()->Title();
+    Application()->SetTitle("Box");
+    const TScopeExit titleBack([&] { Application()->SetTitle(title); });
+    const std::string text = "Nothing was found. Go on and make something.";
+    f.form->OnShow = [&](TObject*) { ShowMessage(text); };
+    std::atomic<bool> shown{false};
+    std::atomic<std::uint32_t> seen{0};
+    std::string why;
+    kova::test::RunLater([&] { f.form->Show(); });
+    const bool done = display::AsUser([&] {
+        HWND box = nullptr;
+        TacDialogWnd* d = nullptr;
+        HWND border = nullptr;
+        const bool up = display::PollUntil(
+            [&] {
+                box = FindWindowA("#32770", nullptr);
+                d = box && IsWindowVisible(box) ? dynamic_cast<TacDialogWnd*>(FindAdapter(box)) : nullptr;
+                border = d && d->BorderForm && d->BorderForm->AForm && d->BorderForm->AForm->HandleAllocated()
+                             ? d->BorderForm->AForm->Handle()
+                             : nullptr;
+                return d != nullptr && GetForegroundWindow() == box && (!d->BorderForm || IsWindowVisible(border));
+            },
+            10000);
+        if (!up) {
+            why = "no skinned box in front";
+            return false;
+        }
+        shown = true;
+        // The caption's plain part (past its short text, before its close
+        // button), where the border window (or the box itself) shows it.
+        RECT outer{};
+        GetWindowRect(border ? border : box, &outer);
+        const RECT m = d->GetExtBorderMargins();
+        const int caption = d->CaptionHeight(true);
+        const POINT at{outer.left + m.left + (outer.right - outer.left - m.left - m.right) * 2 / 3,
+                       outer.top + (border ? m.top + caption / 2 : d->ClientOffsetY() - caption / 2)};
+        const bool active = display::PollUntil(
+            [&] {
+                seen = ScreenPixel(at);
+                return LinenActiveCaption(seen);
+            },
+            3000);
+        // Closed as a user closes it.
+        return display::Keys("Return") && display::PollUntil([] { return !FindWindowA("#32770", nullptr); }) && active;
+    });
+    EXPECT_TRUE(shown) << why;
+    EXPECT_TRUE(done) << std::hex << "the box's caption shows 0x" << seen.load() << " (inactive 0x"
+                      << kLinenInactiveCaption << ")";
+}
+
+// A form whose control took the focus while another program's window was
+// in front, then its edit clicked by the user: the form comes in front
+// with its caption in the skin's active look, in a light and a dark skin,
+// and the keys typed next arrive in its edit.
+TEST(Activation, AFormClickedInFrontLooksActive) {
+    KOVA_REQUIRE(display::Available(), "xdotool, for input made at the display");
+    TMainLikeForm f;
+    for (const char* skin : {"Linen (internal)", "Slate (internal)"}) {
+        SCOPED_TRACE(skin);
+        f.manager->SetSkinName(skin);
+        f.edit->SetText("");
+        PumpFor(100);
+        TOtherThreadWindow other;
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Wnd() && !f.p->FormActive; }, 3000));
+        // The focus given while the form is not in front (the program's
+        // own doing, after its work on other windows).
+        f.edit->SetFocus();
+        PumpFor(100);
+        const TCaptionLooks looks = CaptionLooks(*f.p);
+        ASSERT_NE(looks.active, looks.inactive);
+        RECT edit{};
+        GetWindowRect(f.edit->Handle(), &edit);
+        const POINT inEdit{(edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2};
+        ASSERT_TRUE(display::AsUser([&] { return display::Click(inEdit); }));
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == f.form->Handle(); }, 3000));
+        const POINT at = OnScreen(*f.p, CaptionPoint(*f.p));
+        EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(at) == looks.active; }, 3000))
+            << std::hex << "caption 0x" << ScreenPixel(at) << ", active 0x" << looks.active << ", inactive 0x"
+            << looks.inactive;
+        ASSERT_TRUE(display::AsUser([] { return display::Type("front"); }));
+        EXPECT_TRUE(WaitUntil([&] { return f.edit->Text() == "front"; }, 3000))
+            << "the edit holds \"" << f.edit->Text() << "\"";
+    }
 }
 
 // A popup menu opened while another program's window is in front (as
