@@ -873,6 +873,23 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
             if (TsSkinManager* manager = p.SkinData->GetSkinManager()) manager->SetHotControl(Wnd(p));
             if (border && border->RgnChanged && !(p.FormState & kStateSizeAnimation)) border->RestoreRegion();
             return true;
+        case CM_VISIBLECHANGED:
+            p.CallOldWndProc(m);
+            if (m.WParam == 0) {
+                // Hidden, the form keeps no picture (it is made anew for the
+                // next showing) and no fading or glowing title button: one
+                // would stay on the screen where the form was.
+                if (!p.Form->IsDestroying() && p.SkinData->CacheBmp) {
+                    p.SkinData->CacheBmp->SetSize(0, 0);
+                    p.SkinData->BGChanged = true;
+                }
+                p.FreeButtonCaches();
+            } else if (p.Form->Parent()) {
+                // Shown inside another control: its children paint over the
+                // background it has now.
+                BroadcastToChildControls(p.Form);
+            }
+            return true;
         case WM_EXITSIZEMOVE:
             p.CallOldWndProc(m);
             if (border)

@@ -578,6 +578,8 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
         (m.Msg == WM_NCHITTEST || m.Msg == WM_NCPAINT || (m.Msg == CM_VISIBLECHANGED && m.WParam == 1))) {
         DeferredInit = false;
         InitAfterLoad();
+        if (m.Msg == CM_VISIBLECHANGED)
+            if (TsSkinManager* manager = Manager()) UpdateBorderForm(manager->ExtendedBorders());
     }
     // The skinned frame's own handling comes first.
     if (HandleFormMessage(*this, m)) return;

@@ -444,6 +444,43 @@ TEST_F(FormAnimTest, AFormHiddenWhileAnotherFadesOutTakesItsFrameAlong) {
     EXPECT_TRUE(IsWindowVisible(second.BorderWnd()));
 }
 
+// A form hidden while its close button is lit under the resting mouse
+// (its fade shown over the caption): the fade goes with the form, nothing
+// of it stays on the screen, and the form keeps no picture while hidden;
+// shown again it shows its frame whole.
+TEST_F(FormAnimTest, AFormHiddenTakesItsLitButtonAndItsPictureAlong) {
+    Bordered f;
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    TsCaptionButton& close = f.provider->CloseButton;
+    ASSERT_GT(close.Rect.right, close.Rect.left);
+    const RECT b = WindowRectOf(f.BorderWnd());
+    const POINT on{b.left + (close.Rect.left + close.Rect.right) / 2, b.top + (close.Rect.top + close.Rect.bottom) / 2};
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    HWND fade = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            TacSBAnimation* anim = AnimOf(close);
+            fade = anim && anim->AForm && anim->AForm->HandleAllocated() ? anim->AForm->Handle() : nullptr;
+            return fade && IsWindowVisible(fade);
+        },
+        3000))
+        << "the button did not light";
+    PumpFor(200);
+    f.form->Hide();
+    PumpFor(200);
+    EXPECT_FALSE(IsWindow(fade) && IsWindowVisible(fade)) << "the lit button's fade stayed where the form was";
+    EXPECT_EQ(close.GlowAnim, nullptr);
+    ASSERT_NE(f.provider->SkinData->CacheBmp, nullptr);
+    EXPECT_EQ(f.provider->SkinData->CacheBmp->Width(), 0);
+    EXPECT_EQ(f.provider->SkinData->CacheBmp->Height(), 0);
+    SetCursorPos(5, 5);
+    f.form->Show();
+    PumpFor(200);
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(f.BorderWnd()));
+    EXPECT_EQ(f.provider->SkinData->CacheBmp->Width(), WindowRectOf(f.BorderWnd()).right - WindowRectOf(f.BorderWnd()).left);
+}
+
 // Minimising shrinks the form's picture in its border window toward the
 // task bar's edge (a stand-in tray at the bottom) while fading it out in
 // steps of at least 1; the border window then goes. Restoring grows it
