@@ -139,6 +139,22 @@ bool SkinnedCommand(TsSkinProvider& p, TMessage& m) {
             // children's (and they are told so with sub-code 6).
             m.Result = !FormAnimating && p.SkinData->RepaintsWithParent() && p.SkinData->Updating ? 1 : 0;
             return true;
+        case scBeforeScroll:
+            // The form's own skinned bar scrolls it: a background that
+            // follows its parent is painted once, whole, after the scroll,
+            // not strip by strip as the system scrolls.
+            if (p.SkinData->DependsOnParentBg()) SendMessageA(Wnd(p), WM_SETREDRAW, FALSE, 0);
+            return true;
+        case scAfterScroll:
+            if (p.SkinData->DependsOnParentBg()) {
+                SendMessageA(Wnd(p), WM_SETREDRAW, TRUE, 0);
+                RedrawWindow(Wnd(p), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+                if (&p == MDIProvider)
+                    if (const HWND client = p.Form->ClientHandle())
+                        RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            }
+            return true;
         default:
             return false;
     }
@@ -1185,6 +1201,8 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return false;
         case WM_CHILDACTIVATE:
             p.CallOldWndProc(m);
+            // The bar is built again with the activated child's items.
+            p.RefreshMainMenu();
             MDIChildActivating(p);
             return true;
         case WM_MDIACTIVATE:
