@@ -964,6 +964,9 @@ void SysCommand(TsSkinProvider& p, TMessage& m) {
     const bool remake = m.WParam == SC_RESTORE && p.Form->FormStyle() != fsMDIForm && p.BorderForm &&
                         Application()->MainForm() == p.Form && !Iconic(p);
     if (remake) p.UpdateBorderForm(false);
+    // Maximised without extended borders, the form draws its whole frame.
+    if (m.WParam == SC_MAXIMIZE && p.BorderForm && ExtBordersOffWhenMaximized && p.Form->FormStyle() != fsMDIForm)
+        p.UpdateBorderForm(false);
     p.CallOldWndProc(m);
     if (!IsWindow(wnd)) return;
     if (m.WParam == SC_MINIMIZE) AfterMinimize(p);

@@ -160,6 +160,14 @@ bool SkinnedCommand(TsSkinProvider& p, TMessage& m) {
     }
 }
 
+// A form placed anew that is no longer maximised gets back the border
+// window it gave up while maximised.
+void BorderBackFromMaximized(TsSkinProvider& p, const WINDOWPOS* wp) {
+    if (!ExtBordersOffWhenMaximized || !wp || (wp->flags & SWP_NOMOVE) || (wp->x == 0 && wp->y == 0)) return;
+    if (IsZoomed(Wnd(p)) || IsIconic(Wnd(p)) || p.BorderForm || !p.ExtBordersWanted() || !p.DrawNonClientArea) return;
+    p.UpdateBorderForm(true);
+}
+
 // Moves that come from the user or the program snap to the work area's
 // edges when the provider asks for it.
 void SnapPosition(TsSkinProvider& p, TMessage& m) {
@@ -339,6 +347,10 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
             }
         }
     p.FormState &= ~0x8000;
+    if (p.BorderForm && p.MaximizedWithoutExtBorders() && !p.AnimTimer) {
+        p.UpdateBorderForm(false);
+        p.UpdateRegion(false);
+    }
     if (FormShowing(p)) {
         TMessage paint{WM_NCPAINT, 0, 0, 0};
         NCPaint(p, paint);
@@ -1144,6 +1156,9 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             p.CaptionBmp.reset();
             p.MenuLineCount = -1;
             p.CallOldWndProc(m);
+            // Maximised, the form gives up its border window when extended
+            // borders are off for maximised forms.
+            if (p.DrawNonClientArea && p.BorderForm && p.MaximizedWithoutExtBorders()) p.UpdateBorderForm(false);
             TellControlsOfNewSize(p, before);
             // The region follows the new size at once: one of the old size
             // would cut a maximised form down to where it was.
@@ -1158,7 +1173,10 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         }
         case WM_WINDOWPOSCHANGING:
-            if (!p.RegionLocked && !p.IsLoading()) SnapPosition(p, m);
+            if (!p.RegionLocked && !p.IsLoading()) {
+                BorderBackFromMaximized(p, reinterpret_cast<const WINDOWPOS*>(m.LParam));
+                SnapPosition(p, m);
+            }
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
                 wp && (wp->flags & SWP_HIDEWINDOW) && FormShowing(p) && !(p.FormState & kStateHiding) &&
                 p.HideAnimationWanted())

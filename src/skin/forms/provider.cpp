@@ -31,6 +31,7 @@
 namespace kova::skin {
 
 TsSkinProvider* MDIProvider = nullptr;
+bool ExtBordersOffWhenMaximized = false;
 TsSkinProvider* MaxChildProvider = nullptr;
 bool ButtonPressed = false;
 bool ChildCreatedMaximized = false;
@@ -381,7 +382,7 @@ void TsSkinProvider::UpdateBorderForm(bool enable) {
     // The border window comes with the extended borders: until then none
     // is made, and one given to the provider goes when it is not wanted.
     const bool wanted = enable && HasBorder() && DrawNonClientArea && Form && !Form->Parent() &&
-                        Form->FormStyle() != fsMDIChild && allowExtBorders_;
+                        Form->FormStyle() != fsMDIChild && allowExtBorders_ && !MaximizedWithoutExtBorders();
     if (wanted == (BorderForm != nullptr)) return;
     if (wanted) {
         if (!Form->HandleAllocated()) return;
@@ -404,6 +405,10 @@ void TsSkinProvider::UpdateBorderForm(bool enable) {
 
 void TsSkinProvider::UpdateMDIForm(bool enable) {
     if (enable) {
+        // A client that no longer answers as skinned (its adapter gone with
+        // the window it was on) is adapted by a new MDI part.
+        const HWND client = Form ? Form->ClientHandle() : nullptr;
+        if (MDIForm && (!client || !SkinCommandAnswered(client, scQuerySupport))) MDIForm.reset();
         MDIProvider = this;
         if (!MDIForm) MDIForm = std::make_unique<TsMDIForm>(this);
         static_cast<TsMDIForm*>(MDIForm.get())->ConnectToClient();
@@ -862,7 +867,11 @@ bool TsSkinProvider::ShowsAppIcon() const {
 
 bool TsSkinProvider::ExtBordersWanted() const {
     TsSkinManager* m = Manager();
-    return m && m->ExtendedBorders() && allowExtBorders_;
+    return m && m->ExtendedBorders() && allowExtBorders_ && !MaximizedWithoutExtBorders();
+}
+
+bool TsSkinProvider::MaximizedWithoutExtBorders() const {
+    return ExtBordersOffWhenMaximized && Form && Form->HandleAllocated() && IsZoomed(Form->Handle());
 }
 
 int TsSkinProvider::CaptionHeight(bool checkSkin) {

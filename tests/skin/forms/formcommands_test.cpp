@@ -14,6 +14,7 @@
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
+#include "framework/portable/scope.h"
 #include "skin/core/animations.h"
 #include "skin/core/skinmanager.h"
 #include "skin/forms/borderform.h"
@@ -223,6 +224,56 @@ TEST_F(FormCommandsTest, MaximiseAndRestoreKeepTheFrameRoundTheForm) {
             EXPECT_TRUE(EqualRect(&after, &before));
             EXPECT_TRUE(EqualRect(&borderAfter, &borderBefore));
         }
+    }
+}
+
+// With extended borders given up for maximised forms, a form maximised by
+// a double click on its caption (in a light and a dark skin) lets its
+// border window go and draws its whole frame in its own window: the
+// screen shows the skin's caption there, across the top of the screen.
+// Restored by a double click on that caption, it has its border window
+// round it again, where it was.
+TEST_F(FormCommandsTest, MaximisedWithoutExtendedBordersTheFormDrawsItsWholeFrame) {
+    ExtBordersOffWhenMaximized = true;
+    const TScopeExit off([] { ExtBordersOffWhenMaximized = false; });
+    for (const char* skin : {"Linen (internal)", "Slate (internal)"}) {
+        SCOPED_TRACE(skin);
+        manager.m->SetSkinName(skin);
+        FrameRecorder rec;
+        Bordered f;
+        ASSERT_NE(f.BorderWnd(), nullptr);
+        const RECT before = WindowRectOf(f.Wnd());
+        ASSERT_TRUE(ClickOnFrame(OnCaption(f), f.BorderWnd(), true));
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(f.Wnd()) != FALSE; }, 3000)) << "not maximised";
+        SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
+        PumpFor(200);
+        EXPECT_EQ(f.provider->BorderForm, nullptr);
+        EXPECT_EQ(f.BorderWnd(), nullptr);
+        const RECT zoomed = WindowRectOf(f.Wnd());
+        const int b = GetBorderWidth(f.Wnd(), nullptr, false);
+        const POINT inWindow{(zoomed.right - zoomed.left) / 3, b + f.provider->CaptionHeight(true) / 2};
+        const POINT caption{zoomed.left + inWindow.x, zoomed.top + inWindow.y};
+        ASSERT_GE(caption.y, 0);
+        ASSERT_NE(f.provider->SkinData->CacheBmp, nullptr);
+        EXPECT_EQ(f.provider->SkinData->CacheBmp->Width(), zoomed.right - zoomed.left);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                GdiFlush();
+                return ScreenPixel(caption) ==
+                       AsColorRef(f.provider->SkinData->CacheBmp->Pixels().At(inWindow.x, inWindow.y));
+            },
+            3000))
+            << "the screen shows " << std::hex << ScreenPixel(caption);
+        EXPECT_NE(ScreenPixel(caption), GetSysColor(COLOR_ACTIVECAPTION));
+        EXPECT_NE(ScreenPixel(caption), GetSysColor(COLOR_INACTIVECAPTION));
+        ASSERT_TRUE(kova::test::MouseMove(caption, f.Wnd()));
+        ASSERT_TRUE(MouseDoubleClick(caption));
+        ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(f.Wnd()); }, 3000)) << "not restored";
+        SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
+        PumpFor(200);
+        const RECT after = WindowRectOf(f.Wnd());
+        EXPECT_TRUE(EqualRect(&after, &before));
+        ExpectFrameRoundTheForm(f, rec);
     }
 }
 
