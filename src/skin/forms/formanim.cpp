@@ -233,7 +233,7 @@ void TacMoveTimer::DoTimer() {
 
 bool BlendOnMovingWanted(TsSkinProviderBase& p) {
     TsSkinManager* manager = ManagerOf(p);
-    if (!manager || !p.BorderForm || !p.Form || !p.Form->HandleAllocated()) return false;
+    if (!manager || !p.BorderForm || !p.Form || !p.Form->HandleAllocated() || SkinShuttingDown) return false;
     const HWND wnd = p.Form->Handle();
     const TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
     if (!blend.Active || IsZoomed(wnd) || IsIconic(wnd)) return false;
@@ -474,6 +474,8 @@ void StartMinimizingAnimation(TsSkinProviderBase& p) {
     TCustomForm* form = p.Form;
     if (!manager || !manager->Model().AnimEffects.Minimizing.Active || !form || !form->HandleAllocated()) return;
     p.FreeButtonCaches();
+    // The session ends: the form goes at once.
+    if (SkinShuttingDown) return;
     if (p.FormState & kStateMinimizing) return;
     // The minimise animation shows the extended borders' window.
     TacBorderForm* border = p.BorderForm;

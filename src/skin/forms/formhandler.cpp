@@ -376,13 +376,15 @@ void SetText(TsSkinProvider& p, TMessage& m) {
 }
 
 // The session ends: no new work that would show windows starts from now
-// on, and the work under way gets a bounded time to finish (its messages
-// run meanwhile). The form's own answer follows; the provider (and the
+// on (no form animates any more), and the work under way gets a bounded
+// time to finish (its messages run meanwhile). The form's own answer follows; the provider (and the
 // form) may be gone after the wait.
 void EndSession(TsSkinProvider& p, TMessage& m) {
+    // Every top-level window is asked: the wait is the first one's only.
+    const bool first = !SkinShuttingDown;
     SkinShuttingDown = true;
     const HWND wnd = Wnd(p);
-    if (!Application()->Terminated() && SkinBusyCount() > 0)
+    if (first && !Application()->Terminated() && SkinBusyCount() > 0)
         WaitWithMessages(kEndSessionWaitMs, [&] { return SkinBusyCount() <= 0 || !ProviderStillOnForm(wnd, &p); });
     if (ProviderStillOnForm(wnd, &p)) {
         p.CallOldWndProc(m);
@@ -622,7 +624,8 @@ void RunHideAnimation(TsSkinProvider& p) {
 // the animation then fades.
 bool UnskinnedHideWanted(TsSkinProvider& p) {
     TsSkinManager* manager = p.SkinData ? p.SkinData->GetSkinManager() : nullptr;
-    if (!manager || !manager->Active() || !p.DrawNonClientArea || !p.AllowAnimation || p.Animating) return false;
+    if (!manager || !manager->Active() || !p.DrawNonClientArea || !p.AllowAnimation || p.Animating || SkinShuttingDown)
+        return false;
     if (!p.Form->HandleAllocated() || IsIconic(Wnd(p)) || p.Form->Parent() || p.Form->FormStyle() == fsMDIChild)
         return false;
     const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
@@ -660,7 +663,7 @@ bool UnskinnedMessage(TsSkinProvider& p, TMessage& m) {
 void PrepareCloseImage(TsSkinProvider& p) {
     TsSkinManager* manager = p.SkinData->GetSkinManager();
     auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
-    if (!manager || !border || !p.AllowAnimation || !p.DrawNonClientArea || !FormShowing(p)) return;
+    if (!manager || !border || !p.AllowAnimation || !p.DrawNonClientArea || !FormShowing(p) || SkinShuttingDown) return;
     const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
     if (!hide.Active || hide.Time <= 0 || !LayeredWindowsAvailable()) return;
     const HWND bw = border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;

@@ -725,7 +725,9 @@ bool TsSkinProvider::FadeButtonHeld() { return ButtonPressed; }
 
 bool TsSkinProvider::ShowAnimationWanted() const {
     TsSkinManager* manager = Manager();
-    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying()) return false;
+    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying() ||
+        SkinShuttingDown)
+        return false;
     if (Form->Parent() && Form->FormStyle() != fsMDIChild) return false;
     if (Form->HandleAllocated() && Form->Handle() == PreviewWindow) return false;
     const TacFormAnimation& show = manager->Model().AnimEffects.FormShow;
@@ -735,7 +737,9 @@ bool TsSkinProvider::ShowAnimationWanted() const {
 
 bool TsSkinProvider::HideAnimationWanted() const {
     TsSkinManager* manager = Manager();
-    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying()) return false;
+    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying() ||
+        SkinShuttingDown)
+        return false;
     if (Form->Parent() || Form->FormStyle() == fsMDIChild || !Form->HandleAllocated() || IsIconic(Form->Handle()))
         return false;
     const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;

@@ -14,6 +14,7 @@
 
 #include "common/win32_testing.h"
 #include "framework/handles.h"
+#include "framework/portable/scope.h"
 #include "skin/core/animations.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinstate.h"
@@ -346,6 +347,37 @@ TEST_F(FormAnimTest, HideAnimationFadesOutThroughTheBorderWindow) {
     EXPECT_EQ(frames.back().Alpha, 0);
     for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LE(frames[i].Alpha, frames[i - 1].Alpha);
     EXPECT_FALSE(IsWindow(border));
+}
+
+// Once the system has asked to end the session, a form hidden with the
+// hide time set goes at once: no picture fades out, nothing of it stays
+// on the screen. Minimised, it goes without the minimise animation too.
+TEST_F(FormAnimTest, OnceTheSessionEndsFormsGoWithoutAnimations) {
+    TacAnimEffects& effects = manager.m->Model().AnimEffects;
+    effects.FormHide.Time = 240;
+    effects.FormHide.Mode = TacAnimType::atFading;
+    effects.Minimizing.Active = true;
+    FrameRecorder rec;
+    Bordered f;
+    Bordered g(520, 160, 300, 200);
+    const HWND border = f.BorderWnd();
+    ASSERT_NE(border, nullptr);
+    ASSERT_EQ(SendMessageA(f.Wnd(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    const TScopeExit sessionBack([] { SkinShuttingDown = false; });
+    rec.frames.clear();
+    f.form->Hide();
+    EXPECT_FALSE(HideAnimationRunning());
+    PumpFor(100);
+    int faded = 0;
+    for (const TFrame& frame : rec.For(border)) faded += frame.Alpha < 255;
+    EXPECT_EQ(faded, 0) << "pictures faded out";
+    EXPECT_FALSE(IsWindow(border) && IsWindowVisible(border));
+    rec.frames.clear();
+    SendMessageA(g.Wnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PumpFor(100);
+    EXPECT_TRUE(IsIconic(g.Wnd()));
+    EXPECT_EQ(g.provider->AnimTimer, nullptr) << "the minimise animated";
+    EXPECT_TRUE(rec.frames.empty() || rec.frames.back().Alpha == 255);
 }
 
 // A form the skin does not paint (its section is none of the skin's) still
