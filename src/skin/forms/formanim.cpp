@@ -597,18 +597,36 @@ struct TRemoteProcess {
         if (Buffer) VirtualFreeEx(Process, Buffer, 0, MEM_RELEASE);
         if (Process) CloseHandle(Process);
     }
-    bool Read(const void* at, void* into, SIZE_T size) const {
-        SIZE_T got = 0;
-        return at && ReadProcessMemory(Process, at, into, size, &got) && got == size;
+    // An address of the shell's, whole: a 64-bit shell's address is read
+    // by a 32-bit build through the system's 64-bit read.
+    bool Read(std::uint64_t at, void* into, SIZE_T size) const {
+        if (at == 0) return false;
+        const NtWow64ReadVirtualMemory64Fn wide = SystemEntries().NtWow64ReadVirtualMemory64;
+        switch (ShellReadFor(at, sizeof(void*) == 8, wide != nullptr)) {
+            case TShellRead::Direct: {
+                SIZE_T got = 0;
+                const auto address = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(at));
+                return ReadProcessMemory(Process, address, into, size, &got) && got == size;
+            }
+            case TShellRead::Wide: {
+                unsigned long long got = 0;
+                return wide(Process, at, into, size, &got) >= 0 && got == size;
+            }
+            case TShellRead::None:
+                break;
+        }
+        return false;
     }
 };
 
 // The shell's bytes at `at`, as many as its record of `size` holds.
-std::optional<std::vector<std::uint8_t>> ReadRecord(const TRemoteProcess& shell, const void* at, std::size_t size) {
+std::optional<std::vector<std::uint8_t>> ReadRecord(const TRemoteProcess& shell, std::uint64_t at, std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     if (!shell.Read(at, bytes.data(), size)) return std::nullopt;
     return bytes;
 }
+
+std::uint64_t AddressOf(const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
 }  // namespace
 
@@ -642,17 +660,18 @@ RECT FindTaskbarButtonRect(HWND tray, HWND appWindow) {
     for (LRESULT i = 0; i < count; ++i) {
         if (!SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shell.Buffer)))
             continue;
-        const auto record = ReadRecord(shell, shell.Buffer, TaskbarButtonRecordSize(bits));
+        const auto record = ReadRecord(shell, AddressOf(shell.Buffer), TaskbarButtonRecordSize(bits));
         const auto button = record ? DecodeTaskbarButton(*record, bits) : std::nullopt;
         if (!button) return none;
         if (!button->StandsForAWindow()) continue;
-        const auto at = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(button->Data));
-        const auto handleBytes = ReadRecord(shell, at, TaskbarHandleSize(bits));
+        // The button's data lies where the shell put it, possibly past
+        // what a 32-bit build's pointers hold: the address is kept whole.
+        const auto handleBytes = ReadRecord(shell, button->Data, TaskbarHandleSize(bits));
         const auto handle = handleBytes ? DecodeTaskbarHandle(*handleBytes, bits) : std::nullopt;
         if (!handle || reinterpret_cast<HWND>(static_cast<std::uintptr_t>(*handle)) != appWindow) continue;
         if (!SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shell.Buffer)))
             return none;
-        const auto rectBytes = ReadRecord(shell, shell.Buffer, kTaskbarRectSize);
+        const auto rectBytes = ReadRecord(shell, AddressOf(shell.Buffer), kTaskbarRectSize);
         const auto found = rectBytes ? DecodeTaskbarRect(*rectBytes) : std::nullopt;
         if (!found) return none;
         RECT r{found->Left, found->Top, found->Right, found->Bottom};
