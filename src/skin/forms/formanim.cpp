@@ -1,6 +1,7 @@
 #include "skin/forms/formanim.h"
 
 #include <commctrl.h>
+#include <dwmapi.h>
 #include <windowsx.h>
 
 #include <cmath>
@@ -253,6 +254,15 @@ void MakeInvisible(HWND wnd) {
     if (SetLayeredWindowAttributesFn set = SystemEntries().SetLayeredWindowAttributes) set(wnd, 0, 0, LWA_ALPHA);
 }
 
+// Blur behind the window switched off (nothing where there is no
+// composition).
+void DisableBlurBehind(HWND wnd) {
+    DWM_BLURBEHIND blur{};
+    blur.dwFlags = DWM_BB_ENABLE;
+    blur.fEnable = FALSE;
+    DwmEnableBlurBehindWindowCall(wnd, &blur);
+}
+
 void DropLayered(HWND wnd) {
     SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
 }
@@ -329,7 +339,10 @@ TacMinTimer::TacMinTimer(TsSkinProviderBase& provider) : TacThreadedTimer(nullpt
     SetInterval(15);
 }
 
-TacMinTimer::~TacMinTimer() { SetEnabled(false); }
+TacMinTimer::~TacMinTimer() {
+    SetEnabled(false);
+    if (Snapshot) std::exchange(Snapshot, nullptr)->Free();
+}
 
 void TacMinTimer::Init() {
     TsSkinProviderBase& p = provider_;
@@ -342,6 +355,13 @@ void TacMinTimer::Init() {
     Initialised = true;
     AnimWnd = BorderWindowOf(p);
     GetWindowRect(AnimWnd ? AnimWnd : p.Form->Handle(), &StartRect);
+    if (!AnimWnd) {
+        // A window of the timer's own over the form, without a region,
+        // shows the frames.
+        if (!Snapshot) Snapshot = CreateWindowSnapshotForm(p.Form->Handle());
+        SetWindowRgn(Snapshot->Handle(), nullptr, FALSE);
+        AnimWnd = Snapshot->Handle();
+    }
     AimAtTarget();
     // At least one alpha value a step: the animation always ends.
     AlphaStep = std::max(static_cast<double>(MaxAlpha) / std::max(1, StepCount - 1), 1.0);
@@ -412,6 +432,11 @@ void TacMinTimer::Frame() {
             if (border) {
                 if (TForm* window = border->ReleaseWindow()) window->Free();
                 border->Updating = false;
+            } else if (Snapshot && Snapshot->HandleAllocated()) {
+                // Kept for the restore: cleared, and hidden.
+                FrameBmp->Pixels().Fill(0);
+                UpdateLayeredBitmap(Snapshot->Handle(), FrameBmp.get(), 0, nullptr);
+                ShowWindow(Snapshot->Handle(), SW_HIDE);
             }
             AnimWnd = nullptr;
             Restoring = true;
@@ -443,16 +468,27 @@ void TacMinTimer::Frame() {
             p.InAnimation = 0;
             p.FormState &= ~kStateRestoring;
             Restoring = false;
+            if (!border && DwmCompositionEnabled() && p.Form->Menu()) p.SkinData->BGChanged = true;
             RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
             if (border) {
                 border->Updating = false;
                 p.SkinData->BGChanged = true;
                 border->UpdateBorderWindow(true, 255);
+            } else if (Snapshot) {
+                // The form shows in front of it now: it goes.
+                if (Snapshot->HandleAllocated())
+                    SetWindowPos(Snapshot->Handle(), form, 0, 0, 0, 0,
+                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+                std::exchange(Snapshot, nullptr)->Free();
+                AnimWnd = nullptr;
             }
             // Back on the screen, the form is the one the user works in
             // again: it takes the focus (shown without activation above,
             // so that no frame was painted before its picture had grown).
             if (IsWindowVisible(form) && IsWindowEnabled(form)) SetFocus(form);
+            // The application hears of its restore once the form is back
+            // (the skin's restore takes the place of the system's).
+            if (TApplication* app = Application(); app && app->OnRestore) app->OnRestore(app);
             return;
         }
     }
@@ -469,17 +505,15 @@ void TacMinTimer::Frame() {
                          SWP_NOSENDCHANGING);
 }
 
-void StartMinimizingAnimation(TsSkinProviderBase& p) {
+bool StartMinimizingAnimation(TsSkinProviderBase& p) {
     TsSkinManager* manager = ManagerOf(p);
     TCustomForm* form = p.Form;
-    if (!manager || !manager->Model().AnimEffects.Minimizing.Active || !form || !form->HandleAllocated()) return;
+    if (!manager || !manager->Model().AnimEffects.Minimizing.Active || !form || !form->HandleAllocated()) return false;
     p.FreeButtonCaches();
     // The session ends: the form goes at once.
-    if (SkinShuttingDown) return;
-    if (p.FormState & kStateMinimizing) return;
-    // The minimise animation shows the extended borders' window.
+    if (SkinShuttingDown) return false;
+    if (p.FormState & kStateMinimizing) return false;
     TacBorderForm* border = p.BorderForm;
-    if (!border) return;
     p.FormState |= kStateMinimizing;
     p.InAnimation = 1;
     auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get());
@@ -492,20 +526,29 @@ void StartMinimizingAnimation(TsSkinProviderBase& p) {
     p.FormState &= ~kStateRestoring;
     if (timer->CurrentAlpha < timer->MaxAlpha && timer->Initialised) {
         timer->SetEnabled(true);
-        return;
+        return true;
     }
-    border->UpdateBorderWindow(false, 255);
-    p.PaintNonClientCache();
-    timer->FormImage = WholeFormImage(p);
-    timer->Init();
-    border->Updating = true;
-    if (const HWND bw = BorderWindowOf(p)) {
-        SetWindowPos(bw, HWND_TOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-        SetWindowRgn(bw, nullptr, FALSE);
+    if (border) {
+        border->UpdateBorderWindow(false, 255);
+        p.PaintNonClientCache();
+        timer->FormImage = WholeFormImage(p);
+        timer->Init();
+        border->Updating = true;
+        if (const HWND bw = BorderWindowOf(p)) {
+            // The picture fades over the shadow alone: no blur behind it.
+            DisableBlurBehind(bw);
+            SetWindowPos(bw, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+            SetWindowRgn(bw, nullptr, FALSE);
+        }
+    } else {
+        // The form's window is the whole picture.
+        timer->FormImage = p.MakeFormImage();
+        timer->Init();
     }
     MakeInvisible(form->Handle());
     timer->SetEnabled(true);
+    return true;
 }
 
 bool StartRestoringAnimation(TsSkinProviderBase& p) {
@@ -514,10 +557,20 @@ bool StartRestoringAnimation(TsSkinProviderBase& p) {
     if (!timer || !manager || !manager->Model().AnimEffects.Minimizing.Active || (p.FormState & kStateRestoring))
         return false;
     TacBorderForm* border = p.BorderForm;
-    if (!border || !p.Form || !p.Form->HandleAllocated()) return false;
+    if (!p.Form || !p.Form->HandleAllocated()) return false;
     p.FormState &= ~kStateMinimizing;
     p.FormState |= kStateRestoring;
     p.InAnimation = 1;
+    if (!border) {
+        // The timer's own window shows the picture growing back; the form
+        // shows at the end.
+        if (!timer->Snapshot) timer->Snapshot = CreateWindowSnapshotForm(p.Form->Handle());
+        timer->AnimWnd = timer->Snapshot->Handle();
+        MakeInvisible(p.Form->Handle());
+        if (!timer->FormImage) timer->FormImage = p.MakeFormImage();
+        timer->SetEnabled(true);
+        return true;
+    }
     border->Updating = true;
     if (!border->AForm) {
         border->CreateBorderWindow();

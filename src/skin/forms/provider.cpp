@@ -706,9 +706,17 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
     }
 }
 
-void TsSkinProvider::StartMinimizing() { StartMinimizingAnimation(*this); }
+// The shell's pictures of the window (its task-bar thumbnail) are the
+// skin's again and made anew as the window goes and comes back.
+void TsSkinProvider::StartMinimizing() {
+    if (StartMinimizingAnimation(*this)) SetIconicBitmapMode(Form->Handle(), true);
+}
 
-bool TsSkinProvider::StartRestoring() { return StartRestoringAnimation(*this); }
+bool TsSkinProvider::StartRestoring() {
+    if (!StartRestoringAnimation(*this)) return false;
+    SetIconicBitmapMode(Form->Handle(), true);
+    return true;
+}
 
 bool TsSkinProvider::StartTranslucentMove() { return StartBlendOnMoving(*this); }
 
