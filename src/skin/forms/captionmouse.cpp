@@ -507,6 +507,16 @@ void NCButtonDown(TsSkinProvider& p, TMessage& m) {
         BeginBorderDrag(p, POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, !sizing, sizing ? code : 0, false);
         return;
     }
+    // Dragged by its caption the form fades while it moves (the border
+    // window's own press starts the same with extended borders).
+    if (code == HTCAPTION && !MDIChild(p) && BlendOnMovingWanted(p)) {
+        if (!p.FormActive) {
+            p.FormActive = true;
+            p.SkinData->BGChanged = true;
+        }
+        SetFocus(Wnd(p));
+        if (p.StartTranslucentMove()) return;
+    }
     p.CallOldWndProc(m);
 }
 

@@ -224,20 +224,42 @@ TacMoveTimer::TacMoveTimer(TsSkinProviderBase& provider) : TacThreadedTimer(null
     SetInterval(kFrameInterval);
 }
 
+namespace {
+
+// The window's own transparency as a layered window at one alpha.
+void SetLayeredAlpha(HWND wnd, std::uint8_t alpha) {
+    if (SetLayeredWindowAttributesFn set = SystemEntries().SetLayeredWindowAttributes) set(wnd, 0, alpha, LWA_ALPHA);
+}
+
+void MakeLayered(HWND wnd) {
+    const LONG_PTR ex = GetWindowLongPtrA(wnd, GWL_EXSTYLE);
+    if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrA(wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+}
+
+}  // namespace
+
 void TacMoveTimer::DoTimer() {
     TacBorderForm* border = provider_.BorderForm;
     const HWND wnd = BorderWindowOf(provider_);
-    if (border && wnd && provider_.SkinData && provider_.SkinData->CacheBmp)
+    if (border && wnd && provider_.SkinData && provider_.SkinData->CacheBmp) {
         UpdateLayeredBitmap(wnd, provider_.SkinData->CacheBmp.get(), CurrentAlpha, nullptr);
+    } else if (!border && provider_.Form && provider_.Form->HandleAllocated()) {
+        // Without a border window the form itself fades.
+        MakeLayered(provider_.Form->Handle());
+        SetLayeredAlpha(provider_.Form->Handle(), CurrentAlpha);
+    }
     if (CurrentAlpha > BlendValue) CurrentAlpha = ClampAlpha(std::max<int>(CurrentAlpha - AlphaStep, BlendValue));
 }
 
 bool BlendOnMovingWanted(TsSkinProviderBase& p) {
     TsSkinManager* manager = ManagerOf(p);
-    if (!manager || !p.BorderForm || !p.Form || !p.Form->HandleAllocated() || SkinShuttingDown) return false;
+    if (!manager || !p.Form || !p.Form->HandleAllocated() || SkinShuttingDown) return false;
     const HWND wnd = p.Form->Handle();
     const TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
-    if (!blend.Active || IsZoomed(wnd) || IsIconic(wnd)) return false;
+    if (!blend.Active || IsZoomed(wnd) || IsIconic(wnd) || p.Form->FormStyle() == fsMDIChild) return false;
+    // Without a border window the form itself fades: only toward a blend
+    // value it allows.
+    if (!p.BorderForm) return blend.BlendValue < 255 && p.AllowBlendOnMoving;
     return !DwmCompositionEnabled() || (blend.BlendValue < 255 && p.AllowBlendOnMoving);
 }
 
@@ -267,9 +289,47 @@ void DropLayered(HWND wnd) {
     SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
 }
 
+// A window over the form showing its picture as it is now, while the form
+// changes in a way that would flash (becoming layered, or not): the caller
+// frees it.
+TForm* CoverWithPicture(TsSkinProviderBase& p) {
+    const HWND wnd = p.Form->Handle();
+    std::unique_ptr<TBitmap> picture = p.MakeFormImage();
+    if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
+    TForm* cover = CreateWindowSnapshotForm(wnd);
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    const POINT at{r.left, r.top};
+    UpdateLayeredBitmap(cover->Handle(), picture.get(), 255, &at);
+    ShowWindow(cover->Handle(), SW_SHOWNOACTIVATE);
+    return cover;
+}
+
+// The end of a move of a form without a border window: opaque again where
+// it was dropped.
+void EndFormBlendOnMoving(TsSkinProviderBase& p, TacMoveTimer& timer) {
+    const HWND wnd = p.Form->Handle();
+    if (!p.Form->AlphaBlend()) {
+        TForm* cover = CoverWithPicture(p);
+        DropLayered(wnd);
+        UpdateWindow(wnd);
+        timer.SetEnabled(false);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (cover) cover->Free();
+    } else {
+        timer.SetEnabled(false);
+        SetLayeredAlpha(wnd, ClampAlpha(p.Form->AlphaBlendValue()));
+    }
+    p.FormState &= ~kStateTranslucentMove;
+}
+
 void EndBlendOnMoving(TsSkinProviderBase& p, TacMoveTimer& timer) {
     TacBorderForm* border = p.BorderForm;
     const HWND wnd = p.Form->Handle();
+    if (!border) {
+        EndFormBlendOnMoving(p, timer);
+        return;
+    }
     const HWND bw = BorderWindowOf(p);
     timer.SetEnabled(false);
     if (bw && p.SkinData->CacheBmp) UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(), 0, nullptr);
@@ -293,7 +353,7 @@ bool StartBlendOnMoving(TsSkinProviderBase& p) {
     if ((p.FormState & kStateTranslucentMove) || !BlendOnMovingWanted(p)) return false;
     TacBorderForm* border = p.BorderForm;
     const HWND bw = BorderWindowOf(p);
-    if (!bw) return false;
+    if (border && !bw) return false;
     TsSkinManager* manager = ManagerOf(p);
     const TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
     const HWND wnd = p.Form->Handle();
@@ -301,9 +361,29 @@ bool StartBlendOnMoving(TsSkinProviderBase& p) {
     auto timer = std::make_unique<TacMoveTimer>(p);
     TacMoveTimer& t = *timer;
     p.AnimTimer = std::move(timer);
-    t.CurrentAlpha = 255;
+    t.CurrentAlpha = p.Form->AlphaBlend() ? ClampAlpha(p.Form->AlphaBlendValue()) : 255;
     t.BlendValue = p.AllowBlendOnMoving ? ClampAlpha(blend.BlendValue) : 255;
     t.AlphaStep = MoveAlphaStep(t.BlendValue, blend.Time);
+    if (!border) {
+        // The form itself becomes layered (under a picture of itself, so
+        // that nothing flashes), fades while the system moves it, and is
+        // opaque again where it is dropped.
+        p.FormState |= kStateTranslucentMove;
+        if (!p.Form->AlphaBlend()) {
+            TForm* cover = CoverWithPicture(p);
+            MakeLayered(wnd);
+            SetLayeredAlpha(wnd, 255);
+            RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            if (cover) cover->Free();
+        }
+        t.SetEnabled(true);
+        SendMessageA(wnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+        if (!IsWindow(wnd)) return true;
+        EndBlendOnMoving(p, t);
+        t.CurrentAlpha = 255;
+        p.AnimTimer.reset();
+        return true;
+    }
     // The border window carries the whole form from here on.
     border->UpdateBorderWindow(false, 255);
     p.FormState |= kStateTranslucentMove;

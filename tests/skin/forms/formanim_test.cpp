@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -190,6 +191,69 @@ TEST_F(FormAnimTest, TranslucentMoveStepsDownToTheBlendValue) {
     EXPECT_EQ(carried.Pixels.At(ox + 10, oy + 10) >> 24, 255u);
     // Back to normal: the border window with its hole again.
     EXPECT_EQ(alphas.back(), 255);
+}
+
+namespace {
+// The layered alpha a window had at each tick of a thread timer while a
+// move loop ran (255 while not layered).
+std::vector<int>* g_alphas = nullptr;
+HWND g_alphaWnd = nullptr;
+VOID CALLBACK RecordAlpha(HWND, UINT, UINT_PTR, DWORD) {
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (!(GetWindowLongPtrA(g_alphaWnd, GWL_EXSTYLE) & WS_EX_LAYERED) ||
+        !GetLayeredWindowAttributes(g_alphaWnd, nullptr, &alpha, &flags) || !(flags & LWA_ALPHA))
+        alpha = 255;
+    if (g_alphas->empty() || g_alphas->back() != alpha) g_alphas->push_back(alpha);
+}
+}  // namespace
+
+// A form without a border window dragged by its caption with BlendOnMoving:
+// the form itself becomes layered and its alpha falls by the step to the
+// blend value and no further while it moves; it lands where it was dropped,
+// opaque again, showing its skinned frame.
+TEST_F(FormAnimTest, AFormWithoutABorderWindowFadesItselfWhileDragged) {
+    TacBlendOnMoving& blend = manager.m->Model().AnimEffects.BlendOnMoving;
+    blend.Active = true;
+    blend.BlendValue = 170;
+    blend.Time = 48;
+    Bordered f;
+    f.provider->SetAllowExtBorders(false);
+    PumpFor(100);
+    ASSERT_EQ(f.provider->BorderForm, nullptr);
+    const RECT r = WindowRectOf(f.Wnd());
+    const int left = f.form->Left(), top = f.form->Top();
+    std::vector<int> alphas;
+    g_alphas = &alphas;
+    g_alphaWnd = f.Wnd();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, RecordAlpha);
+    // A drag slow enough for the fade's timer to reach the blend value.
+    const POINT caption{r.left + (r.right - r.left) / 3,
+                        r.top + GetBorderWidth(f.Wnd(), nullptr, false) + f.provider->CaptionHeight(true) / 2};
+    ASSERT_TRUE(kova::test::MouseDrag(caption, 60, 30, 4, 5000, 60));
+    KillTimer(nullptr, timer);
+    g_alphas = nullptr;
+    EXPECT_EQ(f.form->Left(), left + 60);
+    EXPECT_EQ(f.form->Top(), top + 30);
+    EXPECT_FALSE(f.provider->FormState & kStateTranslucentMove);
+    EXPECT_FALSE(GetWindowLongPtrA(f.Wnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    ASSERT_GE(alphas.size(), 3u) << "the form did not fade";
+    EXPECT_EQ(alphas.front(), 255);
+    const auto lowest = std::min_element(alphas.begin(), alphas.end());
+    EXPECT_EQ(*lowest, 170);
+    // Down by 21 a tick (the recorder may miss a tick on a busy machine).
+    for (auto i = alphas.begin() + 1; i <= lowest; ++i) {
+        EXPECT_LT(*i, *(i - 1));
+        EXPECT_TRUE((*(i - 1) - *i) % 21 == 0 || *i == 170) << *(i - 1) << " " << *i;
+    }
+    // Its skinned caption shows where it landed.
+    const POINT landed{caption.x + 60, caption.y + 30};
+    HDC screen = GetDC(nullptr);
+    const COLORREF shown = GetPixel(screen, landed.x, landed.y);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    const std::uint32_t cached = f.provider->SkinData->CacheBmp->Pixels().At(caption.x - r.left, caption.y - r.top);
+    EXPECT_EQ(shown, RGB((cached >> 16) & 0xFF, (cached >> 8) & 0xFF, cached & 0xFF));
 }
 
 // ScreenSnap during a translucent move: the form's visible frame (inside
