@@ -311,6 +311,43 @@ void SyncActiveLook(TsSkinProvider& p) {
     if (active != p.FormActive) SendMessageA(wnd, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
 }
 
+// Before the system's activation handling of a showing form: with desktop
+// composition the system draws its own frame for a window that draws: a
+// form without a border window is kept from drawing meanwhile, and a
+// border window behind a menu line shows the form's picture at once (the
+// composition shows the form's frame area through it). Without
+// composition a form that is yet to show animated, or to be skinned, does
+// not draw either. True when the form's drawing was switched off.
+bool HoldFrameForActivation(TsSkinProvider& p) {
+    if (!FormShowing(p)) return false;
+    const HWND wnd = Wnd(p);
+    const bool dwm = IsDwmCompositionEnabled();
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    if (dwm && !border) {
+        SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+        return true;
+    }
+    if (dwm && border && p.SkinData->CacheBmp && p.HasMenuBar() && p.GetMenuLineCount() > 0) {
+        if (!border->AForm) border->CreateBorderWindow();
+        if (border->AForm && border->AForm->HandleAllocated()) {
+            const HWND bw = border->AForm->Handle();
+            SetWindowRgn(bw, border->MakeRegion(0, 0), FALSE);
+            UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(),
+                                p.Form->AlphaBlend() ? ClampAlpha(p.Form->AlphaBlendValue()) : 255, nullptr);
+            SetWindowPos(bw, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        }
+        return false;
+    }
+    bool off = false;
+    if (!dwm && (p.AnimPending || p.DeferredInit)) {
+        SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+        off = true;
+    }
+    if (border && !p.AnimPending && !dwm) p.UpdateRegion(false);
+    return off;
+}
+
 // Activation: the state and the frame follow at once, and the system's
 // activation handling runs without drawing its own frame (-1 in LParam).
 void NCActivate(TsSkinProvider& p, TMessage& m) {
@@ -326,10 +363,18 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
     }
     p.SkinData->BGChanged = true;
     p.SkinData->Updating = false;
+    const HWND wnd = Wnd(p);
+    const bool redrawOff = HoldFrameForActivation(p);
     TMessage quiet{m.Msg, m.WParam, static_cast<LPARAM>(-1), 0};
     p.CallOldWndProc(quiet);
     // Refusing would keep the form from losing the activation.
     m.Result = TRUE;
+    if (redrawOff && IsWindow(wnd)) {
+        SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+        if (IsDwmCompositionEnabled()) RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    if (!IsDwmCompositionEnabled() && p.DeferredInit)
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // A child's activation shows in the main form's frame too: a maximised
     // child's icon and buttons sit in its menu line, drawn in the child's
     // state.
@@ -355,6 +400,11 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
         TMessage paint{WM_NCPAINT, 0, 0, 0};
         NCPaint(p, paint);
     }
+    // Menus not yet skinned (made since), and the children's adapter.
+    if (TsSkinableMenus* menus = SkinableMenus(p.SkinData->GetSkinManager());
+        menus && menus->Active() && !p.MenuSkinned && p.Form->Menu() && !(p.Form->ControlState() & csCreating))
+        p.UpdateMenus(p.SkinData->IsSkinned(false));
+    if (!p.Adapter && p.SkinData->IsSkinned(false)) p.CreateCtrlAdapter();
     // Made the active window while another is the foreground one: looked
     // at again once the activation has run its course.
     if (m.WParam == 0 && GetActiveWindow() == Wnd(p) && GetForegroundWindow() != Wnd(p))
@@ -1200,8 +1250,15 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             }
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
                 wp && (wp->flags & SWP_HIDEWINDOW) && (p.FormState & kStateHiding)) {
+                // With desktop composition the system would show the hidden
+                // window's last picture fading out over ours: the form is
+                // made transparent for the time of the hide.
+                const HWND wnd = Wnd(p);
+                const bool dwm = IsDwmCompositionEnabled();
+                if (dwm) MakeWindowTransparent(wnd, true);
                 p.CallOldWndProc(m);
                 RunHideAnimation(p);
+                if (dwm && !Application()->Terminated() && IsWindow(wnd)) MakeWindowTransparent(wnd, false);
                 return true;
             }
             if (p.DrawNonClientArea) {

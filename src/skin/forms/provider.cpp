@@ -681,8 +681,20 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             formProc_.CallPrevious(m);
             return;
         case CM_SHOWINGCHANGED:
-            // The border window comes with the showing form.
-            if (Form->Showing() && DrawNonClientArea && Skinned()) {
+            if (!DrawNonClientArea) {
+                // The system draws the frame: with desktop composition the
+                // form draws again first, and all of it after.
+                const bool dwm = IsDwmCompositionEnabled() && Form->HandleAllocated();
+                if (dwm) SendMessageA(Form->Handle(), WM_SETREDRAW, TRUE, 0);
+                formProc_.CallPrevious(m);
+                SkinData->Updating = false;
+                if (dwm) RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                return;
+            }
+            // The border window comes with the showing form, and an MDI
+            // main form's client gets its adapter.
+            if (Form->Showing() && Skinned()) {
+                if (Form->FormStyle() == fsMDIForm) UpdateMDIForm(true);
                 UpdateScrollAdapter();
                 UpdateBorderForm(ExtBordersWanted());
             }

@@ -5,9 +5,11 @@
 // the screen (the caption's look) and from where typed keys arrive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/require.h"
 #include "common/win32_testing.h"
@@ -19,6 +21,7 @@
 #include "framework/portable/scope.h"
 #include "framework/stdctrls.h"
 #include "openmenus.h"
+#include "skin/core/animations.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinservices.h"
@@ -346,6 +349,73 @@ TEST(Activation, APopupOverAnotherProgramGivesTheForegroundBack) {
     EXPECT_TRUE(WaitUntil([&] { return chosen; }, 3000));
     PumpFor(100);
     EXPECT_EQ(GetForegroundWindow(), other.Wnd());
+}
+
+// With desktop composition (its seam switched on: the test desktop has
+// none), the activation of a skinned form keeps the system from drawing
+// its own frame: a form without a border window is held from drawing
+// while the system activates it and draws again after, with the caption
+// in the skin's active look; a form with a border window and a menu line
+// has the border window shown with its picture at the activation. Hidden
+// with the hide animation, the form is transparent while it fades and
+// shows whole when shown again.
+TEST(Activation, WithDesktopCompositionTheActivationShowsOnlyTheSkinsFrame) {
+    KOVA_REQUIRE(display::Available(), "xdotool, for input made at the display");
+    for (const bool border : {false, true}) {
+        SCOPED_TRACE(border ? "with a border window and a menu line" : "without a border window");
+        TMainLikeForm f(false);
+        f.manager->SetExtendedBorders(border);
+        if (border) {
+            auto* bar = new TMainMenu(f.form);
+            auto* item = new TMenuItem(bar);
+            item->SetCaption("File");
+            bar->Items()->Add(item);
+            f.form->SetMenu(bar);
+        }
+        f.form->Show();
+        PumpFor(200);
+        ASSERT_EQ(f.p->BorderForm != nullptr, border);
+        std::vector<HWND> pushed;
+        FormSkinning().Composition.IsCompositionEnabled = [] { return true; };
+        const auto previous = AnimationOutput().UpdateLayeredWindow;
+        AnimationOutput().UpdateLayeredWindow = [&](HWND wnd, HDC screen, POINT* dest, SIZE* size, HDC source,
+                                                    POINT* sp, COLORREF key, BLENDFUNCTION* blend, DWORD flags,
+                                                    const RECT* dirty) {
+            pushed.push_back(wnd);
+            return SystemUpdateLayered(wnd, screen, dest, size, source, sp, key, blend, flags, dirty);
+        };
+        {
+            TOtherThreadWindow other;
+            ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Wnd() && !f.p->FormActive; }, 3000));
+            const TCaptionLooks looks = CaptionLooks(*f.p);
+            pushed.clear();
+            RECT edit{};
+            GetWindowRect(f.edit->Handle(), &edit);
+            ASSERT_TRUE(display::AsUser(
+                [&] { return display::Click(POINT{(edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2}); }));
+            ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == f.form->Handle() && f.p->FormActive; }, 3000));
+            EXPECT_EQ(f.p->RedrawLock, 0);
+            EXPECT_TRUE(IsWindowVisible(f.form->Handle()));
+            const POINT at = OnScreen(*f.p, CaptionPoint(*f.p));
+            EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(at) == looks.active; }, 3000))
+                << std::hex << "caption 0x" << ScreenPixel(at) << ", active 0x" << looks.active;
+            if (border) {
+                const HWND bw = f.p->BorderForm->AForm->Handle();
+                EXPECT_NE(std::find(pushed.begin(), pushed.end(), bw), pushed.end()) << "the border window was not shown";
+            }
+        }
+        f.manager->Model().AnimEffects.FormHide.Time = 48;
+        f.manager->Model().AnimEffects.FormHide.Mode = TacAnimType::atFading;
+        f.form->Hide();
+        EXPECT_TRUE(WaitUntil([] { return !HideAnimationRunning(); }, 5000));
+        EXPECT_FALSE(GetWindowLongPtrA(f.form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+        FormSkinning().Composition.IsCompositionEnabled = nullptr;
+        AnimationOutput().UpdateLayeredWindow = previous;
+        f.form->Show();
+        PumpFor(200);
+        EXPECT_TRUE(IsWindowVisible(f.form->Handle()));
+        EXPECT_TRUE(kova::test::PaintedWhole(f.form->Handle()));
+    }
 }
 
 }  // namespace kova::skin::test
