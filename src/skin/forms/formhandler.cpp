@@ -15,6 +15,7 @@
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/glow.h"
+#include "skin/core/skincommands.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
@@ -87,6 +88,9 @@ bool AnyStateCommand(TsSkinProvider& p, TMessage& m) {
                 p.Form->Perform(CM_MENUCHANGED);
             }
             return false;
+        case scGetApplication:
+            m.Result = reinterpret_cast<LRESULT>(Application());
+            return true;
         case kClientOffsetQuery:
             if (!p.Form || !p.Form->HandleAllocated()) return false;
             m.Result = static_cast<LRESULT>(static_cast<std::uint32_t>(MAKELONG(p.ClientOffsetX(), p.ClientOffsetY())));
@@ -125,6 +129,17 @@ bool SkinnedCommand(TsSkinProvider& p, TMessage& m) {
         case scHotLeave:
             p.SetHotButton(0, true);
             ButtonPressed = false;
+            return true;
+        case scSetUpdating:
+            // Held while its parent changes a lot at once: the frame is
+            // painted anew afterwards.
+            p.SkinData->SetUpdating(SkinLowArg(m.WParam) == 1);
+            if (p.SkinData->IsUpdating()) p.SkinData->BGChanged = true;
+            return true;
+        case scSetParentDependent:
+            HandleControlMessage(m, p.SkinData.get());
+            // Following its parent now, the form's picture is made at once.
+            if (p.SkinData->ParentDependent) p.PaintNonClientCache();
             return true;
         case scEndParentUpdate:
             // The form's own parent has painted: the form's turn.
@@ -417,12 +432,37 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
 void SetText(TsSkinProvider& p, TMessage& m) {
     p.TempBmp.reset();
     p.CaptionBmp.reset();
-    p.SkinData->BGChanged = true;
-    p.ShowMenuCover(false);
-    p.CallOldWndProc(m);
-    p.HideMenuCover();
-    p.SkinData->BGChanged = true;
-    SendMessageA(Wnd(p), WM_NCPAINT, 0, 0);
+    const HWND wnd = Wnd(p);
+    TsSkinProvider* mdi = p.Form->FormStyle() == fsMDIChild && IsZoomed(wnd) ? LiveMDIProvider() : nullptr;
+    if (mdi) {
+        // A maximised child's caption is the main form's: its top is
+        // covered while the system draws its own caption, then painted.
+        mdi->SkinData->BGChanged = true;
+        mdi->ShowMenuCover(false);
+        p.CallOldWndProc(m);
+        mdi->HideMenuCover();
+    } else if (!IsDwmCompositionEnabled()) {
+        p.SkinData->BGChanged = true;
+        p.ShowMenuCover(false);
+        p.CallOldWndProc(m);
+        p.HideMenuCover();
+        p.SkinData->BGChanged = true;
+        SendMessageA(wnd, WM_NCPAINT, 0, 0);
+    } else if (!p.BorderForm) {
+        // With composition the system draws its caption unless the form
+        // draws nothing meanwhile.
+        SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+        p.CallOldWndProc(m);
+        SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+        p.SkinData->BGChanged = true;
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+        p.RepaintNonClient();
+    } else {
+        p.CallOldWndProc(m);
+        p.RepaintNonClient();
+    }
+    if (auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm); border && ProviderStillOnForm(wnd, &p))
+        border->UpdateBorderWindow(true, 255);
 }
 
 // The session ends: no new work that would show windows starts from now
@@ -1084,6 +1124,10 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             if (p.DrawNonClientArea && p.FormWndAdapter && !p.FormWndAdapter->Detached)
                 RefreshScrollBars(*p.FormWndAdapter, true);
             return true;
+        case WM_NCCREATE:
+            p.CallOldWndProc(m);
+            if (p.Form->FormStyle() != fsMDIChild) p.PrepareForm();
+            return true;
         case WM_NCHITTEST:
             CaptionHitTestMsg(p, m);
             return true;
@@ -1290,9 +1334,16 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         case WM_ACTIVATE:
             p.CallOldWndProc(m);
-            if (FormShowing(p) && p.DrawNonClientArea && (!p.FormWndAdapter || p.FormWndAdapter->Detached))
-                p.UpdateScrollAdapter();
-            if (FormShowing(p) && LOWORD(m.WParam) != WA_INACTIVE && p.SystemMenu) p.SystemMenu->RefreshItems(false);
+            if (!FormShowing(p)) return true;
+            if (p.DrawNonClientArea && (!p.FormWndAdapter || p.FormWndAdapter->Detached)) p.UpdateScrollAdapter();
+            if (p.Form->ControlState() & csCreating) return true;
+            p.MenuLineCount = -1;
+            if (LOWORD(m.WParam) != WA_INACTIVE) {
+                if (p.SystemMenu) p.SystemMenu->RefreshItems(false);
+                // A form without a frame has its children paint over the
+                // background it has now.
+                if (p.Form->BorderStyle() == bsNone) BroadcastToChildControls(p.Form);
+            }
             return true;
         case WM_NCACTIVATE:
             if (!p.DrawNonClientArea) return false;

@@ -597,7 +597,11 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
                 SkinApplied();
                 return;
             case scSkinRemoved:
-                if (!own) break;
+                if (!own) {
+                    // Another manager's skin went: its controls here hear of it.
+                    BroadcastToAllControls(Form, m);
+                    return;
+                }
                 HandleSkinCommand(m, SkinData.get());
                 SkinRemoved();
                 return;

@@ -356,7 +356,8 @@ TEST(Activation, APopupOverAnotherProgramGivesTheForegroundBack) {
 // its own frame: a form without a border window is held from drawing
 // while the system activates it and draws again after, with the caption
 // in the skin's active look; a form with a border window and a menu line
-// has the border window shown with its picture at the activation. Hidden
+// has the border window shown with its picture at the activation; a new
+// caption text shows in the skin's caption. Hidden
 // with the hide animation, the form is transparent while it fades and
 // shows whole when shown again.
 TEST(Activation, WithDesktopCompositionTheActivationShowsOnlyTheSkinsFrame) {
@@ -403,6 +404,17 @@ TEST(Activation, WithDesktopCompositionTheActivationShowsOnlyTheSkinsFrame) {
                 const HWND bw = f.p->BorderForm->AForm->Handle();
                 EXPECT_NE(std::find(pushed.begin(), pushed.end(), bw), pushed.end()) << "the border window was not shown";
             }
+            // A new caption text shows in the skin's caption.
+            const auto captionText = [&] {
+                const POINT left = OnScreen(*f.p, POINT{f.p->IconRect().right + 4, CaptionPoint(*f.p).y});
+                std::vector<std::uint32_t> row;
+                for (int x = 0; x < 120; ++x) row.push_back(ScreenPixel(POINT{left.x + x, left.y}));
+                return row;
+            };
+            const std::vector<std::uint32_t> before = captionText();
+            SetWindowTextA(f.form->Handle(), "WWWW WWWW WWWW");
+            EXPECT_TRUE(WaitUntil([&] { return captionText() != before; }, 3000)) << "the new caption does not show";
+            EXPECT_EQ(f.p->RedrawLock, 0);
         }
         f.manager->Model().AnimEffects.FormHide.Time = 48;
         f.manager->Model().AnimEffects.FormHide.Mode = TacAnimType::atFading;
