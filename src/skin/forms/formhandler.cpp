@@ -1284,13 +1284,20 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         case WM_WINDOWPOSCHANGED:
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
                 wp && (wp->flags & SWP_HIDEWINDOW) && !p.Animating && p.SkinData->CacheBmp && !IsIconic(Wnd(p)) &&
-                SkinChanging == scsAnimated && Application()->MainForm() == p.Form) {
-                // The main form hidden while a skin change animates it (to
-                // the notification area): a show prepared meanwhile is left
-                // to the restore animation, which shows it again.
-                if (TsSkinManager* manager = p.SkinData->GetSkinManager();
-                    manager && manager->Model().AnimEffects.Minimizing.Active)
-                    p.AnimPending = false;
+                SkinChanging == scsAnimated) {
+                if (Application()->MainForm() == p.Form) {
+                    // The main form hidden while a skin change animates it
+                    // (to the notification area): a show prepared meanwhile
+                    // is left to the restore animation, which shows it again.
+                    if (TsSkinManager* manager = p.SkinData->GetSkinManager();
+                        manager && manager->Model().AnimEffects.Minimizing.Active)
+                        p.AnimPending = false;
+                } else if (auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm); border && border->AForm) {
+                    // Any other form hidden meanwhile takes its frame along
+                    // (the change's fade would otherwise leave it on the
+                    // screen); it is made anew when the form shows.
+                    if (TForm* window = border->ReleaseWindow()) window->Free();
+                }
             }
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
                 wp && (wp->flags & SWP_HIDEWINDOW) && (p.FormState & kStateHiding)) {

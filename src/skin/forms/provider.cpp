@@ -289,6 +289,7 @@ void TsSkinProvider::InitAfterLoad() {
         TsTitleButton* b = titleButtons_->Items(i);
         b->ImageIndex = b->UseSkinData ? mask : -1;
     }
+    if (auto* mdi = dynamic_cast<TsMDIForm*>(MDIForm.get())) mdi->ConnectToClient();
     if (Form && Form->BorderStyle() == bsSizeToolWin) {
         AllowBlendOnMoving = false;
         useGlobalColor_ = false;
