@@ -139,6 +139,19 @@ struct TMainLikeForm {
     TsSkinProvider* p;
 };
 
+// The form is the active one as a user sees it: its caption shows the
+// skin's active look (the looks taken before), and what the user types at
+// the display arrives in its edit (which holds the focus).
+void ExpectActiveWithTheKeys(TMainLikeForm& f, const TCaptionLooks& looks, const std::string& typed) {
+    const POINT at = OnScreen(*f.p, CaptionPoint(*f.p));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(at) == looks.active; }, 3000))
+        << std::hex << "caption 0x" << ScreenPixel(at) << ", active 0x" << looks.active << ", inactive 0x"
+        << looks.inactive;
+    f.edit->SetText("");
+    ASSERT_TRUE(display::AsUser([&] { return display::Type(typed); }));
+    EXPECT_TRUE(WaitUntil([&] { return f.edit->Text() == typed; }, 3000)) << "the edit holds \"" << f.edit->Text() << "\"";
+}
+
 // A window of another thread in front, as another program's window (a
 // poker table the program brought forward): shown and made the foreground
 // window by its own thread, which runs its messages until the end.
@@ -216,13 +229,7 @@ TEST(Activation, ASkinChosenFromTheSystemMenuLeavesTheFormActive) {
         << "the foreground is 0x" << std::hex << reinterpret_cast<std::uintptr_t>(GetForegroundWindow());
     const TCaptionLooks looks = CaptionLooks(*f.p);
     ASSERT_NE(looks.active, looks.inactive);
-    const POINT at = OnScreen(*f.p, CaptionPoint(*f.p));
-    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(at) == looks.active; }, 3000))
-        << std::hex << "caption 0x" << ScreenPixel(at) << ", active 0x" << looks.active << ", inactive 0x"
-        << looks.inactive;
-    ASSERT_TRUE(display::AsUser([] { return display::Type("skin"); }));
-    EXPECT_TRUE(WaitUntil([&] { return f.edit->Text() == "skin"; }, 3000))
-        << "the edit holds \"" << f.edit->Text() << "\"";
+    ExpectActiveWithTheKeys(f, looks, "skin");
 }
 
 // The box a form shows as it first shows (the program's "no config" box
@@ -307,13 +314,7 @@ TEST(Activation, AFormClickedInFrontLooksActive) {
         const POINT inEdit{(edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2};
         ASSERT_TRUE(display::AsUser([&] { return display::Click(inEdit); }));
         ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == f.form->Handle(); }, 3000));
-        const POINT at = OnScreen(*f.p, CaptionPoint(*f.p));
-        EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(at) == looks.active; }, 3000))
-            << std::hex << "caption 0x" << ScreenPixel(at) << ", active 0x" << looks.active << ", inactive 0x"
-            << looks.inactive;
-        ASSERT_TRUE(display::AsUser([] { return display::Type("front"); }));
-        EXPECT_TRUE(WaitUntil([&] { return f.edit->Text() == "front"; }, 3000))
-            << "the edit holds \"" << f.edit->Text() << "\"";
+        ExpectActiveWithTheKeys(f, looks, "front");
     }
 }
 
