@@ -210,10 +210,18 @@ void TPopupMenu::Popup(int x, int y) {
     }
     UINT cmd = 0;
     HWND owner = Application() ? Application()->Handle() : nullptr;
+    // A menu opened while another program's window is in front (from the
+    // notification area, from a window that takes no activation) closes at
+    // a click elsewhere only when its owner is the foreground window; the
+    // owner is hidden, so the foreground goes back afterwards to the window
+    // that had it. Opened from a window of ours, the active window keeps the
+    // activation (and the keyboard) throughout.
+    const HWND before = GetForegroundWindow();
+    const bool ours = before && GetWindowThreadProcessId(before, nullptr) == GetCurrentThreadId();
     {
         TMenuHandle menu(CreatePopupMenu());
         items_->AppendTo(menu.Get());
-        SetForegroundWindow(owner);
+        if (!ours) SetForegroundWindow(owner);
         // Right to left the menu opens leftward from the point, mirrored by
         // the system, and its sub-menus open to the left.
         const UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | ((MenuAnimation & maNone) ? TPM_NOANIMATION : 0) |
@@ -222,6 +230,8 @@ void TPopupMenu::Popup(int x, int y) {
     }
     PostMessageA(owner, WM_NULL, 0, 0);
     if (cmd) DispatchMenuCommand(cmd);
+    // Unless the command activated a window of its own.
+    if (!ours && before && IsWindow(before) && GetForegroundWindow() == owner) SetForegroundWindow(before);
 }
 
 bool DispatchMenuOwnerDraw(UINT msg, LPARAM lParam) {

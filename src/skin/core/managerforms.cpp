@@ -374,7 +374,14 @@ bool TsSkinManager::ApplicationWindowHook(TMessage& m) {
                 }
                 bool restoring = false;
                 if (model_.AnimEffects.Minimizing.Active) restoring = provider->StartRestoring();
-                WithoutSystemAnimation([] { Application()->Restore(); });
+                // A restore animation tells the application once the form
+                // is back (OnRestore); without one the application's restore does.
+                WithoutSystemAnimation([&] {
+                    if (restoring && main->HandleAllocated())
+                        ShowWindow(main->Handle(), SW_RESTORE);
+                    else
+                        Application()->Restore();
+                });
                 if (!restoring && main->HandleAllocated())
                     RedrawWindow(main->Handle(), nullptr, nullptr,
                                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -66,7 +66,7 @@ struct TLoadedEntries {
     TSystemEntries Entries;
     // Loaded already in every program with windows; held all the same, so
     // that the entries stay valid for as long as the table lives.
-    TModuleHandle User32{"user32.dll"}, Uxtheme{"uxtheme.dll"}, Kernel32{"kernel32.dll"};
+    TModuleHandle User32{"user32.dll"}, Uxtheme{"uxtheme.dll"}, Kernel32{"kernel32.dll"}, Ntdll{"ntdll.dll"};
 
     TLoadedEntries() {
         TSystemEntries& e = Entries;
@@ -78,6 +78,7 @@ struct TLoadedEntries {
         Take(e.IsAppThemed, Uxtheme, "IsAppThemed");
         Take(e.IsDebuggerPresent, Kernel32, "IsDebuggerPresent");
         Take(e.IsWow64Process, Kernel32, "IsWow64Process");
+        Take(e.NtWow64ReadVirtualMemory64, Ntdll, "NtWow64ReadVirtualMemory64");
         Defer<Dwmapi, kDwmIsCompositionEnabled>(e.DwmIsCompositionEnabled);
         Defer<Dwmapi, kDwmSetWindowAttribute>(e.DwmSetWindowAttribute);
         Defer<Dwmapi, kDwmEnableBlurBehindWindow>(e.DwmEnableBlurBehindWindow);

@@ -29,6 +29,10 @@ using DwmInvalidateIconicBitmapsFn = HRESULT(WINAPI*)(HWND);
 using GradientFillFn = BOOL(WINAPI*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
 using IsDebuggerPresentFn = BOOL(WINAPI*)();
 using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+// A 32-bit program on 64-bit Windows reads another process's memory at a
+// 64-bit address (ntdll of such a program only).
+using NtWow64ReadVirtualMemory64Fn = LONG(NTAPI*)(HANDLE, unsigned long long, void*, unsigned long long,
+                                                  unsigned long long*);
 
 struct TSystemEntries {
     // user32
@@ -57,6 +61,8 @@ struct TSystemEntries {
     // kernel32
     IsDebuggerPresentFn IsDebuggerPresent = nullptr;
     IsWow64ProcessFn IsWow64Process = nullptr;
+    // ntdll
+    NtWow64ReadVirtualMemory64Fn NtWow64ReadVirtualMemory64 = nullptr;
 };
 
 // The table, filled on the first call.

@@ -507,6 +507,16 @@ void NCButtonDown(TsSkinProvider& p, TMessage& m) {
         BeginBorderDrag(p, POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, !sizing, sizing ? code : 0, false);
         return;
     }
+    // Dragged by its caption the form fades while it moves (the border
+    // window's own press starts the same with extended borders).
+    if (code == HTCAPTION && !MDIChild(p) && BlendOnMovingWanted(p)) {
+        if (!p.FormActive) {
+            p.FormActive = true;
+            p.SkinData->BGChanged = true;
+        }
+        SetFocus(Wnd(p));
+        if (p.StartTranslucentMove()) return;
+    }
     p.CallOldWndProc(m);
 }
 
@@ -964,6 +974,9 @@ void SysCommand(TsSkinProvider& p, TMessage& m) {
     const bool remake = m.WParam == SC_RESTORE && p.Form->FormStyle() != fsMDIForm && p.BorderForm &&
                         Application()->MainForm() == p.Form && !Iconic(p);
     if (remake) p.UpdateBorderForm(false);
+    // Maximised without extended borders, the form draws its whole frame.
+    if (m.WParam == SC_MAXIMIZE && p.BorderForm && ExtBordersOffWhenMaximized && p.Form->FormStyle() != fsMDIForm)
+        p.UpdateBorderForm(false);
     p.CallOldWndProc(m);
     if (!IsWindow(wnd)) return;
     if (m.WParam == SC_MINIMIZE) AfterMinimize(p);

@@ -81,6 +81,13 @@ POINT ClientOriginInWindow(HWND wnd) {
 // and given a time.
 bool Animates(const TacFormAnimation& animation) { return animation.Active && animation.Time > 0; }
 
+// Posted to a dialog whose caption may show an activation it no longer
+// has (the skinned forms use the same).
+UINT SyncActivationMessage() {
+    static const UINT msg = RegisterWindowMessageA("KovaSkinSyncActivation");
+    return msg;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ system menu
@@ -1430,6 +1437,14 @@ void TacDialogWnd::WndProc(TMessage& m) {
         CallPrevWndProc(m);
         return;
     }
+    if (m.Msg == SyncActivationMessage()) {
+        // The caption shows the activation the dialog has: active while it
+        // is the foreground window.
+        const bool active = GetForegroundWindow() == WindowHandle;
+        if (active != Active && IsWindowVisible(WindowHandle))
+            SendMessageA(WindowHandle, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+        return;
+    }
     switch (m.Msg) {
         case WM_PAINT:
             if (SuppressClientPaint) {
@@ -1458,6 +1473,12 @@ void TacDialogWnd::WndProc(TMessage& m) {
             m.Result = CallPrevWndProc(m.Msg, m.WParam, -1);
             if (!life.Alive()) return;
             Active = m.WParam != 0;
+            // Made the active window while another is the foreground one
+            // (a box whose button took the focus before it showed): looked
+            // at again once it is shown and in front, as the system says
+            // nothing more then.
+            if (!Active && GetActiveWindow() == WindowHandle && GetForegroundWindow() != WindowHandle)
+                PostMessageA(WindowHandle, SyncActivationMessage(), 0, 0);
             if (IsWindowVisible(WindowHandle)) {
                 CommonData->BGChanged = true;
                 if (BorderForm) {
@@ -1468,6 +1489,10 @@ void TacDialogWnd::WndProc(TMessage& m) {
             }
             return;
         }
+        case WM_MOUSEACTIVATE:
+            // A click that brings the dialog in front.
+            if (!Active) PostMessageA(WindowHandle, SyncActivationMessage(), 0, 0);
+            break;
         case WM_NCHITTEST: {
             const TLife life = Life();
             CallPrevWndProc(m);

@@ -1,6 +1,7 @@
 #include "skin/forms/formanim.h"
 
 #include <commctrl.h>
+#include <dwmapi.h>
 #include <windowsx.h>
 
 #include <cmath>
@@ -223,20 +224,42 @@ TacMoveTimer::TacMoveTimer(TsSkinProviderBase& provider) : TacThreadedTimer(null
     SetInterval(kFrameInterval);
 }
 
+namespace {
+
+// The window's own transparency as a layered window at one alpha.
+void SetLayeredAlpha(HWND wnd, std::uint8_t alpha) {
+    if (SetLayeredWindowAttributesFn set = SystemEntries().SetLayeredWindowAttributes) set(wnd, 0, alpha, LWA_ALPHA);
+}
+
+void MakeLayered(HWND wnd) {
+    const LONG_PTR ex = GetWindowLongPtrA(wnd, GWL_EXSTYLE);
+    if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrA(wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+}
+
+}  // namespace
+
 void TacMoveTimer::DoTimer() {
     TacBorderForm* border = provider_.BorderForm;
     const HWND wnd = BorderWindowOf(provider_);
-    if (border && wnd && provider_.SkinData && provider_.SkinData->CacheBmp)
+    if (border && wnd && provider_.SkinData && provider_.SkinData->CacheBmp) {
         UpdateLayeredBitmap(wnd, provider_.SkinData->CacheBmp.get(), CurrentAlpha, nullptr);
+    } else if (!border && provider_.Form && provider_.Form->HandleAllocated()) {
+        // Without a border window the form itself fades.
+        MakeLayered(provider_.Form->Handle());
+        SetLayeredAlpha(provider_.Form->Handle(), CurrentAlpha);
+    }
     if (CurrentAlpha > BlendValue) CurrentAlpha = ClampAlpha(std::max<int>(CurrentAlpha - AlphaStep, BlendValue));
 }
 
 bool BlendOnMovingWanted(TsSkinProviderBase& p) {
     TsSkinManager* manager = ManagerOf(p);
-    if (!manager || !p.BorderForm || !p.Form || !p.Form->HandleAllocated()) return false;
+    if (!manager || !p.Form || !p.Form->HandleAllocated() || SkinShuttingDown) return false;
     const HWND wnd = p.Form->Handle();
     const TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
-    if (!blend.Active || IsZoomed(wnd) || IsIconic(wnd)) return false;
+    if (!blend.Active || IsZoomed(wnd) || IsIconic(wnd) || p.Form->FormStyle() == fsMDIChild) return false;
+    // Without a border window the form itself fades: only toward a blend
+    // value it allows.
+    if (!p.BorderForm) return blend.BlendValue < 255 && p.AllowBlendOnMoving;
     return !DwmCompositionEnabled() || (blend.BlendValue < 255 && p.AllowBlendOnMoving);
 }
 
@@ -253,13 +276,60 @@ void MakeInvisible(HWND wnd) {
     if (SetLayeredWindowAttributesFn set = SystemEntries().SetLayeredWindowAttributes) set(wnd, 0, 0, LWA_ALPHA);
 }
 
+// Blur behind the window switched off (nothing where there is no
+// composition).
+void DisableBlurBehind(HWND wnd) {
+    DWM_BLURBEHIND blur{};
+    blur.dwFlags = DWM_BB_ENABLE;
+    blur.fEnable = FALSE;
+    DwmEnableBlurBehindWindowCall(wnd, &blur);
+}
+
 void DropLayered(HWND wnd) {
     SetWindowLongPtrA(wnd, GWL_EXSTYLE, GetWindowLongPtrA(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+}
+
+// A window over the form showing its picture as it is now, while the form
+// changes in a way that would flash (becoming layered, or not): the caller
+// frees it.
+TForm* CoverWithPicture(TsSkinProviderBase& p) {
+    const HWND wnd = p.Form->Handle();
+    std::unique_ptr<TBitmap> picture = p.MakeFormImage();
+    if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
+    TForm* cover = CreateWindowSnapshotForm(wnd);
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    const POINT at{r.left, r.top};
+    UpdateLayeredBitmap(cover->Handle(), picture.get(), 255, &at);
+    ShowWindow(cover->Handle(), SW_SHOWNOACTIVATE);
+    return cover;
+}
+
+// The end of a move of a form without a border window: opaque again where
+// it was dropped.
+void EndFormBlendOnMoving(TsSkinProviderBase& p, TacMoveTimer& timer) {
+    const HWND wnd = p.Form->Handle();
+    if (!p.Form->AlphaBlend()) {
+        TForm* cover = CoverWithPicture(p);
+        DropLayered(wnd);
+        UpdateWindow(wnd);
+        timer.SetEnabled(false);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (cover) cover->Free();
+    } else {
+        timer.SetEnabled(false);
+        SetLayeredAlpha(wnd, ClampAlpha(p.Form->AlphaBlendValue()));
+    }
+    p.FormState &= ~kStateTranslucentMove;
 }
 
 void EndBlendOnMoving(TsSkinProviderBase& p, TacMoveTimer& timer) {
     TacBorderForm* border = p.BorderForm;
     const HWND wnd = p.Form->Handle();
+    if (!border) {
+        EndFormBlendOnMoving(p, timer);
+        return;
+    }
     const HWND bw = BorderWindowOf(p);
     timer.SetEnabled(false);
     if (bw && p.SkinData->CacheBmp) UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(), 0, nullptr);
@@ -283,7 +353,7 @@ bool StartBlendOnMoving(TsSkinProviderBase& p) {
     if ((p.FormState & kStateTranslucentMove) || !BlendOnMovingWanted(p)) return false;
     TacBorderForm* border = p.BorderForm;
     const HWND bw = BorderWindowOf(p);
-    if (!bw) return false;
+    if (border && !bw) return false;
     TsSkinManager* manager = ManagerOf(p);
     const TacBlendOnMoving& blend = manager->Model().AnimEffects.BlendOnMoving;
     const HWND wnd = p.Form->Handle();
@@ -291,9 +361,29 @@ bool StartBlendOnMoving(TsSkinProviderBase& p) {
     auto timer = std::make_unique<TacMoveTimer>(p);
     TacMoveTimer& t = *timer;
     p.AnimTimer = std::move(timer);
-    t.CurrentAlpha = 255;
+    t.CurrentAlpha = p.Form->AlphaBlend() ? ClampAlpha(p.Form->AlphaBlendValue()) : 255;
     t.BlendValue = p.AllowBlendOnMoving ? ClampAlpha(blend.BlendValue) : 255;
     t.AlphaStep = MoveAlphaStep(t.BlendValue, blend.Time);
+    if (!border) {
+        // The form itself becomes layered (under a picture of itself, so
+        // that nothing flashes), fades while the system moves it, and is
+        // opaque again where it is dropped.
+        p.FormState |= kStateTranslucentMove;
+        if (!p.Form->AlphaBlend()) {
+            TForm* cover = CoverWithPicture(p);
+            MakeLayered(wnd);
+            SetLayeredAlpha(wnd, 255);
+            RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            if (cover) cover->Free();
+        }
+        t.SetEnabled(true);
+        SendMessageA(wnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+        if (!IsWindow(wnd)) return true;
+        EndBlendOnMoving(p, t);
+        t.CurrentAlpha = 255;
+        p.AnimTimer.reset();
+        return true;
+    }
     // The border window carries the whole form from here on.
     border->UpdateBorderWindow(false, 255);
     p.FormState |= kStateTranslucentMove;
@@ -329,7 +419,10 @@ TacMinTimer::TacMinTimer(TsSkinProviderBase& provider) : TacThreadedTimer(nullpt
     SetInterval(15);
 }
 
-TacMinTimer::~TacMinTimer() { SetEnabled(false); }
+TacMinTimer::~TacMinTimer() {
+    SetEnabled(false);
+    if (Snapshot) std::exchange(Snapshot, nullptr)->Free();
+}
 
 void TacMinTimer::Init() {
     TsSkinProviderBase& p = provider_;
@@ -342,6 +435,13 @@ void TacMinTimer::Init() {
     Initialised = true;
     AnimWnd = BorderWindowOf(p);
     GetWindowRect(AnimWnd ? AnimWnd : p.Form->Handle(), &StartRect);
+    if (!AnimWnd) {
+        // A window of the timer's own over the form, without a region,
+        // shows the frames.
+        if (!Snapshot) Snapshot = CreateWindowSnapshotForm(p.Form->Handle());
+        SetWindowRgn(Snapshot->Handle(), nullptr, FALSE);
+        AnimWnd = Snapshot->Handle();
+    }
     AimAtTarget();
     // At least one alpha value a step: the animation always ends.
     AlphaStep = std::max(static_cast<double>(MaxAlpha) / std::max(1, StepCount - 1), 1.0);
@@ -412,6 +512,11 @@ void TacMinTimer::Frame() {
             if (border) {
                 if (TForm* window = border->ReleaseWindow()) window->Free();
                 border->Updating = false;
+            } else if (Snapshot && Snapshot->HandleAllocated()) {
+                // Kept for the restore: cleared, and hidden.
+                FrameBmp->Pixels().Fill(0);
+                UpdateLayeredBitmap(Snapshot->Handle(), FrameBmp.get(), 0, nullptr);
+                ShowWindow(Snapshot->Handle(), SW_HIDE);
             }
             AnimWnd = nullptr;
             Restoring = true;
@@ -443,16 +548,27 @@ void TacMinTimer::Frame() {
             p.InAnimation = 0;
             p.FormState &= ~kStateRestoring;
             Restoring = false;
+            if (!border && DwmCompositionEnabled() && p.Form->Menu()) p.SkinData->BGChanged = true;
             RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
             if (border) {
                 border->Updating = false;
                 p.SkinData->BGChanged = true;
                 border->UpdateBorderWindow(true, 255);
+            } else if (Snapshot) {
+                // The form shows in front of it now: it goes.
+                if (Snapshot->HandleAllocated())
+                    SetWindowPos(Snapshot->Handle(), form, 0, 0, 0, 0,
+                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+                std::exchange(Snapshot, nullptr)->Free();
+                AnimWnd = nullptr;
             }
             // Back on the screen, the form is the one the user works in
             // again: it takes the focus (shown without activation above,
             // so that no frame was painted before its picture had grown).
             if (IsWindowVisible(form) && IsWindowEnabled(form)) SetFocus(form);
+            // The application hears of its restore once the form is back
+            // (the skin's restore takes the place of the system's).
+            if (TApplication* app = Application(); app && app->OnRestore) app->OnRestore(app);
             return;
         }
     }
@@ -469,15 +585,15 @@ void TacMinTimer::Frame() {
                          SWP_NOSENDCHANGING);
 }
 
-void StartMinimizingAnimation(TsSkinProviderBase& p) {
+bool StartMinimizingAnimation(TsSkinProviderBase& p) {
     TsSkinManager* manager = ManagerOf(p);
     TCustomForm* form = p.Form;
-    if (!manager || !manager->Model().AnimEffects.Minimizing.Active || !form || !form->HandleAllocated()) return;
+    if (!manager || !manager->Model().AnimEffects.Minimizing.Active || !form || !form->HandleAllocated()) return false;
     p.FreeButtonCaches();
-    if (p.FormState & kStateMinimizing) return;
-    // The minimise animation shows the extended borders' window.
+    // The session ends: the form goes at once.
+    if (SkinShuttingDown) return false;
+    if (p.FormState & kStateMinimizing) return false;
     TacBorderForm* border = p.BorderForm;
-    if (!border) return;
     p.FormState |= kStateMinimizing;
     p.InAnimation = 1;
     auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get());
@@ -490,20 +606,29 @@ void StartMinimizingAnimation(TsSkinProviderBase& p) {
     p.FormState &= ~kStateRestoring;
     if (timer->CurrentAlpha < timer->MaxAlpha && timer->Initialised) {
         timer->SetEnabled(true);
-        return;
+        return true;
     }
-    border->UpdateBorderWindow(false, 255);
-    p.PaintNonClientCache();
-    timer->FormImage = WholeFormImage(p);
-    timer->Init();
-    border->Updating = true;
-    if (const HWND bw = BorderWindowOf(p)) {
-        SetWindowPos(bw, HWND_TOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-        SetWindowRgn(bw, nullptr, FALSE);
+    if (border) {
+        border->UpdateBorderWindow(false, 255);
+        p.PaintNonClientCache();
+        timer->FormImage = WholeFormImage(p);
+        timer->Init();
+        border->Updating = true;
+        if (const HWND bw = BorderWindowOf(p)) {
+            // The picture fades over the shadow alone: no blur behind it.
+            DisableBlurBehind(bw);
+            SetWindowPos(bw, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+            SetWindowRgn(bw, nullptr, FALSE);
+        }
+    } else {
+        // The form's window is the whole picture.
+        timer->FormImage = p.MakeFormImage();
+        timer->Init();
     }
     MakeInvisible(form->Handle());
     timer->SetEnabled(true);
+    return true;
 }
 
 bool StartRestoringAnimation(TsSkinProviderBase& p) {
@@ -512,10 +637,20 @@ bool StartRestoringAnimation(TsSkinProviderBase& p) {
     if (!timer || !manager || !manager->Model().AnimEffects.Minimizing.Active || (p.FormState & kStateRestoring))
         return false;
     TacBorderForm* border = p.BorderForm;
-    if (!border || !p.Form || !p.Form->HandleAllocated()) return false;
+    if (!p.Form || !p.Form->HandleAllocated()) return false;
     p.FormState &= ~kStateMinimizing;
     p.FormState |= kStateRestoring;
     p.InAnimation = 1;
+    if (!border) {
+        // The timer's own window shows the picture growing back; the form
+        // shows at the end.
+        if (!timer->Snapshot) timer->Snapshot = CreateWindowSnapshotForm(p.Form->Handle());
+        timer->AnimWnd = timer->Snapshot->Handle();
+        MakeInvisible(p.Form->Handle());
+        if (!timer->FormImage) timer->FormImage = p.MakeFormImage();
+        timer->SetEnabled(true);
+        return true;
+    }
     border->Updating = true;
     if (!border->AForm) {
         border->CreateBorderWindow();
@@ -595,18 +730,36 @@ struct TRemoteProcess {
         if (Buffer) VirtualFreeEx(Process, Buffer, 0, MEM_RELEASE);
         if (Process) CloseHandle(Process);
     }
-    bool Read(const void* at, void* into, SIZE_T size) const {
-        SIZE_T got = 0;
-        return at && ReadProcessMemory(Process, at, into, size, &got) && got == size;
+    // An address of the shell's, whole: a 64-bit shell's address is read
+    // by a 32-bit build through the system's 64-bit read.
+    bool Read(std::uint64_t at, void* into, SIZE_T size) const {
+        if (at == 0) return false;
+        const NtWow64ReadVirtualMemory64Fn wide = SystemEntries().NtWow64ReadVirtualMemory64;
+        switch (ShellReadFor(at, sizeof(void*) == 8, wide != nullptr)) {
+            case TShellRead::Direct: {
+                SIZE_T got = 0;
+                const auto address = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(at));
+                return ReadProcessMemory(Process, address, into, size, &got) && got == size;
+            }
+            case TShellRead::Wide: {
+                unsigned long long got = 0;
+                return wide(Process, at, into, size, &got) >= 0 && got == size;
+            }
+            case TShellRead::None:
+                break;
+        }
+        return false;
     }
 };
 
 // The shell's bytes at `at`, as many as its record of `size` holds.
-std::optional<std::vector<std::uint8_t>> ReadRecord(const TRemoteProcess& shell, const void* at, std::size_t size) {
+std::optional<std::vector<std::uint8_t>> ReadRecord(const TRemoteProcess& shell, std::uint64_t at, std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     if (!shell.Read(at, bytes.data(), size)) return std::nullopt;
     return bytes;
 }
+
+std::uint64_t AddressOf(const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
 }  // namespace
 
@@ -640,17 +793,18 @@ RECT FindTaskbarButtonRect(HWND tray, HWND appWindow) {
     for (LRESULT i = 0; i < count; ++i) {
         if (!SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shell.Buffer)))
             continue;
-        const auto record = ReadRecord(shell, shell.Buffer, TaskbarButtonRecordSize(bits));
+        const auto record = ReadRecord(shell, AddressOf(shell.Buffer), TaskbarButtonRecordSize(bits));
         const auto button = record ? DecodeTaskbarButton(*record, bits) : std::nullopt;
         if (!button) return none;
         if (!button->StandsForAWindow()) continue;
-        const auto at = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(button->Data));
-        const auto handleBytes = ReadRecord(shell, at, TaskbarHandleSize(bits));
+        // The button's data lies where the shell put it, possibly past
+        // what a 32-bit build's pointers hold: the address is kept whole.
+        const auto handleBytes = ReadRecord(shell, button->Data, TaskbarHandleSize(bits));
         const auto handle = handleBytes ? DecodeTaskbarHandle(*handleBytes, bits) : std::nullopt;
         if (!handle || reinterpret_cast<HWND>(static_cast<std::uintptr_t>(*handle)) != appWindow) continue;
         if (!SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shell.Buffer)))
             return none;
-        const auto rectBytes = ReadRecord(shell, shell.Buffer, kTaskbarRectSize);
+        const auto rectBytes = ReadRecord(shell, AddressOf(shell.Buffer), kTaskbarRectSize);
         const auto found = rectBytes ? DecodeTaskbarRect(*rectBytes) : std::nullopt;
         if (!found) return none;
         RECT r{found->Left, found->Top, found->Right, found->Bottom};

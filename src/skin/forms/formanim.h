@@ -159,8 +159,11 @@ public:
     int StepCount = 1;
     bool Restoring = false;
     bool Initialised = false;
-    // The window the frames show in (the border window, not owned here).
+    // The window the frames show in: the border window (not owned here), or
+    // for a form without one a window of the timer's own (Snapshot), kept
+    // hidden between the minimise and the restore.
     HWND AnimWnd = nullptr;
+    TForm* Snapshot = nullptr;
     std::unique_ptr<TBitmap> FormImage;
     std::unique_ptr<TBitmap> FrameBmp;
 
@@ -177,8 +180,9 @@ private:
 };
 
 // The provider's minimise and restore animations (the provider's
-// StartMinimizing and StartRestoring).
-void StartMinimizingAnimation(TsSkinProviderBase& provider);
+// StartMinimizing and StartRestoring); true when one started. A form
+// without a border window animates in a window of the timer's own.
+bool StartMinimizingAnimation(TsSkinProviderBase& provider);
 bool StartRestoringAnimation(TsSkinProviderBase& provider);
 
 // ------------------------------------------------------ minimise target

@@ -15,6 +15,7 @@
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/glow.h"
+#include "skin/core/skincommands.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
@@ -87,6 +88,9 @@ bool AnyStateCommand(TsSkinProvider& p, TMessage& m) {
                 p.Form->Perform(CM_MENUCHANGED);
             }
             return false;
+        case scGetApplication:
+            m.Result = reinterpret_cast<LRESULT>(Application());
+            return true;
         case kClientOffsetQuery:
             if (!p.Form || !p.Form->HandleAllocated()) return false;
             m.Result = static_cast<LRESULT>(static_cast<std::uint32_t>(MAKELONG(p.ClientOffsetX(), p.ClientOffsetY())));
@@ -126,6 +130,17 @@ bool SkinnedCommand(TsSkinProvider& p, TMessage& m) {
             p.SetHotButton(0, true);
             ButtonPressed = false;
             return true;
+        case scSetUpdating:
+            // Held while its parent changes a lot at once: the frame is
+            // painted anew afterwards.
+            p.SkinData->SetUpdating(SkinLowArg(m.WParam) == 1);
+            if (p.SkinData->IsUpdating()) p.SkinData->BGChanged = true;
+            return true;
+        case scSetParentDependent:
+            HandleControlMessage(m, p.SkinData.get());
+            // Following its parent now, the form's picture is made at once.
+            if (p.SkinData->ParentDependent) p.PaintNonClientCache();
+            return true;
         case scEndParentUpdate:
             // The form's own parent has painted: the form's turn.
             if (p.SkinData->Updating) {
@@ -144,9 +159,33 @@ bool SkinnedCommand(TsSkinProvider& p, TMessage& m) {
             // children's (and they are told so with sub-code 6).
             m.Result = !FormAnimating && p.SkinData->RepaintsWithParent() && p.SkinData->Updating ? 1 : 0;
             return true;
+        case scBeforeScroll:
+            // The form's own skinned bar scrolls it: a background that
+            // follows its parent is painted once, whole, after the scroll,
+            // not strip by strip as the system scrolls.
+            if (p.SkinData->DependsOnParentBg()) SendMessageA(Wnd(p), WM_SETREDRAW, FALSE, 0);
+            return true;
+        case scAfterScroll:
+            if (p.SkinData->DependsOnParentBg()) {
+                SendMessageA(Wnd(p), WM_SETREDRAW, TRUE, 0);
+                RedrawWindow(Wnd(p), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+                if (&p == MDIProvider)
+                    if (const HWND client = p.Form->ClientHandle())
+                        RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            }
+            return true;
         default:
             return false;
     }
+}
+
+// A form placed anew that is no longer maximised gets back the border
+// window it gave up while maximised.
+void BorderBackFromMaximized(TsSkinProvider& p, const WINDOWPOS* wp) {
+    if (!ExtBordersOffWhenMaximized || !wp || (wp->flags & SWP_NOMOVE) || (wp->x == 0 && wp->y == 0)) return;
+    if (IsZoomed(Wnd(p)) || IsIconic(Wnd(p)) || p.BorderForm || !p.ExtBordersWanted() || !p.DrawNonClientArea) return;
+    p.UpdateBorderForm(true);
 }
 
 // Moves that come from the user or the program snap to the work area's
@@ -270,6 +309,65 @@ void ChildActivationReachesMainFrame() {
     if (const HWND client = mdi->Form->ClientHandle()) SendMessageA(client, WM_NCPAINT, 0, 0);
 }
 
+// Posted to a form whose caption may show an activation it no longer has.
+UINT SyncActivationMessage() {
+    static const UINT msg = RegisterWindowMessageA("KovaSkinSyncActivation");
+    return msg;
+}
+
+// The caption shows the activation the form has: active while the form is
+// the foreground window. A window made active in its thread before it
+// becomes the foreground window is told so once, as inactive (it is not
+// the foreground yet), and nothing more when it becomes the foreground
+// (Wine does so: a box made active by its focus before it shows, a form
+// whose control took the focus while another program was in front and
+// that is then clicked): the caption would stay inactive while the window
+// is in front and takes the keys. A top-level form only (an MDI child's
+// activation is its MDI form's).
+void SyncActiveLook(TsSkinProvider& p) {
+    if (!p.DrawNonClientArea || !FormShowing(p) || p.Form->Parent() || p.Form->FormStyle() == fsMDIChild) return;
+    const HWND wnd = Wnd(p);
+    const bool active = GetForegroundWindow() == wnd;
+    if (active != p.FormActive) SendMessageA(wnd, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+}
+
+// Before the system's activation handling of a showing form: with desktop
+// composition the system draws its own frame for a window that draws: a
+// form without a border window is kept from drawing meanwhile, and a
+// border window behind a menu line shows the form's picture at once (the
+// composition shows the form's frame area through it). Without
+// composition a form that is yet to show animated, or to be skinned, does
+// not draw either. True when the form's drawing was switched off.
+bool HoldFrameForActivation(TsSkinProvider& p) {
+    if (!FormShowing(p)) return false;
+    const HWND wnd = Wnd(p);
+    const bool dwm = IsDwmCompositionEnabled();
+    auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
+    if (dwm && !border) {
+        SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+        return true;
+    }
+    if (dwm && border && p.SkinData->CacheBmp && p.HasMenuBar() && p.GetMenuLineCount() > 0) {
+        if (!border->AForm) border->CreateBorderWindow();
+        if (border->AForm && border->AForm->HandleAllocated()) {
+            const HWND bw = border->AForm->Handle();
+            SetWindowRgn(bw, border->MakeRegion(0, 0), FALSE);
+            UpdateLayeredBitmap(bw, p.SkinData->CacheBmp.get(),
+                                p.Form->AlphaBlend() ? ClampAlpha(p.Form->AlphaBlendValue()) : 255, nullptr);
+            SetWindowPos(bw, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        }
+        return false;
+    }
+    bool off = false;
+    if (!dwm && (p.AnimPending || p.DeferredInit)) {
+        SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+        off = true;
+    }
+    if (border && !p.AnimPending && !dwm) p.UpdateRegion(false);
+    return off;
+}
+
 // Activation: the state and the frame follow at once, and the system's
 // activation handling runs without drawing its own frame (-1 in LParam).
 void NCActivate(TsSkinProvider& p, TMessage& m) {
@@ -285,10 +383,18 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
     }
     p.SkinData->BGChanged = true;
     p.SkinData->Updating = false;
+    const HWND wnd = Wnd(p);
+    const bool redrawOff = HoldFrameForActivation(p);
     TMessage quiet{m.Msg, m.WParam, static_cast<LPARAM>(-1), 0};
     p.CallOldWndProc(quiet);
     // Refusing would keep the form from losing the activation.
     m.Result = TRUE;
+    if (redrawOff && IsWindow(wnd)) {
+        SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+        if (IsDwmCompositionEnabled()) RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    if (!IsDwmCompositionEnabled() && p.DeferredInit)
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // A child's activation shows in the main form's frame too: a maximised
     // child's icon and buttons sit in its menu line, drawn in the child's
     // state.
@@ -306,10 +412,23 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
             }
         }
     p.FormState &= ~0x8000;
+    if (p.BorderForm && p.MaximizedWithoutExtBorders() && !p.AnimTimer) {
+        p.UpdateBorderForm(false);
+        p.UpdateRegion(false);
+    }
     if (FormShowing(p)) {
         TMessage paint{WM_NCPAINT, 0, 0, 0};
         NCPaint(p, paint);
     }
+    // Menus not yet skinned (made since), and the children's adapter.
+    if (TsSkinableMenus* menus = SkinableMenus(p.SkinData->GetSkinManager());
+        menus && menus->Active() && !p.MenuSkinned && p.Form->Menu() && !(p.Form->ControlState() & csCreating))
+        p.UpdateMenus(p.SkinData->IsSkinned(false));
+    if (!p.Adapter && p.SkinData->IsSkinned(false)) p.CreateCtrlAdapter();
+    // Made the active window while another is the foreground one: looked
+    // at again once the activation has run its course.
+    if (m.WParam == 0 && GetActiveWindow() == Wnd(p) && GetForegroundWindow() != Wnd(p))
+        PostMessageA(Wnd(p), SyncActivationMessage(), 0, 0);
 }
 
 // A new caption: the system would draw its own caption with the text, so
@@ -318,22 +437,49 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
 void SetText(TsSkinProvider& p, TMessage& m) {
     p.TempBmp.reset();
     p.CaptionBmp.reset();
-    p.SkinData->BGChanged = true;
-    p.ShowMenuCover(false);
-    p.CallOldWndProc(m);
-    p.HideMenuCover();
-    p.SkinData->BGChanged = true;
-    SendMessageA(Wnd(p), WM_NCPAINT, 0, 0);
+    const HWND wnd = Wnd(p);
+    TsSkinProvider* mdi = p.Form->FormStyle() == fsMDIChild && IsZoomed(wnd) ? LiveMDIProvider() : nullptr;
+    if (mdi) {
+        // A maximised child's caption is the main form's: its top is
+        // covered while the system draws its own caption, then painted.
+        mdi->SkinData->BGChanged = true;
+        mdi->ShowMenuCover(false);
+        p.CallOldWndProc(m);
+        mdi->HideMenuCover();
+    } else if (!IsDwmCompositionEnabled()) {
+        p.SkinData->BGChanged = true;
+        p.ShowMenuCover(false);
+        p.CallOldWndProc(m);
+        p.HideMenuCover();
+        p.SkinData->BGChanged = true;
+        SendMessageA(wnd, WM_NCPAINT, 0, 0);
+    } else if (!p.BorderForm) {
+        // With composition the system draws its caption unless the form
+        // draws nothing meanwhile.
+        SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+        p.CallOldWndProc(m);
+        SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+        p.SkinData->BGChanged = true;
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+        p.RepaintNonClient();
+    } else {
+        p.CallOldWndProc(m);
+        p.RepaintNonClient();
+    }
+    if (auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm); border && ProviderStillOnForm(wnd, &p))
+        border->UpdateBorderWindow(true, 255);
 }
 
 // The session ends: no new work that would show windows starts from now
-// on, and the work under way gets a bounded time to finish (its messages
-// run meanwhile). The form's own answer follows; the provider (and the
+// on (no form animates any more), and the work under way gets a bounded
+// time to finish (its messages run meanwhile). The form's own answer follows; the provider (and the
 // form) may be gone after the wait.
 void EndSession(TsSkinProvider& p, TMessage& m) {
+    // Every top-level window is asked: the wait is the first one's only.
+    const bool first = !SkinShuttingDown;
     SkinShuttingDown = true;
     const HWND wnd = Wnd(p);
-    if (!Application()->Terminated() && SkinBusyCount() > 0)
+    if (first && !Application()->Terminated() && SkinBusyCount() > 0)
         WaitWithMessages(kEndSessionWaitMs, [&] { return SkinBusyCount() <= 0 || !ProviderStillOnForm(wnd, &p); });
     if (ProviderStillOnForm(wnd, &p)) {
         p.CallOldWndProc(m);
@@ -592,7 +738,8 @@ void RunHideAnimation(TsSkinProvider& p) {
 // the animation then fades.
 bool UnskinnedHideWanted(TsSkinProvider& p) {
     TsSkinManager* manager = p.SkinData ? p.SkinData->GetSkinManager() : nullptr;
-    if (!manager || !manager->Active() || !p.DrawNonClientArea || !p.AllowAnimation || p.Animating) return false;
+    if (!manager || !manager->Active() || !p.DrawNonClientArea || !p.AllowAnimation || p.Animating || SkinShuttingDown)
+        return false;
     if (!p.Form->HandleAllocated() || IsIconic(Wnd(p)) || p.Form->Parent() || p.Form->FormStyle() == fsMDIChild)
         return false;
     const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
@@ -630,7 +777,7 @@ bool UnskinnedMessage(TsSkinProvider& p, TMessage& m) {
 void PrepareCloseImage(TsSkinProvider& p) {
     TsSkinManager* manager = p.SkinData->GetSkinManager();
     auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
-    if (!manager || !border || !p.AllowAnimation || !p.DrawNonClientArea || !FormShowing(p)) return;
+    if (!manager || !border || !p.AllowAnimation || !p.DrawNonClientArea || !FormShowing(p) || SkinShuttingDown) return;
     const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
     if (!hide.Active || hide.Time <= 0 || !LayeredWindowsAvailable()) return;
     const HWND bw = border->AForm && border->AForm->HandleAllocated() ? border->AForm->Handle() : nullptr;
@@ -871,6 +1018,23 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
             if (TsSkinManager* manager = p.SkinData->GetSkinManager()) manager->SetHotControl(Wnd(p));
             if (border && border->RgnChanged && !(p.FormState & kStateSizeAnimation)) border->RestoreRegion();
             return true;
+        case CM_VISIBLECHANGED:
+            p.CallOldWndProc(m);
+            if (m.WParam == 0) {
+                // Hidden, the form keeps no picture (it is made anew for the
+                // next showing) and no fading or glowing title button: one
+                // would stay on the screen where the form was.
+                if (!p.Form->IsDestroying() && p.SkinData->CacheBmp) {
+                    p.SkinData->CacheBmp->SetSize(0, 0);
+                    p.SkinData->BGChanged = true;
+                }
+                p.FreeButtonCaches();
+            } else if (p.Form->Parent()) {
+                // Shown inside another control: its children paint over the
+                // background it has now.
+                BroadcastToChildControls(p.Form);
+            }
+            return true;
         case WM_EXITSIZEMOVE:
             p.CallOldWndProc(m);
             if (border)
@@ -978,6 +1142,10 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             }
             if (p.DrawNonClientArea && p.FormWndAdapter && !p.FormWndAdapter->Detached)
                 RefreshScrollBars(*p.FormWndAdapter, true);
+            return true;
+        case WM_NCCREATE:
+            p.CallOldWndProc(m);
+            if (p.Form->FormStyle() != fsMDIChild) p.PrepareForm();
             return true;
         case WM_NCHITTEST:
             CaptionHitTestMsg(p, m);
@@ -1104,6 +1272,9 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             p.CaptionBmp.reset();
             p.MenuLineCount = -1;
             p.CallOldWndProc(m);
+            // Maximised, the form gives up its border window when extended
+            // borders are off for maximised forms.
+            if (p.DrawNonClientArea && p.BorderForm && p.MaximizedWithoutExtBorders()) p.UpdateBorderForm(false);
             TellControlsOfNewSize(p, before);
             // The region follows the new size at once: one of the old size
             // would cut a maximised form down to where it was.
@@ -1118,7 +1289,10 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         }
         case WM_WINDOWPOSCHANGING:
-            if (!p.RegionLocked && !p.IsLoading()) SnapPosition(p, m);
+            if (!p.RegionLocked && !p.IsLoading()) {
+                BorderBackFromMaximized(p, reinterpret_cast<const WINDOWPOS*>(m.LParam));
+                SnapPosition(p, m);
+            }
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
                 wp && (wp->flags & SWP_HIDEWINDOW) && FormShowing(p) && !(p.FormState & kStateHiding) &&
                 p.HideAnimationWanted())
@@ -1129,18 +1303,32 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         case WM_WINDOWPOSCHANGED:
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
                 wp && (wp->flags & SWP_HIDEWINDOW) && !p.Animating && p.SkinData->CacheBmp && !IsIconic(Wnd(p)) &&
-                SkinChanging == scsAnimated && Application()->MainForm() == p.Form) {
-                // The main form hidden while a skin change animates it (to
-                // the notification area): a show prepared meanwhile is left
-                // to the restore animation, which shows it again.
-                if (TsSkinManager* manager = p.SkinData->GetSkinManager();
-                    manager && manager->Model().AnimEffects.Minimizing.Active)
-                    p.AnimPending = false;
+                SkinChanging == scsAnimated) {
+                if (Application()->MainForm() == p.Form) {
+                    // The main form hidden while a skin change animates it
+                    // (to the notification area): a show prepared meanwhile
+                    // is left to the restore animation, which shows it again.
+                    if (TsSkinManager* manager = p.SkinData->GetSkinManager();
+                        manager && manager->Model().AnimEffects.Minimizing.Active)
+                        p.AnimPending = false;
+                } else if (auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm); border && border->AForm) {
+                    // Any other form hidden meanwhile takes its frame along
+                    // (the change's fade would otherwise leave it on the
+                    // screen); it is made anew when the form shows.
+                    if (TForm* window = border->ReleaseWindow()) window->Free();
+                }
             }
             if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
                 wp && (wp->flags & SWP_HIDEWINDOW) && (p.FormState & kStateHiding)) {
+                // With desktop composition the system would show the hidden
+                // window's last picture fading out over ours: the form is
+                // made transparent for the time of the hide.
+                const HWND wnd = Wnd(p);
+                const bool dwm = IsDwmCompositionEnabled();
+                if (dwm) MakeWindowTransparent(wnd, true);
                 p.CallOldWndProc(m);
                 RunHideAnimation(p);
+                if (dwm && !Application()->Terminated() && IsWindow(wnd)) MakeWindowTransparent(wnd, false);
                 return true;
             }
             if (p.DrawNonClientArea) {
@@ -1161,6 +1349,8 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return false;
         case WM_CHILDACTIVATE:
             p.CallOldWndProc(m);
+            // The bar is built again with the activated child's items.
+            p.RefreshMainMenu();
             MDIChildActivating(p);
             return true;
         case WM_MDIACTIVATE:
@@ -1170,14 +1360,26 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             return true;
         case WM_ACTIVATE:
             p.CallOldWndProc(m);
-            if (FormShowing(p) && p.DrawNonClientArea && (!p.FormWndAdapter || p.FormWndAdapter->Detached))
-                p.UpdateScrollAdapter();
-            if (FormShowing(p) && LOWORD(m.WParam) != WA_INACTIVE && p.SystemMenu) p.SystemMenu->RefreshItems(false);
+            if (!FormShowing(p)) return true;
+            if (p.DrawNonClientArea && (!p.FormWndAdapter || p.FormWndAdapter->Detached)) p.UpdateScrollAdapter();
+            if (p.Form->ControlState() & csCreating) return true;
+            p.MenuLineCount = -1;
+            if (LOWORD(m.WParam) != WA_INACTIVE) {
+                if (p.SystemMenu) p.SystemMenu->RefreshItems(false);
+                // A form without a frame has its children paint over the
+                // background it has now.
+                if (p.Form->BorderStyle() == bsNone) BroadcastToChildControls(p.Form);
+            }
             return true;
         case WM_NCACTIVATE:
             if (!p.DrawNonClientArea) return false;
             NCActivate(p, m);
             return true;
+        case WM_MOUSEACTIVATE:
+            // A click that brings the form in front: looked at once the
+            // system has made it the foreground window.
+            if (!p.FormActive) PostMessageA(Wnd(p), SyncActivationMessage(), 0, 0);
+            return false;
         case WM_NCPAINT:
             // With extended borders the border window shows the frame.
             if (!p.DrawNonClientArea) return false;
@@ -1204,6 +1406,10 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             m.Result = p.SetIconicLivePreview(p.Form->Handle()) ? 1 : 0;
             return true;
         default:
+            if (m.Msg == SyncActivationMessage()) {
+                SyncActiveLook(p);
+                return true;
+            }
             return false;
     }
 }

@@ -31,6 +31,7 @@
 namespace kova::skin {
 
 TsSkinProvider* MDIProvider = nullptr;
+bool ExtBordersOffWhenMaximized = false;
 TsSkinProvider* MaxChildProvider = nullptr;
 bool ButtonPressed = false;
 bool ChildCreatedMaximized = false;
@@ -288,6 +289,7 @@ void TsSkinProvider::InitAfterLoad() {
         TsTitleButton* b = titleButtons_->Items(i);
         b->ImageIndex = b->UseSkinData ? mask : -1;
     }
+    if (auto* mdi = dynamic_cast<TsMDIForm*>(MDIForm.get())) mdi->ConnectToClient();
     if (Form && Form->BorderStyle() == bsSizeToolWin) {
         AllowBlendOnMoving = false;
         useGlobalColor_ = false;
@@ -381,7 +383,7 @@ void TsSkinProvider::UpdateBorderForm(bool enable) {
     // The border window comes with the extended borders: until then none
     // is made, and one given to the provider goes when it is not wanted.
     const bool wanted = enable && HasBorder() && DrawNonClientArea && Form && !Form->Parent() &&
-                        Form->FormStyle() != fsMDIChild && allowExtBorders_;
+                        Form->FormStyle() != fsMDIChild && allowExtBorders_ && !MaximizedWithoutExtBorders();
     if (wanted == (BorderForm != nullptr)) return;
     if (wanted) {
         if (!Form->HandleAllocated()) return;
@@ -404,6 +406,10 @@ void TsSkinProvider::UpdateBorderForm(bool enable) {
 
 void TsSkinProvider::UpdateMDIForm(bool enable) {
     if (enable) {
+        // A client that no longer answers as skinned (its adapter gone with
+        // the window it was on) is adapted by a new MDI part.
+        const HWND client = Form ? Form->ClientHandle() : nullptr;
+        if (MDIForm && (!client || !SkinCommandAnswered(client, scQuerySupport))) MDIForm.reset();
         MDIProvider = this;
         if (!MDIForm) MDIForm = std::make_unique<TsMDIForm>(this);
         static_cast<TsMDIForm*>(MDIForm.get())->ConnectToClient();
@@ -578,6 +584,8 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
         (m.Msg == WM_NCHITTEST || m.Msg == WM_NCPAINT || (m.Msg == CM_VISIBLECHANGED && m.WParam == 1))) {
         DeferredInit = false;
         InitAfterLoad();
+        if (m.Msg == CM_VISIBLECHANGED)
+            if (TsSkinManager* manager = Manager()) UpdateBorderForm(manager->ExtendedBorders());
     }
     // The skinned frame's own handling comes first.
     if (HandleFormMessage(*this, m)) return;
@@ -590,7 +598,11 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
                 SkinApplied();
                 return;
             case scSkinRemoved:
-                if (!own) break;
+                if (!own) {
+                    // Another manager's skin went: its controls here hear of it.
+                    BroadcastToAllControls(Form, m);
+                    return;
+                }
                 HandleSkinCommand(m, SkinData.get());
                 SkinRemoved();
                 return;
@@ -674,8 +686,20 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             formProc_.CallPrevious(m);
             return;
         case CM_SHOWINGCHANGED:
-            // The border window comes with the showing form.
-            if (Form->Showing() && DrawNonClientArea && Skinned()) {
+            if (!DrawNonClientArea) {
+                // The system draws the frame: with desktop composition the
+                // form draws again first, and all of it after.
+                const bool dwm = IsDwmCompositionEnabled() && Form->HandleAllocated();
+                if (dwm) SendMessageA(Form->Handle(), WM_SETREDRAW, TRUE, 0);
+                formProc_.CallPrevious(m);
+                SkinData->Updating = false;
+                if (dwm) RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                return;
+            }
+            // The border window comes with the showing form, and an MDI
+            // main form's client gets its adapter.
+            if (Form->Showing() && Skinned()) {
+                if (Form->FormStyle() == fsMDIForm) UpdateMDIForm(true);
                 UpdateScrollAdapter();
                 UpdateBorderForm(ExtBordersWanted());
             }
@@ -699,9 +723,17 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
     }
 }
 
-void TsSkinProvider::StartMinimizing() { StartMinimizingAnimation(*this); }
+// The shell's pictures of the window (its task-bar thumbnail) are the
+// skin's again and made anew as the window goes and comes back.
+void TsSkinProvider::StartMinimizing() {
+    if (StartMinimizingAnimation(*this)) SetIconicBitmapMode(Form->Handle(), true);
+}
 
-bool TsSkinProvider::StartRestoring() { return StartRestoringAnimation(*this); }
+bool TsSkinProvider::StartRestoring() {
+    if (!StartRestoringAnimation(*this)) return false;
+    SetIconicBitmapMode(Form->Handle(), true);
+    return true;
+}
 
 bool TsSkinProvider::StartTranslucentMove() { return StartBlendOnMoving(*this); }
 
@@ -718,7 +750,9 @@ bool TsSkinProvider::FadeButtonHeld() { return ButtonPressed; }
 
 bool TsSkinProvider::ShowAnimationWanted() const {
     TsSkinManager* manager = Manager();
-    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying()) return false;
+    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying() ||
+        SkinShuttingDown)
+        return false;
     if (Form->Parent() && Form->FormStyle() != fsMDIChild) return false;
     if (Form->HandleAllocated() && Form->Handle() == PreviewWindow) return false;
     const TacFormAnimation& show = manager->Model().AnimEffects.FormShow;
@@ -728,7 +762,9 @@ bool TsSkinProvider::ShowAnimationWanted() const {
 
 bool TsSkinProvider::HideAnimationWanted() const {
     TsSkinManager* manager = Manager();
-    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying()) return false;
+    if (!manager || !Skinned() || !DrawNonClientArea || !AllowAnimation || !Form || Form->IsDestroying() ||
+        SkinShuttingDown)
+        return false;
     if (Form->Parent() || Form->FormStyle() == fsMDIChild || !Form->HandleAllocated() || IsIconic(Form->Handle()))
         return false;
     const TacFormAnimation& hide = manager->Model().AnimEffects.FormHide;
@@ -860,7 +896,11 @@ bool TsSkinProvider::ShowsAppIcon() const {
 
 bool TsSkinProvider::ExtBordersWanted() const {
     TsSkinManager* m = Manager();
-    return m && m->ExtendedBorders() && allowExtBorders_;
+    return m && m->ExtendedBorders() && allowExtBorders_ && !MaximizedWithoutExtBorders();
+}
+
+bool TsSkinProvider::MaximizedWithoutExtBorders() const {
+    return ExtBordersOffWhenMaximized && Form && Form->HandleAllocated() && IsZoomed(Form->Handle());
 }
 
 int TsSkinProvider::CaptionHeight(bool checkSkin) {

@@ -257,6 +257,9 @@ public:
     bool IsPaintSuspended() const { return PaintSuspended; }
     bool ShowsAppIcon() const;
     bool ExtBordersWanted() const;
+    // The form is maximised while extended borders are given up for
+    // maximised forms.
+    bool MaximizedWithoutExtBorders() const;
     // The manager's show (hide) animation runs for this form when it shows
     // (hides): on, given a time, allowed for the form, layered windows at
     // hand and no other animation running.
@@ -381,6 +384,9 @@ protected:
 // restores meanwhile among them, paint on).
 extern TsSkinProvider* MDIProvider;
 extern TsSkinProvider* MaxChildProvider;
+// Extended borders are given up while a form is maximised: the maximised
+// form draws its whole frame in its own window. Off by default.
+extern bool ExtBordersOffWhenMaximized;
 extern bool ButtonPressed;
 extern bool ChildCreatedMaximized;
 extern const TsSkinProvider* CreatedMaximizedChild;

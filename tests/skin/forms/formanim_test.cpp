@@ -9,11 +9,13 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "common/win32_testing.h"
 #include "framework/handles.h"
+#include "framework/portable/scope.h"
 #include "skin/core/animations.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinstate.h"
@@ -191,6 +193,69 @@ TEST_F(FormAnimTest, TranslucentMoveStepsDownToTheBlendValue) {
     EXPECT_EQ(alphas.back(), 255);
 }
 
+namespace {
+// The layered alpha a window had at each tick of a thread timer while a
+// move loop ran (255 while not layered).
+std::vector<int>* g_alphas = nullptr;
+HWND g_alphaWnd = nullptr;
+VOID CALLBACK RecordAlpha(HWND, UINT, UINT_PTR, DWORD) {
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (!(GetWindowLongPtrA(g_alphaWnd, GWL_EXSTYLE) & WS_EX_LAYERED) ||
+        !GetLayeredWindowAttributes(g_alphaWnd, nullptr, &alpha, &flags) || !(flags & LWA_ALPHA))
+        alpha = 255;
+    if (g_alphas->empty() || g_alphas->back() != alpha) g_alphas->push_back(alpha);
+}
+}  // namespace
+
+// A form without a border window dragged by its caption with BlendOnMoving:
+// the form itself becomes layered and its alpha falls by the step to the
+// blend value and no further while it moves; it lands where it was dropped,
+// opaque again, showing its skinned frame.
+TEST_F(FormAnimTest, AFormWithoutABorderWindowFadesItselfWhileDragged) {
+    TacBlendOnMoving& blend = manager.m->Model().AnimEffects.BlendOnMoving;
+    blend.Active = true;
+    blend.BlendValue = 170;
+    blend.Time = 48;
+    Bordered f;
+    f.provider->SetAllowExtBorders(false);
+    PumpFor(100);
+    ASSERT_EQ(f.provider->BorderForm, nullptr);
+    const RECT r = WindowRectOf(f.Wnd());
+    const int left = f.form->Left(), top = f.form->Top();
+    std::vector<int> alphas;
+    g_alphas = &alphas;
+    g_alphaWnd = f.Wnd();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, RecordAlpha);
+    // A drag slow enough for the fade's timer to reach the blend value.
+    const POINT caption{r.left + (r.right - r.left) / 3,
+                        r.top + GetBorderWidth(f.Wnd(), nullptr, false) + f.provider->CaptionHeight(true) / 2};
+    ASSERT_TRUE(kova::test::MouseDrag(caption, 60, 30, 4, 5000, 60));
+    KillTimer(nullptr, timer);
+    g_alphas = nullptr;
+    EXPECT_EQ(f.form->Left(), left + 60);
+    EXPECT_EQ(f.form->Top(), top + 30);
+    EXPECT_FALSE(f.provider->FormState & kStateTranslucentMove);
+    EXPECT_FALSE(GetWindowLongPtrA(f.Wnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    ASSERT_GE(alphas.size(), 3u) << "the form did not fade";
+    EXPECT_EQ(alphas.front(), 255);
+    const auto lowest = std::min_element(alphas.begin(), alphas.end());
+    EXPECT_EQ(*lowest, 170);
+    // Down by 21 a tick (the recorder may miss a tick on a busy machine).
+    for (auto i = alphas.begin() + 1; i <= lowest; ++i) {
+        EXPECT_LT(*i, *(i - 1));
+        EXPECT_TRUE((*(i - 1) - *i) % 21 == 0 || *i == 170) << *(i - 1) << " " << *i;
+    }
+    // Its skinned caption shows where it landed.
+    const POINT landed{caption.x + 60, caption.y + 30};
+    HDC screen = GetDC(nullptr);
+    const COLORREF shown = GetPixel(screen, landed.x, landed.y);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    const std::uint32_t cached = f.provider->SkinData->CacheBmp->Pixels().At(caption.x - r.left, caption.y - r.top);
+    EXPECT_EQ(shown, RGB((cached >> 16) & 0xFF, (cached >> 8) & 0xFF, cached & 0xFF));
+}
+
 // ScreenSnap during a translucent move: the form's visible frame (inside
 // the shadow) lands on the work area's edge when dropped close to it.
 TEST_F(FormAnimTest, TranslucentMoveSnapsToTheWorkArea) {
@@ -348,6 +413,37 @@ TEST_F(FormAnimTest, HideAnimationFadesOutThroughTheBorderWindow) {
     EXPECT_FALSE(IsWindow(border));
 }
 
+// Once the system has asked to end the session, a form hidden with the
+// hide time set goes at once: no picture fades out, nothing of it stays
+// on the screen. Minimised, it goes without the minimise animation too.
+TEST_F(FormAnimTest, OnceTheSessionEndsFormsGoWithoutAnimations) {
+    TacAnimEffects& effects = manager.m->Model().AnimEffects;
+    effects.FormHide.Time = 240;
+    effects.FormHide.Mode = TacAnimType::atFading;
+    effects.Minimizing.Active = true;
+    FrameRecorder rec;
+    Bordered f;
+    Bordered g(520, 160, 300, 200);
+    const HWND border = f.BorderWnd();
+    ASSERT_NE(border, nullptr);
+    ASSERT_EQ(SendMessageA(f.Wnd(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    const TScopeExit sessionBack([] { SkinShuttingDown = false; });
+    rec.frames.clear();
+    f.form->Hide();
+    EXPECT_FALSE(HideAnimationRunning());
+    PumpFor(100);
+    int faded = 0;
+    for (const TFrame& frame : rec.For(border)) faded += frame.Alpha < 255;
+    EXPECT_EQ(faded, 0) << "pictures faded out";
+    EXPECT_FALSE(IsWindow(border) && IsWindowVisible(border));
+    rec.frames.clear();
+    SendMessageA(g.Wnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PumpFor(100);
+    EXPECT_TRUE(IsIconic(g.Wnd()));
+    EXPECT_EQ(g.provider->AnimTimer, nullptr) << "the minimise animated";
+    EXPECT_TRUE(rec.frames.empty() || rec.frames.back().Alpha == 255);
+}
+
 // A form the skin does not paint (its section is none of the skin's) still
 // fades out when it is hidden with the hide time set: a window in its
 // place takes its look as it showed (read from the screen before) and the
@@ -442,6 +538,43 @@ TEST_F(FormAnimTest, AFormHiddenWhileAnotherFadesOutTakesItsFrameAlong) {
     PumpFor(60);
     ASSERT_NE(second.BorderWnd(), nullptr);
     EXPECT_TRUE(IsWindowVisible(second.BorderWnd()));
+}
+
+// A form hidden while its close button is lit under the resting mouse
+// (its fade shown over the caption): the fade goes with the form, nothing
+// of it stays on the screen, and the form keeps no picture while hidden;
+// shown again it shows its frame whole.
+TEST_F(FormAnimTest, AFormHiddenTakesItsLitButtonAndItsPictureAlong) {
+    Bordered f;
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    TsCaptionButton& close = f.provider->CloseButton;
+    ASSERT_GT(close.Rect.right, close.Rect.left);
+    const RECT b = WindowRectOf(f.BorderWnd());
+    const POINT on{b.left + (close.Rect.left + close.Rect.right) / 2, b.top + (close.Rect.top + close.Rect.bottom) / 2};
+    ASSERT_TRUE(kova::test::MouseMove(on));
+    HWND fade = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            TacSBAnimation* anim = AnimOf(close);
+            fade = anim && anim->AForm && anim->AForm->HandleAllocated() ? anim->AForm->Handle() : nullptr;
+            return fade && IsWindowVisible(fade);
+        },
+        3000))
+        << "the button did not light";
+    PumpFor(200);
+    f.form->Hide();
+    PumpFor(200);
+    EXPECT_FALSE(IsWindow(fade) && IsWindowVisible(fade)) << "the lit button's fade stayed where the form was";
+    EXPECT_EQ(close.GlowAnim, nullptr);
+    ASSERT_NE(f.provider->SkinData->CacheBmp, nullptr);
+    EXPECT_EQ(f.provider->SkinData->CacheBmp->Width(), 0);
+    EXPECT_EQ(f.provider->SkinData->CacheBmp->Height(), 0);
+    SetCursorPos(5, 5);
+    f.form->Show();
+    PumpFor(200);
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(f.BorderWnd()));
+    EXPECT_EQ(f.provider->SkinData->CacheBmp->Width(), WindowRectOf(f.BorderWnd()).right - WindowRectOf(f.BorderWnd()).left);
 }
 
 // Minimising shrinks the form's picture in its border window toward the

@@ -5,8 +5,10 @@
 // (the border window's picture and the screen), minimises and comes back
 // with its animations and the focus, and opens its system menu from the
 // caption.
+#include <dwmapi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,8 +16,11 @@
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
+#include "framework/portable/scope.h"
 #include "skin/core/animations.h"
 #include "skin/core/skinmanager.h"
+#include "skin/core/skinservices.h"
+#include "skin/core/skinstate.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/formhandler.h"
@@ -226,6 +231,56 @@ TEST_F(FormCommandsTest, MaximiseAndRestoreKeepTheFrameRoundTheForm) {
     }
 }
 
+// With extended borders given up for maximised forms, a form maximised by
+// a double click on its caption (in a light and a dark skin) lets its
+// border window go and draws its whole frame in its own window: the
+// screen shows the skin's caption there, across the top of the screen.
+// Restored by a double click on that caption, it has its border window
+// round it again, where it was.
+TEST_F(FormCommandsTest, MaximisedWithoutExtendedBordersTheFormDrawsItsWholeFrame) {
+    ExtBordersOffWhenMaximized = true;
+    const TScopeExit off([] { ExtBordersOffWhenMaximized = false; });
+    for (const char* skin : {"Linen (internal)", "Slate (internal)"}) {
+        SCOPED_TRACE(skin);
+        manager.m->SetSkinName(skin);
+        FrameRecorder rec;
+        Bordered f;
+        ASSERT_NE(f.BorderWnd(), nullptr);
+        const RECT before = WindowRectOf(f.Wnd());
+        ASSERT_TRUE(ClickOnFrame(OnCaption(f), f.BorderWnd(), true));
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(f.Wnd()) != FALSE; }, 3000)) << "not maximised";
+        SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
+        PumpFor(200);
+        EXPECT_EQ(f.provider->BorderForm, nullptr);
+        EXPECT_EQ(f.BorderWnd(), nullptr);
+        const RECT zoomed = WindowRectOf(f.Wnd());
+        const int b = GetBorderWidth(f.Wnd(), nullptr, false);
+        const POINT inWindow{(zoomed.right - zoomed.left) / 3, b + f.provider->CaptionHeight(true) / 2};
+        const POINT caption{zoomed.left + inWindow.x, zoomed.top + inWindow.y};
+        ASSERT_GE(caption.y, 0);
+        ASSERT_NE(f.provider->SkinData->CacheBmp, nullptr);
+        EXPECT_EQ(f.provider->SkinData->CacheBmp->Width(), zoomed.right - zoomed.left);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                GdiFlush();
+                return ScreenPixel(caption) ==
+                       AsColorRef(f.provider->SkinData->CacheBmp->Pixels().At(inWindow.x, inWindow.y));
+            },
+            3000))
+            << "the screen shows " << std::hex << ScreenPixel(caption);
+        EXPECT_NE(ScreenPixel(caption), GetSysColor(COLOR_ACTIVECAPTION));
+        EXPECT_NE(ScreenPixel(caption), GetSysColor(COLOR_INACTIVECAPTION));
+        ASSERT_TRUE(kova::test::MouseMove(caption, f.Wnd()));
+        ASSERT_TRUE(MouseDoubleClick(caption));
+        ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(f.Wnd()); }, 3000)) << "not restored";
+        SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
+        PumpFor(200);
+        const RECT after = WindowRectOf(f.Wnd());
+        EXPECT_TRUE(EqualRect(&after, &before));
+        ExpectFrameRoundTheForm(f, rec);
+    }
+}
+
 // The program's main form minimised with its minimise button shrinks its
 // picture toward the task bar (a stand-in at the screen's foot) while it
 // fades, and leaves no frame on the desktop; restored from the task bar or
@@ -303,6 +358,124 @@ TEST_F(FormCommandsTest, MinimiseAndRestoreAnimateAndTheFormHasTheFocusAgain) {
         const HWND focus = GetFocus();
         EXPECT_TRUE(focus == wnd || IsChild(wnd, focus)) << "the focus is elsewhere";
     }
+}
+
+// The program's main form without a border window (its extended borders
+// not allowed), minimised with its minimise button: a picture of the form
+// shrinks toward the task bar while it fades, in a window of its own that
+// then goes from the screen. Restored from the task bar, the picture grows
+// back, the form shows where it was, opaque, with its skinned frame, and
+// has the focus; the application hears of the restore once, when the form
+// is back. With the task-bar previews on, the shell is told at each that
+// the form's pictures are the skin's and stale.
+TEST_F(FormCommandsTest, AFormWithoutABorderWindowMinimisesAndRestoresThroughItsPicture) {
+    TacMinimizing& anim = manager.m->Model().AnimEffects.Minimizing;
+    anim.Active = true;
+    anim.Time = 150;
+    TNative tray = StandInTaskBar();
+    ASSERT_EQ(Application()->MainForm(), nullptr);
+    FrameRecorder rec;
+    Bordered f(160, 140, 360, 240, true);
+    f.provider->SetAllowExtBorders(false);
+    PumpFor(100);
+    ASSERT_EQ(f.provider->BorderForm, nullptr);
+    const HWND wnd = f.Wnd();
+    int restored = 0;
+    bool backWhenTold = false;
+    Application()->OnRestore = [&](TObject*) {
+        ++restored;
+        backWhenTold = IsWindowVisible(wnd) && !IsIconic(wnd) && !(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+    };
+    const TScopeExit noRestoreEvent([] { Application()->OnRestore = nullptr; });
+    // With the task-bar previews on, the shell is told at the minimise and
+    // at the restore that the form's pictures are the skin's, and stale.
+    TaskbarPreviews = true;
+    const TScopeExit previewsOff([] { TaskbarPreviews = false; });
+    std::vector<DWORD> attributes;
+    int invalidated = 0;
+    FormSkinning().Composition.SetWindowAttribute = [&](HWND w, DWORD a, const void*, DWORD) {
+        if (w == wnd) attributes.push_back(a);
+        return S_OK;
+    };
+    FormSkinning().Composition.InvalidateIconicBitmaps = [&](HWND w) {
+        invalidated += w == wnd;
+        return S_OK;
+    };
+    const RECT where = WindowRectOf(wnd);
+    SetForegroundWindow(wnd);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == wnd; }, 2000));
+    f.provider->SkinData->BGChanged = true;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(50);
+    f.provider->SetHotButton(0, false);
+    const RECT b = f.provider->MinButton.Rect;
+    ASSERT_GT(b.right, b.left);
+    const POINT minButton{where.left + (b.left + b.right) / 2, where.top + (b.top + b.bottom) / 2};
+    rec.frames.clear();
+    ASSERT_TRUE(kova::test::MouseMove(minButton, wnd));
+    ASSERT_TRUE(kova::test::MouseDown(minButton, wnd));
+    ASSERT_TRUE(kova::test::MouseUp(minButton));
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) && !(f.provider->FormState & kStateMinimizing); }, 5000))
+        << "not minimised";
+    // The picture's window: the one first handed most of the form's size
+    // (a lit title button's fade may have frames of its own).
+    HWND picture = nullptr;
+    for (const TFrame& frame : rec.frames)
+        if (!picture && frame.Wnd != wnd && frame.Size.cx > (where.right - where.left) / 2) picture = frame.Wnd;
+    ASSERT_NE(picture, nullptr) << "the minimise shows no picture of the form";
+    std::vector<TFrame> down;
+    for (const TFrame& frame : rec.frames)
+        if (frame.Wnd == picture && frame.Alpha < 255) down.push_back(frame);
+    ASSERT_GE(down.size(), 3u) << "the minimise shows no animation";
+    // It ends with nothing left to see.
+    EXPECT_EQ(down.back().Alpha, 0);
+    down.pop_back();
+    for (std::size_t i = 1; i < down.size(); ++i) {
+        EXPECT_LT(down[i].Alpha, down[i - 1].Alpha) << i;
+        EXPECT_LT(down[i].Size.cx, down[i - 1].Size.cx) << i;
+        EXPECT_GT(down[i].Pos.y + down[i].Size.cy / 2, down[i - 1].Pos.y + down[i - 1].Size.cy / 2) << "toward the tray";
+    }
+    PumpFor(100);
+    EXPECT_FALSE(IsWindow(picture) && IsWindowVisible(picture)) << "the picture stays on the desktop";
+    EXPECT_EQ(restored, 0);
+    EXPECT_NE(std::find(attributes.begin(), attributes.end(), DWORD{DWMWA_HAS_ICONIC_BITMAP}), attributes.end());
+    EXPECT_NE(std::find(attributes.begin(), attributes.end(), DWORD{DWMWA_FORCE_ICONIC_REPRESENTATION}), attributes.end());
+    EXPECT_EQ(invalidated, 1);
+
+    rec.frames.clear();
+    SetForegroundWindow(tray.Wnd);
+    SendMessageA(Application()->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(wnd) && !(f.provider->FormState & kStateRestoring); }, 5000))
+        << "not restored";
+    PumpFor(100);
+    std::vector<TFrame> up;
+    for (const TFrame& frame : rec.frames)
+        if (frame.Wnd != wnd && frame.Alpha < 255 && frame.Size.cx > 2 * (b.right - b.left)) up.push_back(frame);
+    ASSERT_GE(up.size(), 3u) << "the restore shows no animation";
+    for (std::size_t i = 1; i < up.size(); ++i) {
+        EXPECT_GT(up[i].Alpha, up[i - 1].Alpha) << i;
+        EXPECT_GT(up[i].Size.cx, up[i - 1].Size.cx) << i;
+    }
+    EXPECT_FALSE(IsWindow(up.back().Wnd) && IsWindowVisible(up.back().Wnd)) << "the picture stays on the desktop";
+    EXPECT_TRUE(IsWindowVisible(wnd));
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+    const RECT back = WindowRectOf(wnd);
+    EXPECT_TRUE(EqualRect(&back, &where));
+    // The frame is the skin's: the caption on the screen is the cache's.
+    const POINT caption{where.left + (where.right - where.left) / 3,
+                        where.top + GetBorderWidth(wnd, nullptr, false) + f.provider->CaptionHeight(true) / 2};
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            GdiFlush();
+            return f.provider->SkinData->CacheBmp &&
+                   ScreenPixel(caption) == AsColorRef(f.provider->SkinData->CacheBmp->Pixels().At(
+                                               caption.x - where.left, caption.y - where.top));
+        },
+        3000));
+    EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == wnd; }, 2000)) << "the form is not active again";
+    EXPECT_EQ(restored, 1);
+    EXPECT_TRUE(backWhenTold) << "told of the restore before the form was back";
+    EXPECT_EQ(invalidated, 2);
 }
 
 // A form that is not the main form, minimised with its minimise button,

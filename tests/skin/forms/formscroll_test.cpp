@@ -188,6 +188,10 @@ TEST_P(FormScrollTest, TheFormsOwnBarsArePaintedByTheSkinAndWorkWithTheMouse) {
     PumpFor(100);
     EXPECT_EQ(form->VertScrollPos(), 16) << "one line";
     EXPECT_EQ(panels[0]->Top(), panelTop - 16);
+    // The form holds its drawing while the scroll moves its children and
+    // paints once after: its drawing is on again and it shows.
+    EXPECT_EQ(provider->RedrawLock, 0);
+    EXPECT_TRUE(IsWindowVisible(Wnd()));
     ExpectSkinnedOnScreen("after the arrow");
 
     // The thumb dragged down by a third of the track.

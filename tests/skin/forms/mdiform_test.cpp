@@ -593,6 +593,29 @@ TEST(SkinnedMDIForms, TheClientsEdgeIsSkinnedAndRemovalGivesTheSystemsLookBack) 
     EXPECT_EQ(Hex(ScreenPixel(FreeCorner(f.client()))), Hex(kMDIArea));
 }
 
+// A client that has lost its adapter (as a client window made anew has) is
+// adapted again when a skin is next applied: the screen shows the MDI area
+// in it and along its edge again.
+TEST(SkinnedMDIForms, AClientThatLostItsAdapterIsAdaptedByTheNextSkin) {
+    Manager mg;
+    mg.m->SetSkinDirectory(MDISkinRoot());
+    mg.m->SetSkinName("MDI Linen");
+    SkinnedMDI f;
+    auto* part = dynamic_cast<TsMDIForm*>(f.pm->MDIForm.get());
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(part->MDIAdapter, nullptr);
+    part->MDIAdapter->Detach(true);
+    ASSERT_EQ(FindAdapter(f.client()), nullptr);
+    mg.m->SetSkinName("Linen (internal)");
+    mg.m->SetSkinName("MDI Linen");
+    kova::test::PumpMessages();
+    RedrawWindow(f.wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(80);
+    EXPECT_NE(FindAdapter(f.client()), nullptr);
+    for (POINT at : EdgePoints(f.client())) EXPECT_EQ(Hex(ScreenPixel(at)), Hex(kMDIArea)) << at.x << "," << at.y;
+    EXPECT_EQ(Hex(ScreenPixel(FreeCorner(f.client()))), Hex(kMDIArea));
+}
+
 // A child maximised by its own title button keeps its skinned background
 // over the whole client; cascade and tile, as the window menu gives them,
 // restore it and the client shows the MDI area again where no child is.

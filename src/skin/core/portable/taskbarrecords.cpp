@@ -40,6 +40,11 @@ TShellBitness ShellBitness(bool callerIs64Bit, bool callerUnderWow64, bool shell
 
 bool TaskbarButtonCountBelievable(std::int64_t count) { return count >= 1 && count <= kMaxTaskbarButtons; }
 
+TShellRead ShellReadFor(std::uint64_t address, bool callerIs64Bit, bool wideReadAvailable) {
+    if (callerIs64Bit || address <= 0xFFFFFFFFull) return TShellRead::Direct;
+    return wideReadAvailable ? TShellRead::Wide : TShellRead::None;
+}
+
 std::optional<TTaskbarButton> DecodeTaskbarButton(std::span<const std::uint8_t> bytes, TShellBitness bits) {
     if (bytes.size() < TaskbarButtonRecordSize(bits)) return std::nullopt;
     TTaskbarButton b;

@@ -52,6 +52,14 @@ struct TTaskbarRect {
 };
 
 bool TaskbarButtonCountBelievable(std::int64_t count);
+
+// How an address in the shell's memory is read: directly when the caller's
+// pointers hold it; a 32-bit program on 64-bit Windows reads a 64-bit
+// shell's address above 4 GiB through the system's 64-bit read for such
+// programs (when it has one), which takes the address whole; otherwise it
+// cannot be read (never a cut-down address, which would read other memory).
+enum class TShellRead : std::uint8_t { Direct, Wide, None };
+TShellRead ShellReadFor(std::uint64_t address, bool callerIs64Bit, bool wideReadAvailable);
 std::optional<TTaskbarButton> DecodeTaskbarButton(std::span<const std::uint8_t> bytes, TShellBitness bits);
 // The handle zero-extended from the shell's width.
 std::optional<std::uint64_t> DecodeTaskbarHandle(std::span<const std::uint8_t> bytes, TShellBitness bits);

@@ -54,6 +54,28 @@ TEST(TaskbarRecords, TheShellsBitnessIsItsOwn) {
             << c.callerIs64Bit << c.callerUnderWow64 << c.shellUnderWow64;
 }
 
+// An address of the shell's is read whole: a 32-bit build reads a 64-bit
+// shell's address above 4 GiB only through the system's 64-bit read, never
+// through a pointer that would cut it down.
+TEST(TaskbarRecords, AShellsAddressIsReadWhole) {
+    struct TCase {
+        std::uint64_t address;
+        bool callerIs64Bit, wideRead;
+        TShellRead expected;
+    };
+    const TCase cases[] = {
+        {0x00000000'7FFE0000ull, true, false, TShellRead::Direct},
+        {0x000001F4'12345678ull, true, false, TShellRead::Direct},   // 64-bit build
+        {0x00000000'FFFFFFFFull, false, false, TShellRead::Direct},  // the last a 32-bit pointer holds
+        {0x00000001'00000000ull, false, true, TShellRead::Wide},
+        {0x000001F4'12345678ull, false, true, TShellRead::Wide},
+        {0x000001F4'12345678ull, false, false, TShellRead::None},  // no 64-bit read: not read at all
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ShellReadFor(c.address, c.callerIs64Bit, c.wideRead), c.expected)
+            << std::hex << c.address << " " << c.callerIs64Bit << c.wideRead;
+}
+
 TEST(TaskbarRecords, SizesFollowTheShellsBitness) {
     EXPECT_EQ(TaskbarButtonRecordSize(TShellBitness::Bits32), 20u);
     EXPECT_EQ(TaskbarButtonRecordSize(TShellBitness::Bits64), 32u);
