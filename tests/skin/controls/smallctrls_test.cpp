@@ -1219,11 +1219,12 @@ TEST_F(SmallControlsTest, SkinnedPanelTellsTheMouseComingAndGoingAndFollowsItsBe
     EXPECT_TRUE(kova::test::MouseMove(ScreenOf(panel->Handle(), 30, 30), panel->Handle()));
     EXPECT_TRUE(WaitUntil([&] { return events.size() >= 1u; }, 2000));
     EXPECT_TRUE(kova::test::MouseMove(ScreenOf(form->Handle(), 250, 150), form->Handle()));
-    EXPECT_TRUE(WaitUntil([&] { return events.size() >= 2u; }, 2000));
     // The display may report the panel's place once more after the move
     // away (the move is then sent again): the cursor really was back on
-    // the panel, and each such return is one more enter and leave. What
-    // counts is that they alternate, from an enter to a leave.
+    // the panel, and each such return is one more enter and leave, the
+    // leave coming a moment after its enter. What counts is that they
+    // alternate, from an enter to a leave.
+    EXPECT_TRUE(WaitUntil([&] { return events.size() >= 2u && events.back() == "leave"; }, 2000));
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events.size() % 2, 0u);
     for (std::size_t i = 0; i < events.size(); ++i)
