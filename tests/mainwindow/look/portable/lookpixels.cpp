@@ -130,6 +130,30 @@ TextReading ReadText(const Image& image, const Box& area, int solidPixels, doubl
     return out;
 }
 
+namespace {
+
+// Areas of one colour nearer than `gap` to each other become one: their
+// box, their cells added.
+void JoinNear(std::vector<ColourArea>& out, int gap) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < out.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < out.size(); ++j)
+                if (out[i].Colour == out[j].Colour && Overlaps(Inflate(out[i].Where, gap, gap), out[j].Where)) {
+                    const Box& p = out[i].Where;
+                    const Box& q = out[j].Where;
+                    out[i].Where = Box{std::min(p.Left, q.Left), std::min(p.Top, q.Top), std::max(p.Right, q.Right),
+                                       std::max(p.Bottom, q.Bottom)};
+                    out[i].Cells += out[j].Cells;
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+}
+
+}  // namespace
+
 std::vector<ColourArea> ForbiddenAreas(const Image& image, const Box& area,
                                        const std::function<bool(std::uint32_t)>& forbidden, int cell, int minCells) {
     std::vector<ColourArea> out;
@@ -190,21 +214,7 @@ std::vector<ColourArea> ForbiddenAreas(const Image& image, const Box& area,
     }
     // Parts of one area that something thin (a text's strokes) cut apart
     // are one area.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < out.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < out.size(); ++j)
-                if (out[i].Colour == out[j].Colour && Overlaps(Inflate(out[i].Where, cell, cell), out[j].Where)) {
-                    const Box& p = out[i].Where;
-                    const Box& q = out[j].Where;
-                    out[i].Where = Box{std::min(p.Left, q.Left), std::min(p.Top, q.Top), std::max(p.Right, q.Right),
-                                       std::max(p.Bottom, q.Bottom)};
-                    out[i].Cells += out[j].Cells;
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
-                }
-    }
+    JoinNear(out, cell);
     out.erase(std::remove_if(out.begin(), out.end(), [&](const ColourArea& c) { return c.Cells < minCells; }),
               out.end());
     return out;
@@ -248,21 +258,7 @@ std::vector<ColourArea> ForbiddenLines(const Image& image, const Box& area,
     runs(true);
     runs(false);
     // Runs side by side, or a frame's sides meeting, are one line.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < out.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < out.size(); ++j)
-                if (out[i].Colour == out[j].Colour && Overlaps(Inflate(out[i].Where, 1, 1), out[j].Where)) {
-                    const Box& p = out[i].Where;
-                    const Box& q = out[j].Where;
-                    out[i].Where = Box{std::min(p.Left, q.Left), std::min(p.Top, q.Top), std::max(p.Right, q.Right),
-                                       std::max(p.Bottom, q.Bottom)};
-                    out[i].Cells += out[j].Cells;
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
-                }
-    }
+    JoinNear(out, 1);
     return out;
 }
 
