@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/win32_testing.h"
+#include "skinnedwindows.h"
 #include "framework/forms.h"
 #include "framework/stdctrls.h"
 #include "skin/controls/adapters.h"
@@ -34,21 +35,6 @@ std::string Hex(COLORREF c) {
     char s[16];
     snprintf(s, sizeof s, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
     return s;
-}
-
-// A pixel of the screen.
-COLORREF ScreenAt(POINT p) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    return c;
-}
-
-// A window's corner on the screen.
-POINT Corner(HWND w) {
-    RECT r{};
-    GetWindowRect(w, &r);
-    return POINT{r.left, r.top};
 }
 
 // The system's colours of raised and sunken edges and of fields.
@@ -139,15 +125,17 @@ TEST_F(FieldsOnFormTest, ADropDownCombosFieldReachesItsButtonInTheFieldsColour) 
         info.cbSize = sizeof info;
         ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
         ASSERT_NE(info.hwndItem, nullptr);
-        RECT field{};
+        RECT field{}, wr{};
         GetWindowRect(info.hwndItem, &field);
+        GetWindowRect(combo->Handle(), &wr);
+        OffsetRect(&field, -wr.left, -wr.top);
         const RECT button = a->GetButtonRect();
-        const POINT corner = Corner(combo->Handle());
         const COLORREF colour = kova::ColorToRGB(combo->Color());
-        ASSERT_LT(field.right, corner.x + button.left) << "no room between the field and the button";
-        for (int x = field.right; x < corner.x + button.left; ++x)
+        ASSERT_LT(field.right, button.left) << "no room between the field and the button";
+        const TOnScreen shot(combo->Handle());
+        for (int x = field.right; x < button.left; ++x)
             for (int y = field.top; y < field.bottom; ++y)
-                ASSERT_EQ(Hex(ScreenAt(POINT{x, y})), Hex(colour)) << "at " << x - corner.x << "," << y - corner.y;
+                ASSERT_EQ(Hex(shot.At(x, y)), Hex(colour)) << "at " << x << "," << y;
     }
 }
 
@@ -170,17 +158,14 @@ TEST_F(FieldsOnFormTest, AnEditsSelectedTextShowsTheSkinsSelectionColours) {
         ASSERT_NE(selection, highlight);
         // The text's box: from its first character to its end, a line high.
         const LRESULT first = SendMessageA(edit->Handle(), EM_POSFROMCHAR, 0, 0);
-        RECT client{};
-        GetClientRect(edit->Handle(), &client);
         POINT from{static_cast<short>(LOWORD(first)), static_cast<short>(HIWORD(first))};
         ClientToScreen(edit->Handle(), &from);
-        int selected = 0, system = 0;
-        for (int y = from.y; y < from.y + 10; ++y)
-            for (int x = from.x; x < from.x + 40; ++x) {
-                const COLORREF c = ScreenAt(POINT{x, y});
-                selected += c == selection;
-                system += c == highlight;
-            }
+        RECT wr{};
+        GetWindowRect(edit->Handle(), &wr);
+        const TOnScreen shot(edit->Handle());
+        const auto colours = shot.Colours(RECT{from.x - wr.left, from.y - wr.top, from.x - wr.left + 40, from.y - wr.top + 10});
+        const int selected = colours.count(selection) ? colours.at(selection) : 0;
+        const int system = colours.count(highlight) ? colours.at(highlight) : 0;
         EXPECT_EQ(system, 0) << "the system's highlight";
         EXPECT_GT(selected, 40) << "the skin's selection colour " << Hex(selection);
     }
@@ -192,16 +177,15 @@ TEST_F(FieldsOnFormTest, AnEditsSelectedTextShowsTheSkinsSelectionColours) {
 TEST_F(FieldsOnFormTest, ASunkenTextKeepsItsColoursInsideTheSkinsEdge) {
     const std::vector<COLORREF> system = SystemEdgeColours();
     const auto onEdge = [&] {
-        RECT r{};
-        GetWindowRect(label->Handle(), &r);
+        const TOnScreen shot(label->Handle());
         std::vector<COLORREF> edge;
-        for (int x = r.left; x < r.right; ++x) {
-            edge.push_back(ScreenAt(POINT{x, r.top}));
-            edge.push_back(ScreenAt(POINT{x, r.bottom - 1}));
+        for (int x = 0; x < shot.Width(); ++x) {
+            edge.push_back(shot.At(x, 0));
+            edge.push_back(shot.At(x, shot.Height() - 1));
         }
-        for (int y = r.top; y < r.bottom; ++y) {
-            edge.push_back(ScreenAt(POINT{r.left, y}));
-            edge.push_back(ScreenAt(POINT{r.right - 1, y}));
+        for (int y = 0; y < shot.Height(); ++y) {
+            edge.push_back(shot.At(0, y));
+            edge.push_back(shot.At(shot.Width() - 1, y));
         }
         return edge;
     };
@@ -217,9 +201,8 @@ TEST_F(FieldsOnFormTest, ASunkenTextKeepsItsColoursInsideTheSkinsEdge) {
         ASSERT_NE(dynamic_cast<TacEdgeWnd*>(FindAdapter(label->Handle())), nullptr);
         EXPECT_EQ(systemShare(onEdge()), 0);
         // Inside: the program's colour, not the skin's.
-        RECT r{};
-        GetWindowRect(label->Handle(), &r);
-        EXPECT_EQ(Hex(ScreenAt(POINT{r.right - 4, r.bottom - 4})), Hex(RGB(40, 110, 200)));
+        const TOnScreen shot(label->Handle());
+        EXPECT_EQ(Hex(shot.At(shot.Width() - 4, shot.Height() - 4)), Hex(RGB(40, 110, 200)));
     }
     manager->SetActive(false);
     Settle();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/win32_testing.h"
+#include "skinnedwindows.h"
 #include "framework/forms.h"
 #include "skin/controls/btnwnd.h"
 #include "skin/controls/combownd.h"
@@ -96,54 +97,6 @@ std::string Hex(COLORREF c) {
     snprintf(s, sizeof s, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
     return s;
 }
-
-// What the screen shows of a window (its window rectangle), in screen
-// coordinates of the window's top-left corner.
-class TOnScreen {
-public:
-    explicit TOnScreen(HWND wnd) {
-        GetWindowRect(wnd, &rect_);
-        w_ = rect_.right - rect_.left;
-        h_ = rect_.bottom - rect_.top;
-        pixels_.resize(static_cast<std::size_t>(std::max(w_, 0) * std::max(h_, 0)));
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w_;
-        bi.bmiHeader.biHeight = -h_;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, bmp);
-        BitBlt(dc, 0, 0, w_, h_, screen, rect_.left, rect_.top, SRCCOPY);
-        GdiFlush();
-        const auto* p = static_cast<const std::uint32_t*>(bits);
-        for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = RGB((p[i] >> 16) & 255, (p[i] >> 8) & 255, p[i] & 255);
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-    }
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-    COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * w_ + x)]; }
-    // How often each colour shows inside r (window coordinates).
-    std::map<COLORREF, int> Colours(RECT r) const {
-        std::map<COLORREF, int> out;
-        r.left = std::max<LONG>(r.left, 0), r.top = std::max<LONG>(r.top, 0);
-        r.right = std::min<LONG>(r.right, w_), r.bottom = std::min<LONG>(r.bottom, h_);
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) ++out[At(x, y)];
-        return out;
-    }
-
-private:
-    RECT rect_{};
-    int w_ = 0, h_ = 0;
-    std::vector<COLORREF> pixels_;
-};
 
 // A child's rectangle in its dialog's window coordinates.
 RECT InDialog(HWND child, HWND dialog) {
