@@ -644,7 +644,10 @@ void TListView::CreateHandleDone() {
 
 // --- tree view ------------------------------------------------------------
 
-TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner) { StoreBounds(0, 0, 121, 97); }
+TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner) {
+    StoreBounds(0, 0, 121, 97);
+    color_ = clWindow;
+}
 TTreeView::~TTreeView() { OnCustomDraw = nullptr; }
 
 void TTreeView::DefineProps(TPropList& L) { L.For<TTreeView>().Event("OnCustomDraw", &TTreeView::OnCustomDraw); }
@@ -665,7 +668,25 @@ HTREEITEM TTreeView::AddItem(HTREEITEM parent, const std::string& text) {
     return reinterpret_cast<HTREEITEM>(SendMessageA(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
+void TTreeView::CreateHandleDone() {
+    TWinControl::CreateHandleDone();
+    TellColours(true, true);
+}
+
+void TTreeView::TellColours(bool back, bool text) {
+    if (!HandleAllocated()) return;
+    const auto told = [](TColor c, TColor system) { return static_cast<LPARAM>(c == system ? CLR_NONE : ColorToRGB(c)); };
+    if (back) SendMessageA(handle_, TVM_SETBKCOLOR, 0, told(Color(), clWindow));
+    if (text) SendMessageA(handle_, TVM_SETTEXTCOLOR, 0, told(Font()->Color(), clWindowText));
+}
+
+void TTreeView::FontChanged() {
+    TellColours(false, true);
+    TWinControl::FontChanged();
+}
+
 void TTreeView::HandleMessage(TMessage& m) {
+    if (m.Msg == CM_COLORCHANGED) TellColours(true, false);
     if (m.Msg == CN_NOTIFY && reinterpret_cast<NMHDR*>(m.LParam)->code == NM_CUSTOMDRAW) {
         auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(m.LParam);
         m.Result = CDRF_DODEFAULT;

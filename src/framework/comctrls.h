@@ -256,7 +256,9 @@ private:
 // ---- Tree view -------------------------------------------------------------
 
 // The system's tree view. OnCustomDraw is asked before the tree paints
-// (on Canvas); with DefaultDraw cleared the tree draws nothing itself.
+// (on Canvas); with DefaultDraw cleared the tree draws nothing itself. Its
+// Color is the tree's background and its Font.Color its text (clWindow and
+// clWindowText: the system's).
 class TTreeView : public TWinControl {
     KOVA_CLASS_PROPS(TTreeView, TWinControl)
 public:
@@ -270,10 +272,14 @@ public:
 
 protected:
     void CreateParams(TCreateParams& p) override;
+    void CreateHandleDone() override;
     void HandleMessage(TMessage& m) override;
+    void FontChanged() override;
 
 private:
     static void DefineProps(TPropList& L);
+    // Color (back) and Font.Color (text) told to the tree.
+    void TellColours(bool back, bool text);
     TCanvas canvas_;
 };
 

@@ -40,6 +40,8 @@ void TStringGrid::DefineProps(TPropList& L) {
               &TStringGrid::SetScrollBars)
         .Bool("DefaultDrawing", &TStringGrid::DefaultDrawing, &TStringGrid::SetDefaultDrawing)
         .Color("FixedColor", &TStringGrid::FixedColor, &TStringGrid::SetFixedColor)
+        .Color("GridLineColor", &TStringGrid::GridLineColor, &TStringGrid::SetGridLineColor)
+        .Color("GridFixedLineColor", &TStringGrid::GridFixedLineColor, &TStringGrid::SetGridFixedLineColor)
         .Color("SelectionColor", &TStringGrid::SelectionColor, &TStringGrid::SetSelectionColor)
         .Color("SelectionTextColor", &TStringGrid::SelectionTextColor, &TStringGrid::SetSelectionTextColor)
         .Event("OnDrawCell", &TStringGrid::OnDrawCell)
@@ -309,7 +311,9 @@ void TStringGrid::Paint() {
     }
     // The grid lines' pen stays selected across the cells, OnDrawCell
     // included, which may throw.
-    TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ColorToRGB(clBtnShadow)));
+    TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ColorToRGB(gridLineColor_)));
+    const bool flatFixed = gridFixedLineColor_ != clNone;
+    TGdiObject<HPEN> fixedPen(CreatePen(PS_SOLID, 1, ColorToRGB(flatFixed ? gridFixedLineColor_ : gridLineColor_)));
     TSelection penSel(dc, pen.Get());
     for (int r = 0; r < rowCount_; ++r) {
         if (r >= fixedRows_ && r < topRow_) continue;
@@ -336,7 +340,7 @@ void TStringGrid::Paint() {
                     const std::string& s = cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
                     DrawTextA(dc, s.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
                 }
-                if (fixed) DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
+                if (fixed && !flatFixed) DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
             }
             if (OnDrawCell) {
                 canvas_.Font()->Assign(&font_);
@@ -344,6 +348,7 @@ void TStringGrid::Paint() {
             }
             bool lineV = fixed ? (options_ & goFixedVertLine) : (options_ & goVertLine);
             bool lineH = fixed ? (options_ & goFixedHorzLine) : (options_ & goHorzLine);
+            SelectObject(dc, fixed ? fixedPen.Get() : pen.Get());
             if (lineV) {
                 MoveToEx(dc, rc.right, rc.top, nullptr);
                 LineTo(dc, rc.right, rc.bottom + 1);

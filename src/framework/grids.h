@@ -52,6 +52,13 @@ public:
     void SetDefaultDrawing(bool v) { defaultDrawing_ = v; Invalidate(); }
     TColor FixedColor() const { return fixedColor_; }
     void SetFixedColor(TColor c) { fixedColor_ = c; Invalidate(); }
+    // The lines between the cells (a skin gives its own).
+    TColor GridLineColor() const { return gridLineColor_; }
+    void SetGridLineColor(TColor c) { gridLineColor_ = c; Invalidate(); }
+    // The lines of the fixed cells: clNone draws them raised in the
+    // system's 3D colours; a colour draws them flat in it (a skin's).
+    TColor GridFixedLineColor() const { return gridFixedLineColor_; }
+    void SetGridFixedLineColor(TColor c) { gridFixedLineColor_ = c; Invalidate(); }
     // The selected cells' background and text (a skin gives its own).
     TColor SelectionColor() const { return selectionColor_; }
     void SetSelectionColor(TColor c) { selectionColor_ = c; Invalidate(); }
@@ -108,6 +115,8 @@ private:
     TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     bool defaultDrawing_ = true;
     TColor fixedColor_ = clBtnFace;
+    TColor gridLineColor_ = clBtnShadow;
+    TColor gridFixedLineColor_ = clNone;
     TColor selectionColor_ = clHighlight, selectionTextColor_ = clHighlightText;
     int col_ = 1, row_ = 1, topRow_ = 1, leftCol_ = 1;
     TScrollStyle scrollBars_ = ssVertical;

@@ -235,6 +235,10 @@ bool TacMainWnd::HandleRootCommand(TMessage& m) {
             if (ours) {
                 d.ReadSkinIndexes();
                 d.BGChanged = true;
+                // The colours a skin gave the window itself are the new
+                // skin's from its next paint: a native dialog tells its
+                // children of a new skin only so.
+                ParamsApplied = false;
                 PassCommandToChildren(d.OwnerControl, WindowHandle, m);
             }
             return false;

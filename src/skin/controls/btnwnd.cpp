@@ -100,6 +100,17 @@ void TacPaintedWnd::DrawSectionText(const std::string& text, RECT r, UINT flags,
     PaintControlText(CacheCanvas(), text, enabled, r, flags, RecordTextStyle(m->Model(), *CommonData, hot));
 }
 
+void TacPaintedWnd::DrawFocus(HDC dc, const RECT& r, bool hot) {
+    TsSkinManager* m = ActiveManager();
+    const TsGeneralData* section = CommonData->Section();
+    if (!m || !section) return;
+    // The caption's own ink: the system's button face would not show on a
+    // light skin and would stand out of a dark one.
+    const TsColor ink = section->Props[hot && section->States > 1 ? 1 : 0].FontColors[0];
+    const COLORREF c = kova::ColorToRGB(static_cast<kova::TColor>(m->Model().ColorToRGB(ink)));
+    DrawFocusDots(dc, r, c, c);
+}
+
 void TacPaintedWnd::PassFrozen(TMessage& m) {
     const TLife life = Life();
     SendMessageA(WindowHandle, WM_SETREDRAW, 0, 0);
@@ -198,7 +209,7 @@ void TacBtnWnd::DrawCaption(int state) {
     if (enabled && (SendMessageA(WindowHandle, BM_GETSTATE, 0, 0) & BST_FOCUS) && !WindowText.empty() && section &&
         section->ShowFocus) {
         InflateRect(&r, 1, 1);
-        DrawFocusDots(dc, r, kova::ColorToRGB(clBtnFace), kova::ColorToRGB(clBtnFace));
+        DrawFocus(dc, r, state > 0);
     }
 }
 
@@ -521,7 +532,7 @@ void TacCheckBoxWnd::PrepareCache() {
         DrawSectionText(WindowText, t, flags, active, true);
         if (st & BST_FOCUS) {
             InflateRect(&t, 1, 0);
-            DrawFocusDots(canvas.Handle(), t, kova::ColorToRGB(clBtnFace), kova::ColorToRGB(clBtnFace));
+            DrawFocus(canvas.Handle(), t, active);
         }
     }
     // Glyph.
@@ -662,14 +673,35 @@ void TacGroupBoxWnd::PrepareCache() {
     CommonData->BGChanged = false;
 }
 
-void TacGroupBoxWnd::Paint(HDC given) {
+void TacGroupBoxWnd::Paint(HDC given, bool windowDC) {
     std::optional<TPaintGuard> paint;
-    HDC dc = given ? given : paint.emplace(WindowHandle).DC();
+    TWindowDC own;
+    HDC dc = given;
+    if (!dc) dc = windowDC ? GivenOrWindowDC(nullptr, WindowHandle, TDCArea::Window, own) : paint.emplace(WindowHandle).DC();
     CommonData->Updating = CommonData->IsUpdating();
-    if (CommonData->Updating) return;
+    if (CommonData->Updating || !dc) return;
     if (!ParamsApplied) SetSkinParams();
     PrepareCache();
     if (!CommonData->CacheBmp) return;
+    const TSavedDC saved(dc);
+    if (InDialog) {
+        // A dialog's box: its frame and caption; the inside is the
+        // dialog's, and the box's neighbours lying there paint themselves.
+        TsSkinManager* m = ActiveManager();
+        const RECT caption = CaptionRect();
+        TRect borders{2, 2, 2, 2};
+        if (m && m->Model().MaskIndexValid(CommonData->BorderIndex))
+            borders = MaskBorderWidths(m->Model().Masks()[static_cast<std::size_t>(CommonData->BorderIndex)]);
+        // The inside below the frame's top, but the caption, which reaches
+        // below that line.
+        const int top = (caption.bottom - caption.top) / 2 + borders.Top;
+        const int right = WindowSize.cx - borders.Right, bottom = WindowSize.cy - borders.Bottom;
+        const int captionLeft = std::clamp<int>(caption.left, borders.Left, right);
+        const int captionRight = std::clamp<int>(caption.right, captionLeft, right);
+        ExcludeClipRect(dc, borders.Left, top, captionLeft, bottom);
+        ExcludeClipRect(dc, captionRight, top, right, bottom);
+        ExcludeClipRect(dc, captionLeft, std::max<int>(top, caption.bottom), captionRight, bottom);
+    }
     CopyCacheExcludingWindows(WindowHandle, CommonData, RECT{0, 0, WindowSize.cx, WindowSize.cy}, 0, 0, false, dc,
                               RECT{0, 0, WindowSize.cx, WindowSize.cy});
     // A framework group box's labels are no windows: the box's own paint,
@@ -697,14 +729,14 @@ void TacGroupBoxWnd::WndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_NCPAINT:
             if (InDialog) {
-                Paint(nullptr);
+                Paint(nullptr, true);
                 m.Result = 1;
                 return;
             }
             break;
         case WM_PRINT:
             CommonData->BGChanged = true;
-            Paint(reinterpret_cast<HDC>(m.WParam));
+            Paint(reinterpret_cast<HDC>(m.WParam), false);
             return;
         case WM_PARENTNOTIFY: {
             // A control made inside the box: its form hears of it (and
@@ -743,12 +775,11 @@ void TacGroupBoxWnd::WndProc(TMessage& m) {
             Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
             return;
         case WM_PAINT:
-            if (!InDialog) {
-                Paint(reinterpret_cast<HDC>(m.WParam));
-                m.Result = 0;
-                return;
-            }
-            break;
+            // In a dialog too: the system's own paint of the box would
+            // draw its etched frame and its caption over the skin's.
+            Paint(reinterpret_cast<HDC>(m.WParam), false);
+            m.Result = 0;
+            return;
         default:
             break;
     }
@@ -779,23 +810,27 @@ bool TacStaticWnd::RebuildCache() {
     return true;
 }
 
-void TacStaticWnd::PaintToDC(HDC given) {
+void TacStaticWnd::PaintToDC(HDC given, POINT origin) {
     if (!RebuildCache()) return;
     TWindowDC own;
     HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
+    if (!given) origin = POINT{0, 0};
     const TSavedDC saved(dc);
     // With nothing to draw (no text, no icon) the background still shows,
     // as the system's static fills it: its parent's paint leaves the
     // child's rectangle out, so nothing else ever paints it.
     PaintContent();
-    CopyCache(dc);
+    CopyBufferToDC(dc, origin.x, origin.y, CachePixels(), RECT{0, 0, WindowSize.cx, WindowSize.cy});
 }
 
 void TacStaticWnd::WndProc(TMessage& m) {
-    if (!ActiveManager() || (Style(WindowHandle) & WS_TABSTOP) || (ExStyle(WindowHandle) & WS_EX_STATICEDGE)) {
+    if (!ActiveManager() || (Style(WindowHandle) & WS_TABSTOP)) {
         TacMainWnd::WndProc(m);
         return;
     }
+    // A static with a static edge (a sunken text) is painted whole, its
+    // edge too, from the cache: the system's edge is in its own colours.
+    const bool framed = (ExStyle(WindowHandle) & WS_EX_STATICEDGE) != 0;
     const bool visible = IsWindowVisible(WindowHandle) != FALSE;
     switch (m.Msg) {
         case WM_ERASEBKGND:
@@ -826,15 +861,21 @@ void TacStaticWnd::WndProc(TMessage& m) {
             std::optional<TPaintGuard> paint;
             HDC dc = reinterpret_cast<HDC>(m.WParam);
             if (!dc) dc = paint.emplace(WindowHandle).DC();
-            if (visible) PaintToDC(dc);
+            // The DC is the client's: the window's corner lies before it.
+            const RECT client = GetClientRectInWindow(WindowHandle);
+            if (visible) PaintToDC(dc, POINT{-client.left, -client.top});
             m.Result = 0;
             return;
         }
         case WM_NCPAINT:
+            if (framed && visible) {
+                if (!ParamsApplied) SetSkinParams();
+                PaintToDC(nullptr, POINT{0, 0});
+            }
             return;
         case WM_PRINT:
             if (!ParamsApplied) SetSkinParams();
-            PaintToDC(reinterpret_cast<HDC>(m.WParam));
+            PaintToDC(reinterpret_cast<HDC>(m.WParam), POINT{0, 0});
             return;
         default:
             break;
@@ -844,13 +885,20 @@ void TacStaticWnd::WndProc(TMessage& m) {
 
 // ------------------------------------------------------------ edge statics
 
-void TacEdgeWnd::PaintToDC(HDC given) {
+void TacEdgeWnd::PaintToDC(HDC given, POINT origin) {
     if (!RebuildCache()) return;
     PaintContent();
     TWindowDC own;
     HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
-    // Only the frame: the native interior stays.
-    CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, CacheCanvas().Handle(), 0, 0, 2);
+    if (!given) origin = POINT{0, 0};
+    // Only the frame: the native interior stays. A program's own sunken
+    // text shows the colours it gives it right up to its edge.
+    int frame = 2;
+    if (CommonData->OwnerControl) {
+        const RECT client = GetClientRectInWindow(WindowHandle);
+        frame = std::max<int>(1, std::min<int>(client.left, client.top));
+    }
+    CopyBorderStrips(dc, origin.x, origin.y, WindowSize.cx, WindowSize.cy, CacheCanvas().Handle(), 0, 0, frame);
 }
 
 void TacEdgeWnd::WndProc(TMessage& m) {
@@ -863,18 +911,24 @@ void TacEdgeWnd::WndProc(TMessage& m) {
             const TLife life = Life();
             if (!ParamsApplied) SetSkinParams();
             CallPrevWndProc(m);
-            if (life.Alive()) PaintToDC(reinterpret_cast<HDC>(m.WParam));
+            // The frame lies in the window's corners: the window's own DC
+            // (or the one a print gave, in window coordinates).
+            if (life.Alive()) PaintToDC(reinterpret_cast<HDC>(m.WParam), POINT{0, 0});
             return;
         }
         case WM_ERASEBKGND:
             m.Result = 1;
             return;
         case WM_NCPAINT:
+            // The frame alone may be asked for (its window framed anew).
+            if (IsWindowVisible(WindowHandle)) PaintToDC(nullptr, POINT{0, 0});
             return;
         default:
             break;
     }
-    TacStaticWnd::WndProc(m);
+    // The rest as any window of its own look: the edge adapter's window
+    // paints its interior itself.
+    TacMainWnd::WndProc(m);
 }
 
 // ------------------------------------------------------------ icon statics
@@ -955,7 +1009,7 @@ void TacLinkWnd::WndProc(TMessage& m) {
         case WM_ERASEBKGND:
             if (IsWindowVisible(WindowHandle)) {
                 if (!ParamsApplied) SetSkinParams();
-                PaintToDC(reinterpret_cast<HDC>(m.WParam));
+                PaintToDC(reinterpret_cast<HDC>(m.WParam), POINT{0, 0});
                 m.Result = 1;
                 return;
             }
@@ -994,13 +1048,20 @@ std::unique_ptr<TacMainWnd> CreateStaticAdapter(HWND wnd, TsCommonData* data, Ts
                                                 const std::string& section) {
     const std::string name = LowerCase(WindowClassName(wnd));
     if (name == "syslink" || name == "link window") return CreateAdapter<TacLinkWnd>(wnd, data, manager, section);
-    if (name != "static") return nullptr;
+    // A framework static's window class bears its control's class name.
+    const bool frameworkStatic = data && dynamic_cast<TStaticText*>(data->OwnerControl);
+    if (name != "static" && !frameworkStatic) return nullptr;
     const LONG s = Style(wnd);
     if ((s & 3) == 3 || (s & 0x0E) == 0x0E) {
         if (ExStyle(wnd) & WS_EX_STATICEDGE) return CreateAdapter<TacEdgeWnd>(wnd, data, manager, section);
         return CreateAdapter<TacIconWnd>(wnd, data, manager, section);
     }
     if ((s & 0x0D) == 0x0D || (s & 0x1F) == 5 || (s & 0x1F) == 6 || (s & 0x1F) == 11) return nullptr;
+    // A program's own sunken text (a framework static) shows its own
+    // colours inside, as the program sets them: the skin's look replaces
+    // only its edge, in the sunken look of a field.
+    if (((ExStyle(wnd) & WS_EX_STATICEDGE) || (s & SS_SUNKEN)) && frameworkStatic)
+        return CreateAdapter<TacEdgeWnd>(wnd, data, manager, SectionOr(section, "EDIT"));
     return CreateAdapter<TacStaticWnd>(wnd, data, manager, section);
 }
 

@@ -40,6 +40,8 @@ protected:
     void FadeDisabled(const TsParentImageInfo& bg);
     // The caption's text in the record's section.
     void DrawSectionText(const std::string& text, RECT r, UINT flags, bool hot, bool enabled);
+    // The dotted focus frame round a caption, in the caption's colour.
+    void DrawFocus(HDC dc, const RECT& r, bool hot);
     // The message passed on with the window's own redraw off.
     void PassFrozen(TMessage& m);
     void Redraw(UINT flags) { RedrawWindow(WindowHandle, nullptr, nullptr, flags); }
@@ -116,7 +118,9 @@ public:
 
 private:
     void PrepareCache();
-    void Paint(HDC given);
+    // Into the given DC, else the window's (windowDC) or the paint's; in a
+    // dialog only the frame and the caption.
+    void Paint(HDC given, bool windowDC);
 };
 
 // Static texts: the parent's background and the section, the text over it.
@@ -127,8 +131,9 @@ public:
     void WndProc(TMessage& m) override;
 
 protected:
-    // The look painted into the DC (null: the window's own DC).
-    virtual void PaintToDC(HDC given);
+    // The look painted into the DC (null: the window's own DC), the
+    // window's top-left corner at `origin` of a given DC.
+    virtual void PaintToDC(HDC given, POINT origin);
     virtual bool PaintContent();
     // The cache rebuilt from the parent's background and the section; false
     // when nothing can be painted.
@@ -144,7 +149,7 @@ public:
     void WndProc(TMessage& m) override;
 
 protected:
-    void PaintToDC(HDC given) override;
+    void PaintToDC(HDC given, POINT origin) override;
 };
 
 // Icon and bitmap statics without an edge: the picture over the parent's
@@ -182,7 +187,9 @@ protected:
 // class and style as native dialogs' children are: icon, bitmap and frame
 // statics get the picture adapter (the edge one with WS_EX_STATICEDGE);
 // owner-drawn statics, grey and white rectangles and simple statics none;
-// any other static the text adapter. Push buttons, check boxes and group boxes are made with
+// a framework control's text static with a static edge the edge adapter
+// (its own colours inside the skin's edge); any other static the text
+// adapter. Push buttons, check boxes and group boxes are made with
 // CreateAdapter of their class.
 std::unique_ptr<TacMainWnd> CreateStaticAdapter(HWND wnd, TsCommonData* data, TsSkinManager* manager,
                                                 const std::string& section);

@@ -9,6 +9,7 @@
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/sysentries.h"
+#include "skin/core/vclutils.h"
 #include "framework/portable/props.h"
 #include "framework/windowtext.h"
 
@@ -284,6 +285,11 @@ void TacComboBoxWnd::MouseEnterOrLeave(TMessage& m) {
 
 void TacComboBoxWnd::MakeListAdapter(HWND list) {
     if (ListAdapter || !list) return;
+    // The list is the combo's part: an adapter another made for it alone
+    // (a native dialog's children are adapted from the innermost out, so
+    // a simple combo's list comes before its combo) leaves it to the
+    // combo's, which paints what lies below it and knows it dropped.
+    if (TacMainWnd* other = FindAdapter(list); other && !dynamic_cast<TacComboListWnd*>(other)) other->Detach(false);
     ListHandle = list;
     InheritedInDialog = InDialog ? 1 : 0;
     auto a = std::make_unique<TacComboListWnd>(list, nullptr, Manager, "EDIT");
@@ -303,6 +309,12 @@ void TacComboBoxWnd::RebuildCache() {
     d.BGChanged = true;
     if (!IsSimple()) {
         SendSkinCommand(WindowHandle, 23, 0);
+        // In a native dialog the cache is the dialog's plain colour: the
+        // field inside the frame is the field colour the dialog gives the
+        // combo's parts.
+        if (InDialog && d.CacheBmp && WindowSize.cx > 6 && WindowSize.cy > 6)
+            FillRectSolid(d.CacheBmp->Canvas()->Handle(), RECT{3, 3, WindowSize.cx - 3, WindowSize.cy - 3},
+                          kova::ColorToRGB(d.BackgroundColorFor(0, WindowHandle)));
         return;
     }
     // A simple combo: the edit part only.
@@ -313,11 +325,12 @@ void TacComboBoxWnd::RebuildCache() {
     d.CacheBmp->SetSize(WindowSize.cx, h);
     const TsColor border = m->Model().SkinData().BorderColor;
     if (InDialog && border != 0xFF00FF) {
+        // The field colour the dialog gives the edit inside, framed in the
+        // skin's border colour.
         HDC dc = d.CacheBmp->Canvas()->Handle();
-        TGdiObject<HBRUSH> fill(CreateSolidBrush(GetSysColor(COLOR_WINDOW)));
-        TGdiObject<HBRUSH> frame(CreateSolidBrush(ColorToRGB(border)));
-        RECT r{0, 0, WindowSize.cx, h};
-        FillRect(dc, &r, fill.Get());
+        const RECT r{0, 0, WindowSize.cx, h};
+        FillRectSolid(dc, r, kova::ColorToRGB(d.BackgroundColorFor(0, WindowHandle)));
+        TGdiObject<HBRUSH> frame(CreateSolidBrush(kova::ColorToRGB(static_cast<TColor>(m->Model().ColorToRGB(border)))));
         FrameRect(dc, &r, frame.Get());
     } else {
         TsParentImageInfo bg;
@@ -326,6 +339,40 @@ void TacComboBoxWnd::RebuildCache() {
                          d.CacheBmp->Pixels());
     }
     d.BGChanged = false;
+}
+
+void TacComboBoxWnd::PaintOwnArea(HDC dc) {
+    const TsCommonData& d = *CommonData;
+    if (!dc || !d.CacheBmp || d.CacheBmp->Width() <= 0) return;
+    // Everything of the combo's own but what its parts paint: its edit and
+    // a simple combo's list (child windows), the selected item a drop-down
+    // list draws itself, the button (painted next). The system paints the
+    // rest (a column between the field and the button, a row below a
+    // simple combo's edit) in its own colours. A simple combo's cache is
+    // its edit part only.
+    const TSavedDC saved(dc);
+    RECT wr{};
+    GetWindowRect(WindowHandle, &wr);
+    for (HWND child = GetWindow(WindowHandle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        OffsetRect(&r, -wr.left, -wr.top);
+        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    if (!IsSimple() && GetComboBoxInfo(WindowHandle, &info) && (!info.hwndItem || info.hwndItem == WindowHandle)) {
+        // rcItem is in client coordinates; the DC is the window's.
+        RECT field = info.rcItem;
+        const RECT client = GetClientRectInWindow(WindowHandle);
+        OffsetRect(&field, client.left, client.top);
+        ExcludeClipRect(dc, field.left, field.top, field.right, field.bottom);
+    }
+    const RECT b = GetButtonRect();
+    ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
+    GdiFlush();
+    BitBlt(dc, 0, 0, d.CacheBmp->Width(), d.CacheBmp->Height(), d.CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TacComboBoxWnd::DrawSelectedText() {
@@ -519,9 +566,7 @@ void TacComboBoxWnd::WndProc(TMessage& m) {
             HDC given = m.WParam ? reinterpret_cast<HDC>(m.WParam) : nullptr;
             TWindowDC own;
             HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
-            if (CommonData->CacheBmp && CommonData->CacheBmp->Width() > 0)
-                CopyBorderStrips(dc, 0, 0, CommonData->CacheBmp->Width(), CommonData->CacheBmp->Height(),
-                                 CommonData->CacheBmp->Canvas()->Handle(), 0, 0, 3);
+            PaintOwnArea(dc);
             PaintButton(dc);
             return;
         }

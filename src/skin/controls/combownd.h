@@ -86,6 +86,10 @@ private:
     // from the combo itself.
     void TrackLeaveFrom(HWND under);
     void PaintButton(HDC dc);
+    // The cache over what the combo paints itself, in window coordinates:
+    // all but its parts (its edit, a simple combo's list, the item a
+    // drop-down list draws) and its button.
+    void PaintOwnArea(HDC dc);
     void RepaintButton();
     // The whole window repainted now (after a hot change or an item drawn).
     void RepaintOwned();

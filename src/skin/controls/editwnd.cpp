@@ -5,6 +5,7 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/stdctrls.h"
+#include "framework/windowtext.h"
 #include "skin/controls/portable/greytext.h"
 #include "skin/core/commondata.h"
 #include "skin/core/dc/dcroutines.h"
@@ -212,8 +213,8 @@ void TacEditWnd::SetSkinParams() {
             }
         }
     } else if (!d.CustomColor()) {
-        EditBgColor = InDialog ? static_cast<TColor>(GetSysColor(COLOR_WINDOW))
-                               : static_cast<TColor>(m->Model().ColorToRGB(s->Props[0].Color));
+        // In a system dialog too: its fields are in the skin's colours.
+        EditBgColor = static_cast<TColor>(m->Model().ColorToRGB(s->Props[0].Color));
     }
     DialogColor = static_cast<TColor>(m->Model().ColorToRGB(m->Model().ConstData().DialogColor));
     d.BGChanged = true;
@@ -257,6 +258,48 @@ bool TacEditWnd::IsEdit() const {
 
 bool TacEditWnd::ShowsDisabledText() const {
     return !IsWindowEnabled(WindowHandle) && (IsEdit() || IsPlainList());
+}
+
+std::vector<RECT> TacEditWnd::SelectionRects() const {
+    std::vector<RECT> out;
+    if (!IsEdit()) return out;
+    DWORD start = 0, end = 0;
+    SendMessageA(WindowHandle, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const LONG style = GetWindowLongA(WindowHandle, GWL_STYLE);
+    // Shown while the edit has the focus, or always when it keeps it.
+    if (start >= end || (GetFocus() != WindowHandle && !(style & ES_NOHIDESEL)) || (style & ES_PASSWORD)) return out;
+    const std::string text = kova::WindowText(WindowHandle);
+    const TWindowDC dc(WindowHandle);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(WindowHandle, WM_GETFONT, 0, 0));
+    const TSelection selected(dc.Get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc.Get(), &tm);
+    const auto at = [&](int i) {
+        const LRESULT p = SendMessageA(WindowHandle, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+        return POINT{static_cast<short>(LOWORD(p)), static_cast<short>(HIWORD(p))};
+    };
+    // Where a character ends: its start and its width (the place after the
+    // last character is not asked for: the system answers none there).
+    const auto after = [&](int i) {
+        POINT p = at(i - 1);
+        SIZE size{};
+        if (i - 1 < static_cast<int>(text.size())) GetTextExtentPoint32A(dc.Get(), &text[static_cast<std::size_t>(i - 1)], 1, &size);
+        p.x += size.cx;
+        return p;
+    };
+    const bool multiLine = (style & ES_MULTILINE) != 0;
+    const int first = multiLine ? static_cast<int>(SendMessageA(WindowHandle, EM_LINEFROMCHAR, start, 0)) : 0;
+    const int last = multiLine ? static_cast<int>(SendMessageA(WindowHandle, EM_LINEFROMCHAR, end, 0)) : 0;
+    for (int line = first; line <= last; ++line) {
+        const int lineStart = multiLine ? static_cast<int>(SendMessageA(WindowHandle, EM_LINEINDEX, line, 0)) : 0;
+        const int lineEnd = multiLine ? lineStart + static_cast<int>(SendMessageA(WindowHandle, EM_LINELENGTH, lineStart, 0))
+                                      : static_cast<int>(text.size());
+        const int a = std::max(static_cast<int>(start), lineStart), b = std::min(static_cast<int>(end), lineEnd);
+        if (a >= b) continue;
+        const POINT from = at(a), to = after(b);
+        out.push_back(RECT{from.x, from.y, to.x, from.y + tm.tmHeight});
+    }
+    return out;
 }
 
 void TacEditWnd::DrawSelectedItems(HDC bdc, const RECT& cr) {
@@ -370,6 +413,16 @@ void TacEditWnd::PaintClient(HDC dc, UINT native) {
         RecolourGreyText(buffer.Pixels(), CommonestColour(buffer.Pixels()), Rgb(GetSysColor(COLOR_GRAYTEXT)), Rgb(ink));
     }
     if (IsPlainList()) DrawSelectedItems(bdc, cr);
+    // An edit's selected text in the skin's selection colours, not the
+    // system's highlight.
+    if (TsSkinManager* m = ActiveManager()) {
+        const TsSkinModel& skin = m->Model();
+        const std::uint32_t back = Rgb(kova::ColorToRGB(skin.SelectionColor(true)));
+        const std::uint32_t ink = Rgb(kova::ColorToRGB(skin.ColorToRGB(skin.SelectionFontColor(true))));
+        for (const RECT& r : SelectionRects())
+            RecolourBetween(buffer.Pixels(), TRect{r.left, r.top, r.right, r.bottom}, Rgb(GetSysColor(COLOR_HIGHLIGHT)),
+                            Rgb(GetSysColor(COLOR_HIGHLIGHTTEXT)), back, ink);
+    }
     GdiFlush();
     if (disabled) ShowDisabledLook(buffer.Pixels());
     GdiFlush();
@@ -462,6 +515,12 @@ void TacEditWnd::PrintTo(TMessage& m) {
 bool TacEditWnd::HandleEditCommand(TMessage& m) {
     TsCommonData& d = *CommonData;
     switch (SkinSubCode(m.WParam)) {
+        case scSkinApplied:
+            // The colours the skin gave the control are the new skin's from
+            // its next paint (a native dialog tells its children of a new
+            // skin only so); the scroll adapter does the rest.
+            if (reinterpret_cast<TsSkinManager*>(m.LParam) == d.GetSkinManager()) ParamsApplied = false;
+            return false;
         case scRefresh:
             if (reinterpret_cast<TsSkinManager*>(m.LParam) != d.GetSkinManager()) return false;
             {
@@ -580,7 +639,7 @@ void TacEditWnd::WndProc(TMessage& m) {
                 m.Result = 1;
                 return;
             }
-            if (m.Msg == WM_PAINT && (IsPlainList() || ShowsDisabledText())) {
+            if (m.Msg == WM_PAINT && (IsPlainList() || ShowsDisabledText() || !SelectionRects().empty())) {
                 const TLife life = Life();
                 if (m.WParam) {
                     PaintClient(reinterpret_cast<HDC>(m.WParam), WM_PAINT);
@@ -595,7 +654,7 @@ void TacEditWnd::WndProc(TMessage& m) {
             }
             break;
         case WM_PRINTCLIENT:
-            if (m.WParam && (IsPlainList() || ShowsDisabledText())) {
+            if (m.WParam && (IsPlainList() || ShowsDisabledText() || !SelectionRects().empty())) {
                 PaintClient(reinterpret_cast<HDC>(m.WParam), WM_PRINTCLIENT);
                 m.Result = 0;
                 return;

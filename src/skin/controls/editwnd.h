@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "skin/controls/scrollwnd.h"
 
@@ -55,6 +56,10 @@ public:
     // grey whatever colour it is told, so its client is painted through
     // the adapter in the skin's disabled look.
     bool ShowsDisabledText() const;
+    // Where an edit shows its selected text (client coordinates, one
+    // rectangle a line): drawn by the system in its highlight, it is shown
+    // in the skin's selection colours. None without a selection shown.
+    std::vector<RECT> SelectionRects() const;
 
 protected:
     // An edit-like window loses its visual styles unless the system's

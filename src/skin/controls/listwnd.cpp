@@ -85,24 +85,34 @@ void TacListViewWnd::LetGoOfHeader() {
 }
 
 void TacListViewWnd::SaveStdParams() {
-    SavedColor = static_cast<TColor>(SendMessageA(WindowHandle, LVM_GETBKCOLOR, 0, 0));
+    TacEditWnd::SaveStdParams();
+    // The list's own colours, not the control's: a framework list view's
+    // are the edit's above.
+    SavedBkColor = static_cast<COLORREF>(SendMessageA(WindowHandle, LVM_GETBKCOLOR, 0, 0));
     SavedTextBkColor = static_cast<COLORREF>(SendMessageA(WindowHandle, LVM_GETTEXTBKCOLOR, 0, 0));
-    SavedFontColor = static_cast<TColor>(SendMessageA(WindowHandle, LVM_GETTEXTCOLOR, 0, 0));
+    SavedTextColor = static_cast<COLORREF>(SendMessageA(WindowHandle, LVM_GETTEXTCOLOR, 0, 0));
 }
 
 void TacListViewWnd::RestoreStdParams() {
     // The colours the list had, not the system's.
     if (IsWindow(WindowHandle)) {
-        SendMessageA(WindowHandle, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(SavedColor));
+        SendMessageA(WindowHandle, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(SavedBkColor));
         SendMessageA(WindowHandle, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(SavedTextBkColor));
-        SendMessageA(WindowHandle, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(SavedFontColor));
+        SendMessageA(WindowHandle, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(SavedTextColor));
     }
     LetGoOfHeader();
+    TacEditWnd::RestoreStdParams();
     ParamsApplied = false;
 }
 
 void TacListViewWnd::SetSkinParams() {
-    ParamsApplied = true;
+    const TLife life = Life();
+    TacEditWnd::SetSkinParams();
+    if (!life.Alive() || Detached) return;
+    ApplyListColours();
+}
+
+void TacListViewWnd::ApplyListColours() {
     // Inside a native dialog as on a form: a white list inside a dark
     // dialog would be the system's, not the skin's.
     TsSkinManager* m = ActiveManager();
@@ -152,6 +162,7 @@ void TacListViewWnd::WndProc(TMessage& m) {
                 break;
         }
     }
+    const TLife life = Life();
     switch (m.Msg) {
         case WM_VSCROLL:
         case WM_HSCROLL:
@@ -179,7 +190,13 @@ void TacListViewWnd::WndProc(TMessage& m) {
             if (m.Msg == WM_VSCROLL) m.LParam = 0;
             break;
         case WM_PAINT:
-            SetSkinParams();
+            // The list's colours on every paint (a program may set its
+            // own meanwhile); the edit's part once.
+            if (ParamsApplied)
+                ApplyListColours();
+            else
+                SetSkinParams();
+            if (!life.Alive() || Detached) return;
             break;
         case WM_NCHITTEST:
             if (HotColumn != -1 || PressedColumn != -1) {
@@ -190,7 +207,6 @@ void TacListViewWnd::WndProc(TMessage& m) {
         default:
             break;
     }
-    const TLife life = Life();
     TacEditWnd::WndProc(m);
     if (!life.Alive()) return;
     switch (m.Msg) {
@@ -668,15 +684,28 @@ std::unique_ptr<TacMainWnd> CreateGridAdapter(HWND wnd, TsCommonData* skinData, 
 TacTreeViewWnd::~TacTreeViewWnd() { if (!Detached) Detach(false); }
 
 void TacTreeViewWnd::SaveStdParams() {
+    // A framework tree's own colours are its control's (the edit's part);
+    // a native tree's are what it was told.
+    TacOwnColoursWnd::SaveStdParams();
     savedBk_ = static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETBKCOLOR, 0, 0));
     savedText_ = static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETTEXTCOLOR, 0, 0));
+    savedLine_ = static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETLINECOLOR, 0, 0));
     Saved = true;
 }
 
 void TacTreeViewWnd::RestoreStdParams() {
+    TacOwnColoursWnd::RestoreStdParams();
     ParamsApplied = false;
-    // The colours the tree had (CLR_NONE: the system's), not the system's.
-    if (Saved && IsWindow(WindowHandle)) {
+    if (!Saved || !IsWindow(WindowHandle)) return;
+    SendMessageA(WindowHandle, TVM_SETLINECOLOR, 0, static_cast<LPARAM>(savedLine_));
+    // The tree's background was told by message: a framework tree gets its
+    // control's colour back (which its control tells only when it
+    // changes), a native one the colours it had (CLR_NONE: the system's).
+    if (TControl* c = CommonData ? CommonData->OwnerControl : nullptr; c && !c->IsDestroying()) {
+        const kova::TColor own = c->Color();
+        SendMessageA(WindowHandle, TVM_SETBKCOLOR, 0,
+                     static_cast<LPARAM>(own == kova::clWindow ? CLR_NONE : kova::ColorToRGB(own)));
+    } else {
         SendMessageA(WindowHandle, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(savedBk_));
         SendMessageA(WindowHandle, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(savedText_));
     }
@@ -689,17 +718,28 @@ void TacTreeViewWnd::SetSkinParams() {
     if (!m || CommonData->SkinIndex < 0) return;
     const TsGeneralData* s = SectionAt(m->Model(), CommonData->SkinIndex);
     const bool hot = s && s->States > 1 && CommonData->IsActiveState();
-    // A tree of the program's that keeps its own colour or font (its
-    // record says so) keeps it; a native tree always takes the skin's.
-    const bool own = CommonData->OwnerControl != nullptr;
     const COLORREF bk = SectionColour(m->Model(), CommonData->SkinIndex, hot);
     const COLORREF text = SectionFontColour(m->Model(), CommonData->SkinIndex, hot);
+    TControl* own = CommonData->OwnerControl;
+    // A framework tree's text is its font's colour; one that keeps its own
+    // colour or font (its record says so) keeps it.
+    if (own && !CommonData->CustomFont() && kova::ColorToRGB(own->Font()->Color()) != text) {
+        const TLife life = Life();
+        own->Font()->SetColor(static_cast<kova::TColor>(text));
+        if (!life.Alive() || Detached) return;
+    }
     if (!(own && CommonData->CustomColor()) &&
         static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETBKCOLOR, 0, 0)) != bk)
         SendMessageA(WindowHandle, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(bk));
-    if (!(own && CommonData->CustomFont()) &&
-        static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETTEXTCOLOR, 0, 0)) != text)
+    // A native tree's text is told by message: the system's black on a
+    // dark skin's field would not read.
+    if (!own && static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETTEXTCOLOR, 0, 0)) != text)
         SendMessageA(WindowHandle, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(text));
+    // Its lines and buttons half way between its field and its text, not
+    // in the system's grey.
+    const auto line = static_cast<COLORREF>(MixColors(static_cast<TColor>(bk), static_cast<TColor>(text), 0.5));
+    if (static_cast<COLORREF>(SendMessageA(WindowHandle, TVM_GETLINECOLOR, 0, 0)) != line)
+        SendMessageA(WindowHandle, TVM_SETLINECOLOR, 0, static_cast<LPARAM>(line));
 }
 
 void TacTreeViewWnd::WndProc(TMessage& m) {
@@ -765,6 +805,7 @@ const std::pair<const char*, TColor TacVirtualTreeViewWnd::*> kVirtualTreeColour
     {"Header.Color", &TacVirtualTreeViewWnd::SavedHeaderColor},
     {"Header.Font.Color", &TacVirtualTreeViewWnd::SavedHeaderFontColor},
 };
+constexpr const char* kInfoColumnStyle = "PaintInfoColumn.Style";
 
 }  // namespace
 
@@ -775,6 +816,8 @@ void TacVirtualTreeViewWnd::SaveStdParams() {
     TObject* t = OwnerToSave();
     if (!t) return;
     for (const auto& [path, slot] : kVirtualTreeColourProps) ReadColour(t, path, this->*slot);
+    TColor style = 0;
+    SavedInfoColumnStyle = ReadColour(t, kInfoColumnStyle, style) ? static_cast<int>(style) : -1;
     if (TObject* header = ObjectPropByName(t, "Header"))
         SavedHeaderOwnerDraw = SetPropHasElement(header, "Options", "hoOwnerDraw");
 }
@@ -783,6 +826,7 @@ void TacVirtualTreeViewWnd::RestoreStdParams() {
     // The colours the control had, not fixed system ones.
     if (TControl* t = OwnerToRestore()) {
         for (const auto& [path, slot] : kVirtualTreeColourProps) WriteColour(t, path, this->*slot);
+        if (SavedInfoColumnStyle >= 0) WriteColour(t, kInfoColumnStyle, static_cast<TColor>(SavedInfoColumnStyle));
         if (headerEventsSet_) {
             // The header draws itself again, as it did before.
             headerEventsSet_ = false;
@@ -813,6 +857,8 @@ void TacVirtualTreeViewWnd::SetSkinParams() {
     WriteColour(t, "VETColors.FolderTextColor", font);
     const int global = skin.ConstData().GlobalInfo;
     WriteColour(t, "PaintInfoColumn.Color", static_cast<TColor>(SectionColour(skin, global, false)));
+    // The info column painted in that plain colour.
+    if (SavedInfoColumnStyle >= 0) WriteColour(t, kInfoColumnStyle, 1);
     if (const int header = HeaderSection(skin); header >= 0) {
         WriteColour(t, "Header.Color", static_cast<TColor>(SectionColour(skin, header, false)));
         WriteColour(t, "Header.Font.Color", static_cast<TColor>(SectionFontColour(skin, header, false)));

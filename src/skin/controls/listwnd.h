@@ -34,7 +34,9 @@ public:
     std::int32_t HotColumn = -1;
     std::int32_t HeaderHeight = 0;
     bool HeaderLButtonDown = false;
-    COLORREF SavedTextBkColor = 0;
+    // The list's own colours before the skin (a framework list view's
+    // control colours are kept by the edit adapter).
+    COLORREF SavedBkColor = 0, SavedTextBkColor = 0, SavedTextColor = 0;
 
     void SaveStdParams() override;
     void RestoreStdParams() override;
@@ -49,6 +51,8 @@ public:
     std::string HeaderItemText(int index) const;
 
 private:
+    // The section's colours into the list's own (only those that differ).
+    void ApplyListColours();
     void HoldHeader(HWND header);
     void LetGoOfHeader();
     void HeaderProc(TMessage& m);
@@ -109,7 +113,7 @@ public:
     void WndProc(TMessage& m) override;
 
 private:
-    COLORREF savedBk_ = CLR_NONE, savedText_ = CLR_NONE;
+    COLORREF savedBk_ = CLR_NONE, savedText_ = CLR_NONE, savedLine_ = CLR_DEFAULT;
 };
 
 // An outside-party tree known by its published properties ("VETColors",
@@ -124,6 +128,8 @@ public:
     TColor SavedInfoColumnColor = 0, SavedHeaderColor = 0, SavedHeaderFontColor = 0;
     // Whether the header's "Options" held "hoOwnerDraw" before the skin.
     bool SavedHeaderOwnerDraw = false;
+    // The info column's "Style" before the skin (-1: the tree has none).
+    int SavedInfoColumnStyle = -1;
 
     void SaveStdParams() override;
     void RestoreStdParams() override;

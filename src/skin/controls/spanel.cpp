@@ -1,9 +1,11 @@
 #include "skin/controls/spanel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/handles.h"
 #include "framework/portable/formtext.h"
+#include "framework/portable/scope.h"
 #include "skin/controls/portable/smallgeometry.h"
 #include "skin/controls/smallctrls.h"
 #include "skin/core/dc/dcpaint.h"
@@ -167,16 +169,22 @@ bool TsPanel::PaintSkinned(HDC dc, bool broadcast) {
         // The child windows paint themselves.
         CopyCacheExcludingWindows(Handle(), &d, RECT{0, 0, w, h}, 0, 0, false, dc, RECT{0, 0, w, h});
     }
+    // Its labels and other windowless controls: the panel's paint is
+    // theirs, also when it is printed (the framework's paint paints them
+    // after its own).
+    if (!frameworkPaint_) PaintGraphicControls(dc, this, false, POINT{0, 0});
     if (broadcast && !(ControlState() & csPaintCopy)) BroadcastToChildControls(this);
     return true;
 }
 
 void TsPanel::PaintWindow(HDC dc) {
+    const TFlagScope framework(frameworkPaint_, true);
     if ((ControlState() & csPaintCopy) && Skinned() && PaintSkinned(dc, true)) return;
     TPanel::PaintWindow(dc);
 }
 
 void TsPanel::Paint() {
+    const TFlagScope framework(frameworkPaint_, true);
     if (PaintSkinned(canvas_.Handle(), true)) return;
     TPanel::Paint();
     if (OnPaint && Showing()) OnPaint(this, &canvas_);
@@ -271,9 +279,46 @@ void TsPanel::WndProc(TMessage& m) {
         return;
     }
     switch (m.Msg) {
-        case WM_ERASEBKGND:
-            // All of it is painted with the client area.
+        case WM_ERASEBKGND: {
+            HDC dc = reinterpret_cast<HDC>(m.WParam);
+            if (dc && m.WParam == static_cast<WPARAM>(m.LParam)) {
+                // Its own request (the DC in both parameters): its picture
+                // there, or its colour.
+                if (d.BGChanged && d.DependsOnParentBg() && !d.CustomColor()) {
+                    TsParentImageInfo bg;
+                    d.ParentImageInfo(bg);
+                    PrepareCache(bg);
+                }
+                if (d.DependsOnParentBg() && !d.CustomColor() && d.CacheBmp)
+                    CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(), RECT{0, 0, Width(), Height()});
+                else
+                    FillRectSolid(dc, RECT{0, 0, Width(), Height()},
+                                  kova::ColorToRGB(d.CustomColor() ? Color() : static_cast<kova::TColor>(d.BackgroundColorFor(0, Handle()))));
+            } else if (dc) {
+                // The system's: a look of its own is painted at once (the
+                // client's paint follows); one that follows its parent waits
+                // for that paint.
+                d.Updating = d.IsUpdating();
+                if (!d.Updating && (!d.DependsOnParentBg() || d.CustomColor())) PaintSkinned(dc, false);
+            }
             m.Result = 1;
+            return;
+        }
+        case WM_PAINT:
+            if (!Visible() || !d.Section()) break;
+            {
+                // The whole look, its windowless controls included, from
+                // the skin: the framework's own paint of the panel would
+                // paint those controls a second time.
+                std::optional<TPaintGuard> paint;
+                HDC dc = reinterpret_cast<HDC>(m.WParam);
+                if (!dc) dc = paint.emplace(Handle()).DC();
+                const TControlState state = ControlState();
+                SetControlState(state | csCustomPaint);
+                if (dc) PaintSkinned(dc, true);
+                SetControlState(state);
+            }
+            m.Result = 0;
             return;
         case WM_PRINT:
             // Printed whole: the skin's picture of it into the given DC.

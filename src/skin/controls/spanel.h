@@ -58,6 +58,9 @@ private:
     // The last paint of a look that follows the parent saw only part of
     // the panel: the cache may hold a parent picture that was incomplete.
     bool clippedLastPaint_ = false;
+    // The framework's own paint runs (it paints the windowless controls
+    // itself afterwards).
+    bool frameworkPaint_ = false;
     TBevelCut lastBevelOuter_ = bvRaised;
 };
 

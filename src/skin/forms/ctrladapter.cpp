@@ -48,6 +48,15 @@ std::unique_ptr<TacMainWnd> Windowed(TWinControl* c, TsCommonData* data, TsSkinM
 
 bool AnswersSupport(TControl* c) { return (NotifyControl(c, scQuerySupport) & 0xFF) != 0; }
 
+// A static text with a static edge (a sunken label): the system draws its
+// edge in its own colours, so the static family's adapter gives it the
+// skin's, whatever the class lists say.
+bool IsSunkenStaticText(TControl* c) {
+    auto* w = dynamic_cast<TStaticText*>(c);
+    return w && w->HandleAllocated() &&
+           ((GetWindowLongA(w->Handle(), GWL_EXSTYLE) & WS_EX_STATICEDGE) || (GetWindowLongA(w->Handle(), GWL_STYLE) & SS_SUNKEN));
+}
+
 }  // namespace
 
 std::array<TacAdapterMaker, kThirdPartyKinds>& CtrlAdapterFactories() {
@@ -125,6 +134,11 @@ void TacAdapterItem::DoHook(TControl* control) {
     TsSkinManager* manager = SkinData->GetSkinManager();
     if (!manager) return;
     const int index = ThirdPartyIndexOf(*manager, control->ClassName());
+    if (index < 0 && IsSunkenStaticText(control)) {
+        WindowAdapter = CreateStaticAdapter(w->Handle(), SkinData.get(), manager, SkinData->SkinSection());
+        if (WindowAdapter && WindowAdapter->Detached) WindowAdapter.reset();
+        return;
+    }
     if (index < 0) return;
     const TacAdapterMaker& make = CtrlAdapterFactories()[static_cast<std::size_t>(index)];
     if (!make) return;
@@ -182,7 +196,7 @@ bool TacCtrlAdapter::IsControlSupported(TControl* control) {
     if (control->IsWindowed()) {
         if (!static_cast<TWinControl*>(control)->HandleAllocated()) return false;
         if (AnswersSupport(control)) return false;
-        return manager && ThirdPartyIndexOf(*manager, control->ClassName()) >= 0;
+        return manager && (ThirdPartyIndexOf(*manager, control->ClassName()) >= 0 || IsSunkenStaticText(control));
     }
     std::string section;
     if (control->Is<TLabel>()) return AskSkinItem(control, section);

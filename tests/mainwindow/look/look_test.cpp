@@ -5,11 +5,11 @@
 // draws itself and puts in the skins folder, each chosen from the main
 // window's system menu, then again after a switch to another skin and
 // back. Every text must read at 4.5:1 (disabled 3:1) against what lies
-// around it, no area may show a colour of the system's, of the skin before
-// or black where the skin paints, see-through labels show their parent,
-// no text a user reads is cut or lies on another, an active caption stands
-// out more than an inactive one, and a window after a switch and back is
-// the window it was. The same run writes the gallery: a picture of every
+// around it, no area (nor a line: a frame, an edge) may show a colour of
+// the system's, of the skin before or black where the skin paints,
+// see-through labels show their parent, no text a user reads is cut or
+// lies on another, an active caption stands out more than an inactive
+// one, and a window after a switch and back is the window it was. The same run writes the gallery: a picture of every
 // window in every skin under the build folder's "look" folder and a sheet
 // of each skin.
 #include <gtest/gtest.h>
@@ -53,6 +53,7 @@
 #include "tables/files/placeconfig_file.h"
 #include "tables/files/pokerrooms_file.h"
 #include "tables/files/userini.h"
+#include "tables/overlays/hudtable.h"
 
 namespace {
 
@@ -311,6 +312,10 @@ protected:
         t::TStartupSettings startup;
         startup.Left = 1000;
         startup.Top = 420;
+        // The folder dialog the check opens is cancelled, which leaves the
+        // folder empty: it is empty from the start, so the page looks the
+        // same before and after.
+        startup.PokerStarsHHDir.clear();
         ASSERT_TRUE(t::SaveStartupIni(Path(t::StartupIniFileName), startup));
         t::TUserOptions user;
         user.ShowHUD = 1;
@@ -715,6 +720,9 @@ protected:
         } else {
             ADD_FAILURE() << "the advanced auto-registration did not open";
         }
+        // The system's folder dialog: its tree of folders.
+        ShowPage(Find<TPageControl>("PageControl2"), Find<TTabSheet>("PokerStarsSheet"));
+        LookModal("Hand history folder", WindowOfClass("#32770"), [&] { Click("DirPokerStarsHH"); });
         ShowPage("PokerRoomSheet");
         EditRoom();
         ShowPage(Find<TPageControl>("PageControl3"), Find<TTabSheet>("AutoActivateSheet"));
@@ -826,16 +834,49 @@ protected:
         // Both lie over the poker client's table, whose colours are its own.
         RECT table{};
         GetWindowRect(table_, &table);
-        if (HWND panel = t::testing::OwnedWindow(table_, "THUDTable", true))
+        if (HWND panel = t::testing::OwnedWindow(table_, "THUDTable", true)) {
             Look("Table information panel", panel, {}, true, {table});
-        else
+            LookAtFontDialog(panel);
+        } else {
             ADD_FAILURE() << "no information panel";
+        }
         if (HWND frame = t::testing::OwnedWindow(table_, "TFrameForm", true))
             Look("Turn frame", frame, {}, true, {table});
         else
             ADD_FAILURE() << "no turn frame";
         SetForegroundWindow(form_->Handle());
         WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+    }
+
+    // The system's font dialog (its group boxes, its simple and drop-down
+    // combos), as a user opens it: a right click on a label of the panel,
+    // "Font..." in its menu.
+    void LookAtFontDialog(HWND panel) {
+        auto* hud = dynamic_cast<t::THUDTable*>(TWinControl::FindControl(panel));
+        ASSERT_NE(hud, nullptr);
+        TLabel* label = nullptr;
+        for (int i = 0; i < hud->ControlCount() && !label; ++i)
+            if (auto* l = dynamic_cast<TLabel*>(hud->Controls(i)); l && l->Visible() && l->Width() > 4)
+                label = l;
+        ASSERT_NE(label, nullptr) << "no label on the panel";
+        steps_->Then("the label's menu", [] { return !Shown("#32768").empty(); },
+                     [&] {
+                         HWND menu = Shown("#32768").front();
+                         HMENU h = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+                         RECT item{};
+                         GetMenuItemRect(nullptr, h, 0, &item);
+                         Input(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}, true);
+                     });
+        HWND dialog = nullptr;
+        steps_->Then("Font", [&] { dialog = WindowOfClass("#32770")(); return dialog && IsWindowVisible(dialog); },
+                     [&] {
+                         Look("Font", dialog);
+                         Cancel(dialog);
+                     });
+        const POINT at = label->ClientToScreen(POINT{label->Width() / 2, label->Height() / 2});
+        SendRawMouse({{0, at}, {MOUSEEVENTF_RIGHTDOWN, at}, {MOUSEEVENTF_RIGHTUP, at}});
+        ASSERT_TRUE(WaitUntil([&] { return steps_->Done(); }, 10000)) << "waiting for " << steps_->Pending();
+        PumpMessages();
     }
 
     // The pictures of the first look in the test's own skin, and its sheet.

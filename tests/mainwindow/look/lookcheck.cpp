@@ -114,14 +114,40 @@ std::vector<TFinding> Judge(const Image& shot, POINT origin, RECT frame, const T
     for (const TSurveyArea& a : survey.Own) own.push_back(ToBox(a.Where, origin));
     const auto areas = ForbiddenAreas(shot, ToBox(frame, origin),
                                       [&](std::uint32_t c) { return !colours.ForeignName(c).empty(); });
+    std::vector<Box> reported;
     for (const ColourArea& a : areas) {
         bool allowed = false;
         for (const Box& o : own) allowed = allowed || Overlaps(o, a.Where);
         if (allowed) continue;
+        reported.push_back(a.Where);
         const RECT where{a.Where.Left + origin.x, a.Where.Top + origin.y, a.Where.Right + origin.x,
                          a.Where.Bottom + origin.y};
         out.push_back(TFinding{"painted by the skin",
                                "an area of " + colours.ForeignName(a.Colour) + " " + DescribeColour(a.Colour) + " at " +
+                                   Describe(Box{where.left, where.top, where.right, where.bottom}),
+                               where});
+    }
+    // Nor a line of a colour that shows what else painted it (the system,
+    // the skin before, nothing): the system's frame, edge or column beside
+    // what the skin painted is too thin for an area. A thin line of the
+    // skin's own blends (a glyph's stroke) is no finding.
+    const auto named = [&](std::uint32_t c) {
+        c &= 0xFFFFFFu;
+        if (colours.Skin.count(c)) return false;
+        for (const TColourRules::Named& n : colours.Foreign)
+            if (n.Colours.count(c)) return true;
+        return false;
+    };
+    const auto lines = ForbiddenLines(shot, ToBox(frame, origin), named);
+    for (const ColourArea& l : lines) {
+        bool allowed = false;
+        for (const Box& o : own) allowed = allowed || Overlaps(o, l.Where);
+        for (const Box& r : reported) allowed = allowed || Overlaps(r, l.Where);
+        if (allowed) continue;
+        const RECT where{l.Where.Left + origin.x, l.Where.Top + origin.y, l.Where.Right + origin.x,
+                         l.Where.Bottom + origin.y};
+        out.push_back(TFinding{"painted by the skin",
+                               "a line of " + colours.ForeignName(l.Colour) + " " + DescribeColour(l.Colour) + " at " +
                                    Describe(Box{where.left, where.top, where.right, where.bottom}),
                                where});
     }

@@ -21,6 +21,7 @@
 #include "framework/comctrls.h"
 #include "framework/forms.h"
 #include "framework/grids.h"
+#include "skin/core/portable/pixels.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/vclutils.h"
@@ -97,6 +98,35 @@ TEST_F(ListAdapterTest, ListColoursFollowTheSkinAndComeBack) {
     EXPECT_EQ(SendMessageA(wnd, LVM_GETBKCOLOR, 0, 0), 0x123456);
     EXPECT_EQ(SendMessageA(wnd, LVM_GETTEXTBKCOLOR, 0, 0), 0x123456);
     EXPECT_EQ(SendMessageA(wnd, LVM_GETTEXTCOLOR, 0, 0), 0x00AA00);
+}
+
+// A framework list view is an edit-like control too: its control's
+// colours are the skin's while skinned and its own after, beside the
+// list's.
+TEST_F(ListAdapterTest, AFrameworkListViewsControlColoursFollowTheSkinAndComeBack) {
+    TForm* form = NewForm(360, 260);
+    auto* list = PlaceOn<TListView>(form, 300, 200);
+    list->SetViewStyle(vsReport);
+    list->AddColumn("Name", 120);
+    list->AddItem("row");
+    const TColor ownColour = static_cast<TColor>(RGB(200, 220, 240)), ownFont = static_cast<TColor>(RGB(20, 30, 40));
+    list->SetColor(ownColour);
+    list->Font()->SetColor(ownFont);
+    form->Show();
+    PumpMessages();
+    TsCommonData data(list, true);
+    UseSection(data, "EDIT");
+    auto a = CreateListViewAdapter(list->Handle(), &data, manager, "EDIT");
+    ASSERT_FALSE(a->Detached);
+    EXPECT_EQ(kova::ColorToRGB(list->Color()), kEdit);
+    EXPECT_EQ(kova::ColorToRGB(list->Font()->Color()), kEditFont);
+    EXPECT_EQ(SendMessageA(list->Handle(), LVM_GETBKCOLOR, 0, 0), static_cast<LRESULT>(kEdit));
+    a->Detach(true);
+    EXPECT_EQ(list->Color(), ownColour);
+    EXPECT_EQ(list->Font()->Color(), ownFont);
+    a.reset();
+    form->Free();
+    PumpMessages();
 }
 
 // The header from the skin: each column in "COLHEADER", the sorted one
@@ -233,9 +263,13 @@ TEST_F(ListAdapterTest, TreeColoursFollowTheSkinAndComeBack) {
     wnd = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 200, host, nullptr,
                           GetModuleHandleA(nullptr), nullptr);
     SendMessageA(wnd, TVM_SETBKCOLOR, 0, 0x224466);
+    const auto systemLines = static_cast<COLORREF>(SendMessageA(wnd, TVM_GETLINECOLOR, 0, 0));
     adapter = CreateTreeViewAdapter(wnd, nullptr, manager, "");
     EXPECT_EQ(SendMessageA(wnd, TVM_GETBKCOLOR, 0, 0), static_cast<LRESULT>(kEdit));
     EXPECT_EQ(SendMessageA(wnd, TVM_GETTEXTCOLOR, 0, 0), static_cast<LRESULT>(kEditFont));
+    // Its lines between its field and its text, not the system's grey.
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(wnd, TVM_GETLINECOLOR, 0, 0)),
+              static_cast<COLORREF>(MixColors(kEdit, kEditFont, 0.5)));
     {
         TPrinted p(wnd);
         EXPECT_EQ(p.At(100, 150), kEdit);
@@ -243,6 +277,34 @@ TEST_F(ListAdapterTest, TreeColoursFollowTheSkinAndComeBack) {
     adapter->Detach(true);
     EXPECT_EQ(SendMessageA(wnd, TVM_GETBKCOLOR, 0, 0), 0x224466);
     EXPECT_EQ(static_cast<COLORREF>(SendMessageA(wnd, TVM_GETTEXTCOLOR, 0, 0)), CLR_NONE);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(wnd, TVM_GETLINECOLOR, 0, 0)), systemLines);
+}
+
+// A framework tree's text is its font's colour: the skin gives the font
+// its colour (which the tree shows), and the control's own colours come
+// back with the skin gone, its background the system's again.
+TEST_F(ListAdapterTest, AFrameworkTreesTextFollowsItsFontAndItsColoursComeBack) {
+    TForm* form = NewForm(300, 200);
+    auto* tree = PlaceOn<TTreeView>(form, 200, 120);
+    tree->AddItem(nullptr, "Tables");
+    const TColor ownFont = static_cast<TColor>(RGB(20, 120, 40));
+    tree->Font()->SetColor(ownFont);
+    form->Show();
+    PumpMessages();
+    TsCommonData data(tree, true);
+    UseSection(data, "EDIT");
+    auto a = CreateTreeViewAdapter(tree->Handle(), &data, manager, "EDIT");
+    ASSERT_FALSE(a->Detached);
+    EXPECT_EQ(kova::ColorToRGB(tree->Font()->Color()), kEditFont);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tree->Handle(), TVM_GETTEXTCOLOR, 0, 0)), kEditFont);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tree->Handle(), TVM_GETBKCOLOR, 0, 0)), kEdit);
+    a->Detach(true);
+    EXPECT_EQ(tree->Font()->Color(), ownFont);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tree->Handle(), TVM_GETTEXTCOLOR, 0, 0)), kova::ColorToRGB(ownFont));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tree->Handle(), TVM_GETBKCOLOR, 0, 0)), CLR_NONE);
+    a.reset();
+    form->Free();
+    PumpMessages();
 }
 
 // An outside-party grid known only by its published properties.
@@ -643,13 +705,28 @@ public:
                    [](TTextColoursStandIn* c, TColor v) { c->Folder = v; });
     }
 };
+// Its info column: a colour and how the column is painted with it.
+class TInfoColumnStandIn : public TPersistent {
+    KOVA_CLASS_PROPS(TInfoColumnStandIn, TPersistent)
+public:
+    TColor Color = 0x000044;
+    int Style = 0;
+    static void DefineProps(TPropList& L) {
+        L.For<TInfoColumnStandIn>()
+            .Color("Color", [](TInfoColumnStandIn* c) { return c->Color; }, [](TInfoColumnStandIn* c, TColor v) { c->Color = v; })
+            .Int("Style", [](TInfoColumnStandIn* c) { return c->Style; }, [](TInfoColumnStandIn* c, int v) { c->Style = v; });
+    }
+};
 class TTreeStandIn : public TCustomControl {
     KOVA_CLASS_PROPS(TTreeStandIn, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
     TTextColoursStandIn Colours;
+    TInfoColumnStandIn InfoColumn;
     static void DefineProps(TPropList& L) {
-        L.For<TTreeStandIn>().Object("VETColors", [](TTreeStandIn* t) -> TObject* { return &t->Colours; }, nullptr);
+        L.For<TTreeStandIn>()
+            .Object("VETColors", [](TTreeStandIn* t) -> TObject* { return &t->Colours; }, nullptr)
+            .Object("PaintInfoColumn", [](TTreeStandIn* t) -> TObject* { return &t->InfoColumn; }, nullptr);
     }
 };
 
@@ -673,6 +750,9 @@ TEST_F(ListAdapterTest, OutsidePartyTreeColoursFollowTheSkinAndComeBack) {
         ASSERT_FALSE(a->Detached);
         EXPECT_EQ(static_cast<COLORREF>(tree->Colours.File), kEditFont);
         EXPECT_EQ(static_cast<COLORREF>(tree->Colours.Folder), kEditFont);
+        // The info column in the skin's main colour, painted plain.
+        EXPECT_EQ(static_cast<COLORREF>(tree->InfoColumn.Color), kGlobal);
+        EXPECT_EQ(tree->InfoColumn.Style, 1);
         // Its body and text are the edit's.
         EXPECT_EQ(kova::ColorToRGB(tree->Color()), kEdit);
         EXPECT_EQ(kova::ColorToRGB(tree->Font()->Color()), kEditFont);
@@ -682,6 +762,8 @@ TEST_F(ListAdapterTest, OutsidePartyTreeColoursFollowTheSkinAndComeBack) {
         EXPECT_EQ(tree->Colours.Compressed, 0x000011);
         EXPECT_EQ(tree->Colours.File, 0x000022);
         EXPECT_EQ(tree->Colours.Folder, 0x000033);
+        EXPECT_EQ(tree->InfoColumn.Color, 0x000044);
+        EXPECT_EQ(tree->InfoColumn.Style, 0);
     }
     form->Free();
     PumpMessages();

@@ -1,6 +1,7 @@
 // What the adapter tests on the tab test skin share: a shown top-level
 // host window for the controls, the skin manager with the skin loaded,
-// flat handle counts and a window's pixels as WM_PRINT paints them.
+// flat handle counts, a window's pixels as WM_PRINT paints them and as the
+// screen shows them.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "../core/handlecheck.h"
 #include "common/testdata.h"
@@ -71,6 +74,55 @@ private:
     HDC dc_ = nullptr;
     HBITMAP bmp_ = nullptr;
     HGDIOBJ old_ = nullptr;
+};
+
+// What the screen shows of a window (its window rectangle), taken at
+// once; coordinates are the window's.
+class TOnScreen {
+public:
+    explicit TOnScreen(HWND wnd) {
+        GetWindowRect(wnd, &rect_);
+        w_ = std::max<int>(rect_.right - rect_.left, 0);
+        h_ = std::max<int>(rect_.bottom - rect_.top, 0);
+        pixels_.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_));
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w_;
+        bi.bmiHeader.biHeight = -h_;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        BitBlt(dc, 0, 0, w_, h_, screen, rect_.left, rect_.top, SRCCOPY);
+        GdiFlush();
+        const auto* p = static_cast<const std::uint32_t*>(bits);
+        for (std::size_t i = 0; i < pixels_.size(); ++i)
+            pixels_[i] = RGB((p[i] >> 16) & 255, (p[i] >> 8) & 255, p[i] & 255);
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * w_ + x)]; }
+    // How often each colour shows inside r.
+    std::map<COLORREF, int> Colours(RECT r) const {
+        std::map<COLORREF, int> out;
+        r.left = std::max<LONG>(r.left, 0), r.top = std::max<LONG>(r.top, 0);
+        r.right = std::min<LONG>(r.right, w_), r.bottom = std::min<LONG>(r.bottom, h_);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) ++out[At(x, y)];
+        return out;
+    }
+
+private:
+    RECT rect_{};
+    int w_ = 0, h_ = 0;
+    std::vector<COLORREF> pixels_;
 };
 
 class SkinnedWindowTest : public ::testing::Test {

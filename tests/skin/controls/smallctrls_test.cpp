@@ -1163,6 +1163,41 @@ TEST_F(SmallControlsTest, SkinnedPanelFollowsItsBevelsAndMixesByTransparency) {
     form->Free();
 }
 
+// A skinned panel's windowless labels are its own paint's: they show when
+// it is printed as on the screen; and its own erase request (the DC in
+// both parameters) paints its look there, for each kind of section.
+TEST_F(SmallControlsTest, SkinnedPanelPrintsItsLabelsAndPaintsItsOwnEraseRequest) {
+    TForm* form = NewForm();
+    auto* panel = Place<TsPanel>(form, 10, 10, 120, 60);
+    panel->SetCaption("");
+    auto* label = new TLabel(panel);
+    label->SetParent(panel);
+    label->SetBounds(8, 8, 60, 16);
+    label->SetCaption("WWWW");
+    label->Font()->SetColor(static_cast<TColor>(RGB(200, 0, 0)));
+    panel->SkinData()->SetSkinManager(manager);
+    form->Show();
+    PumpMessages();
+    for (TBevelCut outer : {bvRaised, bvLowered, bvNone}) {
+        SCOPED_TRACE(static_cast<int>(outer));
+        panel->SetBevelOuter(outer);
+        panel->SkinData()->BGChanged = true;
+        RedrawWindow(panel->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpMessages();
+        const TPrinted p = Print(panel->Handle());
+        int ink = 0;
+        for (int y = 8; y < 24; ++y)
+            for (int x = 8; x < 68; ++x) ink += p.At(x, y) == RGB(200, 0, 0);
+        EXPECT_GT(ink, 10) << "the label is not in the panel's print";
+        // The same look where the panel asks for its own background.
+        const TPrinted erased = PaintedBy(p.Width, p.Height, [&](HDC dc) {
+            SendMessageA(panel->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+        });
+        EXPECT_EQ(erased.At(90, 40), p.At(90, 40));
+    }
+    form->Free();
+}
+
 // The mouse coming onto a skinned panel and leaving it (real moves) calls
 // its events; a change of its outer bevel is followed by its section as
 // soon as the panel is told to paint anew, before any paint.

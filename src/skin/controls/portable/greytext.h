@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "skin/core/portable/pixels.h"
+#include "skin/core/portable/skintypes.h"
 
 namespace kova::skin {
 
@@ -19,5 +20,12 @@ std::uint32_t CommonestColour(const Bitmap32& picture);
 // picture) are kept. Nothing happens when the grey is too near the
 // background to tell ink from it.
 void RecolourGreyText(Bitmap32& picture, std::uint32_t back, std::uint32_t grey, std::uint32_t ink);
+
+// Every pixel of `area` on the way from `fromBack` to `fromInk` (0xRRGGBB),
+// those two included, is moved to the same place on the way from `toBack`
+// to `toInk`: a selection the system drew in its highlight colours shown
+// in a skin's. Other pixels are kept.
+void RecolourBetween(Bitmap32& picture, TRect area, std::uint32_t fromBack, std::uint32_t fromInk,
+                     std::uint32_t toBack, std::uint32_t toInk);
 
 }  // namespace kova::skin

@@ -130,6 +130,30 @@ TextReading ReadText(const Image& image, const Box& area, int solidPixels, doubl
     return out;
 }
 
+namespace {
+
+// Areas of one colour nearer than `gap` to each other become one: their
+// box, their cells added.
+void JoinNear(std::vector<ColourArea>& out, int gap) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < out.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < out.size(); ++j)
+                if (out[i].Colour == out[j].Colour && Overlaps(Inflate(out[i].Where, gap, gap), out[j].Where)) {
+                    const Box& p = out[i].Where;
+                    const Box& q = out[j].Where;
+                    out[i].Where = Box{std::min(p.Left, q.Left), std::min(p.Top, q.Top), std::max(p.Right, q.Right),
+                                       std::max(p.Bottom, q.Bottom)};
+                    out[i].Cells += out[j].Cells;
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+}
+
+}  // namespace
+
 std::vector<ColourArea> ForbiddenAreas(const Image& image, const Box& area,
                                        const std::function<bool(std::uint32_t)>& forbidden, int cell, int minCells) {
     std::vector<ColourArea> out;
@@ -190,23 +214,51 @@ std::vector<ColourArea> ForbiddenAreas(const Image& image, const Box& area,
     }
     // Parts of one area that something thin (a text's strokes) cut apart
     // are one area.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < out.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < out.size(); ++j)
-                if (out[i].Colour == out[j].Colour && Overlaps(Inflate(out[i].Where, cell, cell), out[j].Where)) {
-                    const Box& p = out[i].Where;
-                    const Box& q = out[j].Where;
-                    out[i].Where = Box{std::min(p.Left, q.Left), std::min(p.Top, q.Top), std::max(p.Right, q.Right),
-                                       std::max(p.Bottom, q.Bottom)};
-                    out[i].Cells += out[j].Cells;
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
-                }
-    }
+    JoinNear(out, cell);
     out.erase(std::remove_if(out.begin(), out.end(), [&](const ColourArea& c) { return c.Cells < minCells; }),
               out.end());
+    return out;
+}
+
+std::vector<ColourArea> ForbiddenLines(const Image& image, const Box& area,
+                                       const std::function<bool(std::uint32_t)>& forbidden, int minLength) {
+    std::vector<ColourArea> out;
+    const Box a = Clip(image, area);
+    if (a.Empty() || minLength <= 0) return out;
+    std::unordered_map<std::uint32_t, bool> verdicts;
+    const auto isForbidden = [&](std::uint32_t c) {
+        auto v = verdicts.find(c);
+        if (v == verdicts.end()) v = verdicts.emplace(c, forbidden(c)).first;
+        return v->second;
+    };
+    // A run of one colour from (x, y) on, `dx`/`dy` a step.
+    const auto runs = [&](bool across) {
+        const int lines = across ? a.Height() : a.Width(), length = across ? a.Width() : a.Height();
+        for (int l = 0; l < lines; ++l) {
+            int start = 0;
+            while (start < length) {
+                const auto at = [&](int k) {
+                    return (across ? image.At(a.Left + k, a.Top + l) : image.At(a.Left + l, a.Top + k)) | 0xFF000000u;
+                };
+                const std::uint32_t c = at(start);
+                int end = start + 1;
+                while (end < length && at(end) == c) ++end;
+                if (end - start >= minLength && isForbidden(c)) {
+                    ColourArea line;
+                    line.Colour = c;
+                    line.Cells = end - start;
+                    line.Where = across ? Box{a.Left + start, a.Top + l, a.Left + end, a.Top + l + 1}
+                                        : Box{a.Left + l, a.Top + start, a.Left + l + 1, a.Top + end};
+                    out.push_back(line);
+                }
+                start = end;
+            }
+        }
+    };
+    runs(true);
+    runs(false);
+    // Runs side by side, or a frame's sides meeting, are one line.
+    JoinNear(out, 1);
     return out;
 }
 

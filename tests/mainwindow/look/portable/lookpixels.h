@@ -72,6 +72,13 @@ std::vector<ColourArea> ForbiddenAreas(const Image& image, const Box& area,
                                        const std::function<bool(std::uint32_t)>& forbidden, int cell = 4,
                                        int minCells = 3);
 
+// Lines of one colour that `forbidden` names: straight runs, across or
+// down, of at least `minLength` pixels of it (a frame, an edge or a column
+// the system left beside what the skin painted), as the box around each
+// line, runs side by side joined. A text's strokes are shorter.
+std::vector<ColourArea> ForbiddenLines(const Image& image, const Box& area,
+                                       const std::function<bool(std::uint32_t)>& forbidden, int minLength = 15);
+
 // The boxes around the groups of picked pixels of an area (pixels closer
 // than `join` belong to one group).
 std::vector<Box> Groups(const Image& image, const Box& area, const std::function<bool(int x, int y)>& pick,

@@ -1,8 +1,8 @@
 // The look check's rules on pictures made to show each fault: a text is
 // judged against the background of its own rows (also over gradients);
 // one that cannot be read fails whatever stray marks lie near it; areas of
-// a forbidden colour are found by their size, not by single pixels; two
-// pictures differ where they differ.
+// a forbidden colour are found by their size, not by single pixels, and
+// lines of one by their length; two pictures differ where they differ.
 #include <gtest/gtest.h>
 
 #include "look/portable/lookpixels.h"
@@ -132,6 +132,36 @@ TEST(LookAreas, AForbiddenBoxIsFoundAndThinInkIsNot) {
     EXPECT_EQ(found[0].Colour & 0xFFFFFF, 0u);
     // Allowed colours are never reported.
     EXPECT_TRUE(ForbiddenAreas(i, Box{0, 0, 200, 60}, [](std::uint32_t) { return false; }).empty());
+}
+
+// A system's thin marks beside a skin's paint are lines: a column between
+// a field and its button, a frame's sides, an edge of two pixels; a
+// text's strokes, a short dash and allowed colours are not.
+TEST(LookLines, ThinForbiddenLinesAreFoundAndStrokesAreNot) {
+    const std::uint32_t white = Rgb(255, 255, 255);
+    struct Case {
+        const char* What;
+        std::vector<Box> Marks;
+        std::vector<Box> Found;
+    };
+    const Case cases[] = {
+        {"a column of 15", {Box{40, 10, 41, 25}}, {Box{40, 10, 41, 25}}},
+        {"a column of 14", {Box{40, 10, 41, 24}}, {}},
+        {"a frame's sides", {Box{10, 5, 90, 6}, Box{10, 5, 11, 45}, Box{10, 44, 90, 45}, Box{89, 5, 90, 45}},
+         {Box{10, 5, 90, 45}}},
+        {"an edge of two", {Box{100, 30, 160, 32}}, {Box{100, 30, 160, 32}}},
+        {"text strokes", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Image i = Filled(200, 60, Rgb(27, 31, 37));
+        Strokes(i, Box{100, 40, 180, 54}, white);
+        for (const Box& b : c.Marks) FillBox(i, b, white);
+        const auto lines = ForbiddenLines(i, Box{0, 0, 200, 60}, [&](std::uint32_t x) { return (x & 0xFFFFFF) == (white & 0xFFFFFF); });
+        ASSERT_EQ(lines.size(), c.Found.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k].Where, c.Found[k]) << Describe(lines[k].Where);
+        EXPECT_TRUE(ForbiddenLines(i, Box{0, 0, 200, 60}, [](std::uint32_t) { return false; }).empty());
+    }
 }
 
 TEST(LookDifferences, GroupsChangedPixelsAndLeavesOutTheCaret) {
