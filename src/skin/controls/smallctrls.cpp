@@ -137,15 +137,6 @@ void CopyCacheAround(HWND wnd, const TsCommonData& d, const RECT& inner, HDC giv
     CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(), RECT{0, 0, d.CacheBmp->Width(), d.CacheBmp->Height()});
 }
 
-RECT ClientRectInWindow(HWND wnd) {
-    RECT wr{}, cr{};
-    GetWindowRect(wnd, &wr);
-    GetClientRect(wnd, &cr);
-    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&cr), 2);
-    OffsetRect(&cr, -wr.left, -wr.top);
-    return cr;
-}
-
 // ---------------------------------------------------------------- grip
 
 void TacSizerWnd::Paint(HDC dc) {
@@ -986,7 +977,7 @@ void TacStatusBarWnd::PrepareCache() {
     if (!cache) return;
     // The cache spans the window; the panels lie in the client area,
     // inside a framework bar's border band.
-    client_ = ClientRectInWindow(WindowHandle);
+    client_ = GetClientRectInWindow(WindowHandle);
     const int cx = client_.left, cy = client_.top;
     const bool simple = SendMessageA(WindowHandle, SB_ISSIMPLE, 0, 0) == 1;
     if (simple) {
@@ -1025,7 +1016,7 @@ void TacStatusBarWnd::PaintBorders(HDC given) {
     if (!StatusBar || StatusBar->BorderWidth() <= 0) return;
     TsCommonData& d = *CommonData;
     if (d.BGChanged || !d.CacheBmp || d.CacheBmp->Width() == 0) PrepareCache();
-    CopyCacheAround(WindowHandle, d, ClientRectInWindow(WindowHandle), given);
+    CopyCacheAround(WindowHandle, d, GetClientRectInWindow(WindowHandle), given);
 }
 
 void TacStatusBarWnd::WndProc(TMessage& m) {

@@ -14,9 +14,6 @@
 
 namespace kova::skin {
 
-// A window's client area in its own window coordinates (inside its
-// non-client edges and bands).
-RECT ClientRectInWindow(HWND wnd);
 // The record's cache around `inner` (window coordinates) into the DC, or
 // into the window's own DC when none is given: a frame from the cache.
 void CopyCacheAround(HWND wnd, const TsCommonData& d, const RECT& inner, HDC given);

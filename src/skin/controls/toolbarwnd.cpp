@@ -19,6 +19,7 @@
 #include "skin/core/commondata.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinstate.h"
+#include "skin/core/vclutils.h"
 
 namespace kova::skin {
 
@@ -97,13 +98,11 @@ void TacToolBarVCLWnd::PrepareCache() {
     d.BGChanged = false;
 }
 
-RECT TacToolBarVCLWnd::ClientInWindow() const { return ClientRectInWindow(WindowHandle); }
-
 void TacToolBarVCLWnd::PaintBorders(HDC given) {
     TsCommonData& d = *CommonData;
     RECT wr{};
     GetWindowRect(WindowHandle, &wr);
-    const RECT cr = ClientInWindow();
+    const RECT cr = GetClientRectInWindow(WindowHandle);
     if (cr.left <= 0 && cr.top <= 0 && cr.right >= wr.right - wr.left && cr.bottom >= wr.bottom - wr.top) return;
     if (d.BGChanged || !d.CacheBmp || d.CacheBmp->Width() == 0) PrepareCache();
     CopyCacheAround(WindowHandle, d, cr, given);
@@ -164,7 +163,7 @@ void TacToolBarVCLWnd::ToolBarCustomDraw(TToolBar* sender, const RECT& rect, TCu
     if (stage != cdPrePaint || d.Updating) return;
     if (d.BGChanged || !d.CacheBmp || d.CacheBmp->Width() == 0) PrepareCache();
     if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
-    const RECT cr = ClientInWindow();
+    const RECT cr = GetClientRectInWindow(WindowHandle);
     PaintBackground(sender->Canvas()->Handle(), cr, rect);
     BroadcastToChildControls(sender);
     // Edges and border band around the client area: painted anew with it.
@@ -198,7 +197,7 @@ void TacToolBarVCLWnd::ToolButtonCustomDraw(TToolBar* sender, TToolButton* butto
     PixelBuffer32& cache = d.CacheBmp->Pixels();
     // The cache spans the window: the button lies at its client place
     // moved by the edges and the border band.
-    const RECT client = ClientInWindow();
+    const RECT client = GetClientRectInWindow(WindowHandle);
     const int ox = r.left + client.left, oy = r.top + client.top;
     TsParentImageInfo under;
     under.Bmp = &cache;
@@ -342,7 +341,7 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
                     auto& info = *reinterpret_cast<TsBackgroundInfo*>(m.LParam);
                     d.FillBackgroundInfo(info, 0, WindowHandle);
                     // Children sit in the client area, inside the edges.
-                    const RECT cr = ClientInWindow();
+                    const RECT cr = GetClientRectInWindow(WindowHandle);
                     info.Offset.X += cr.left;
                     info.Offset.Y += cr.top;
                     return;
@@ -379,7 +378,7 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
                 PaintBorders(dc);
                 // The bar paints itself, through the events, into its
                 // client area of the DC.
-                const RECT cr = ClientInWindow();
+                const RECT cr = GetClientRectInWindow(WindowHandle);
                 const TSavedDC saved(dc);
                 POINT old{};
                 OffsetViewportOrgEx(dc, cr.left, cr.top, &old);

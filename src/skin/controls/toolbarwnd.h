@@ -31,8 +31,6 @@ public:
     void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, TCustomDrawStage stage,
                               TTBCustomDrawFlags& flags, bool& defaultDraw);
 
-    // The client area in window coordinates.
-    RECT ClientInWindow() const;
     // The border strips around the client area from the cache (nothing
     // when the client area fills the window); a null DC: the window's.
     void PaintBorders(HDC given);

@@ -40,6 +40,7 @@
 #include "skin/controls/toolbarwnd.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/vclutils.h"
 
 namespace kova::skin::test {
 namespace {
@@ -797,7 +798,7 @@ TEST_F(SmallControlsTest, FrameworkToolBarBordersAndChildrenFollowTheSkin) {
     form->Show();
     PumpMessages();
     // Two edges and the band on every side.
-    const RECT cr = ClientRectInWindow(bar->Handle());
+    const RECT cr = GetClientRectInWindow(bar->Handle());
     EXPECT_EQ(cr.left, 5);
     EXPECT_EQ(cr.top, 5);
     EXPECT_EQ(cr.right, bar->Width() - 5);
@@ -921,7 +922,7 @@ TEST_F(SmallControlsTest, FrameworkStatusBarBorderBandComesFromTheSkin) {
     bar->AddPanel()->SetText("");
     form->Show();
     PumpMessages();
-    const RECT cr = ClientRectInWindow(bar->Handle());
+    const RECT cr = GetClientRectInWindow(bar->Handle());
     EXPECT_EQ(cr.left, 4);
     EXPECT_EQ(cr.top, 4);
     TsCommonData data(bar, true);
