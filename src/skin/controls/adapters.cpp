@@ -340,9 +340,7 @@ TColor GetColorProp(TObject* obj, const std::string& name) {
 
 void PaintAllOnErase(HWND wnd) {
     InvalidateRect(wnd, nullptr, TRUE);
-    PAINTSTRUCT ps{};
-    BeginPaint(wnd, &ps);
-    EndPaint(wnd, &ps);
+    { const TPaintGuard validate(wnd); }
 }
 
 void RefreshFrame(HWND wnd, bool useSetWindowPos) {

@@ -227,8 +227,8 @@ void TacBtnWnd::PrepareCache() {
 }
 
 void TacBtnWnd::Paint(HDC given) {
-    std::optional<TPaintGuard> paint;
-    HDC dc = given ? given : paint.emplace(WindowHandle).DC();
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Paint);
+    HDC dc = target.Get();
     if (PaintingSuspended() && !(CommonData->FlagsWord & kHasLinkedObject)) return;
     CommonData->Updating = CommonData->IsUpdating() && !PaintingSuspended();
     if (CommonData->Updating) return;
@@ -548,8 +548,8 @@ void TacCheckBoxWnd::PrepareCache() {
 }
 
 void TacCheckBoxWnd::Paint(HDC given) {
-    std::optional<TPaintGuard> paint;
-    HDC dc = given ? given : paint.emplace(WindowHandle).DC();
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Paint);
+    HDC dc = target.Get();
     CommonData->Updating = CommonData->IsUpdating();
     if (OwnerDrawn || CommonData->Updating) return;
     if (!IsWindowVisible(WindowHandle) && !given) return;
@@ -674,10 +674,8 @@ void TacGroupBoxWnd::PrepareCache() {
 }
 
 void TacGroupBoxWnd::Paint(HDC given, bool windowDC) {
-    std::optional<TPaintGuard> paint;
-    TWindowDC own;
-    HDC dc = given;
-    if (!dc) dc = windowDC ? GivenOrWindowDC(nullptr, WindowHandle, TDCArea::Window, own) : paint.emplace(WindowHandle).DC();
+    const TGivenOrOwnDC target(given, WindowHandle, windowDC ? TOwnDC::Window : TOwnDC::Paint);
+    HDC dc = target.Get();
     CommonData->Updating = CommonData->IsUpdating();
     if (CommonData->Updating || !dc) return;
     if (!ParamsApplied) SetSkinParams();
@@ -812,8 +810,8 @@ bool TacStaticWnd::RebuildCache() {
 
 void TacStaticWnd::PaintToDC(HDC given, POINT origin) {
     if (!RebuildCache()) return;
-    TWindowDC own;
-    HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Window);
+    HDC dc = target.Get();
     if (!given) origin = POINT{0, 0};
     const TSavedDC saved(dc);
     // With nothing to draw (no text, no icon) the background still shows,
@@ -858,9 +856,8 @@ void TacStaticWnd::WndProc(TMessage& m) {
             break;
         case WM_PAINT: {
             if (!ParamsApplied) SetSkinParams();
-            std::optional<TPaintGuard> paint;
-            HDC dc = reinterpret_cast<HDC>(m.WParam);
-            if (!dc) dc = paint.emplace(WindowHandle).DC();
+            const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Paint);
+            HDC dc = target.Get();
             // The DC is the client's: the window's corner lies before it.
             const RECT client = GetClientRectInWindow(WindowHandle);
             if (visible) PaintToDC(dc, POINT{-client.left, -client.top});
@@ -888,8 +885,8 @@ void TacStaticWnd::WndProc(TMessage& m) {
 void TacEdgeWnd::PaintToDC(HDC given, POINT origin) {
     if (!RebuildCache()) return;
     PaintContent();
-    TWindowDC own;
-    HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Window);
+    HDC dc = target.Get();
     if (!given) origin = POINT{0, 0};
     // Only the frame: the native interior stays. A program's own sunken
     // text shows the colours it gives it right up to its edge.
@@ -1028,9 +1025,7 @@ void TacLinkWnd::WndProc(TMessage& m) {
             return;
         case WM_PAINT: {
             // The look is drawn on WM_ERASEBKGND.
-            PAINTSTRUCT ps{};
-            BeginPaint(WindowHandle, &ps);
-            EndPaint(WindowHandle, &ps);
+            { const TPaintGuard validate(WindowHandle); }
             m.Result = 0;
             return;
         }

@@ -92,20 +92,6 @@ void ExcludeVisibleChildren(HWND wnd, HDC dc) {
     }
 }
 
-// Painting for WM_PAINT: into the DC of the message (WM_PRINT comes this
-// way), else between BeginPaint and EndPaint.
-template <class F>
-void PaintMessage(HWND wnd, HDC given, F paint) {
-    if (given) {
-        paint(given);
-        return;
-    }
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(wnd, &ps);
-    if (dc) paint(dc);
-    EndPaint(wnd, &ps);
-}
-
 // The whole cache copied to dc; nothing while it is empty.
 void CopyWholeCache(HDC dc, const TsCommonData& d) {
     if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
@@ -124,12 +110,8 @@ bool PassedUnskinned(TacMainWnd& a, TMessage& m) {
 
 void CopyCacheAround(HWND wnd, const TsCommonData& d, const RECT& inner, HDC given) {
     if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
-    TWindowDC own;
-    HDC dc = given;
-    if (!dc) {
-        own = TWindowDC(wnd, TDCArea::Window);
-        dc = own.Get();
-    }
+    const TGivenOrOwnDC target(given, wnd, TOwnDC::Window);
+    HDC dc = target.Get();
     if (!dc) return;
     const TSavedDC saved(dc);
     ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
@@ -158,10 +140,13 @@ void TacSizerWnd::Paint(HDC dc) {
 void TacSizerWnd::WndProc(TMessage& m) {
     if (PassedUnskinned(*this, m)) return;
     switch (m.Msg) {
-        case WM_PAINT:
-            PaintMessage(WindowHandle, reinterpret_cast<HDC>(m.WParam), [this](HDC dc) { Paint(dc); });
+        case WM_PAINT: {
+            // WM_PRINT comes this way with its DC.
+            const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Paint);
+            if (target.Get()) Paint(target.Get());
             m.Result = 0;
             return;
+        }
         case WM_ERASEBKGND:
             m.Result = 1;
             return;
@@ -226,16 +211,17 @@ void TacSpinWnd::Paint(HDC given) {
     const SIZE s = WindowSizeOf(WindowHandle);
     SpinHalfStates(SpinHalves(s.cx, s.cy, IsVertical(), LeftOffset), inside, TPoint{p.x, p.y}, MouseDown, FirstState,
                    SecondState);
-    PaintMessage(WindowHandle, given, [&](HDC dc) {
-        TsCommonData& d = *CommonData;
-        d.Updating = d.IsUpdating();
-        if (d.Updating) return;
-        d.BGChanged = true;
-        Prepare();
-        if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
-        const int from = IsVertical() ? 0 : LeftOffset;
-        CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(), RECT{from, 0, s.cx, s.cy});
-    });
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Paint);
+    HDC dc = target.Get();
+    if (!dc) return;
+    TsCommonData& d = *CommonData;
+    d.Updating = d.IsUpdating();
+    if (d.Updating) return;
+    d.BGChanged = true;
+    Prepare();
+    if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
+    const int from = IsVertical() ? 0 : LeftOffset;
+    CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(), RECT{from, 0, s.cx, s.cy});
 }
 
 void TacSpinWnd::WndProc(TMessage& m) {
@@ -418,14 +404,15 @@ void TacTrackWnd::Prepare() {
 }
 
 void TacTrackWnd::Paint(HDC given) {
-    PaintMessage(WindowHandle, given, [&](HDC dc) {
-        TsCommonData& d = *CommonData;
-        d.Updating = d.IsUpdating();
-        if (d.Updating) return;
-        if (!given && !IsWindowVisible(WindowHandle)) return;
-        Prepare();
-        CopyWholeCache(dc, d);
-    });
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Paint);
+    HDC dc = target.Get();
+    if (!dc) return;
+    TsCommonData& d = *CommonData;
+    d.Updating = d.IsUpdating();
+    if (d.Updating) return;
+    if (!given && !IsWindowVisible(WindowHandle)) return;
+    Prepare();
+    CopyWholeCache(dc, d);
 }
 
 void TacTrackWnd::WndProc(TMessage& m) {
@@ -644,17 +631,16 @@ void TacToolBarWnd::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case WM_PAINT: {
-            if (HDC given = reinterpret_cast<HDC>(m.WParam)) {
-                PaintInto(given);
-                return;
+            // A print paints at once; the bar's own paint waits while it
+            // or its parent is updating.
+            HDC given = reinterpret_cast<HDC>(m.WParam);
+            if (!given && !IsWindowVisible(WindowHandle)) break;
+            const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Paint);
+            if (!given) {
+                HWND parent = GetParent(WindowHandle);
+                d.Updating = (parent && SendSkinCommand(parent, scQueryUpdating, 0) != 0) || d.IsUpdating();
             }
-            if (!IsWindowVisible(WindowHandle)) break;
-            PAINTSTRUCT ps{};
-            HDC dc = BeginPaint(WindowHandle, &ps);
-            HWND parent = GetParent(WindowHandle);
-            d.Updating = (parent && SendSkinCommand(parent, scQueryUpdating, 0) != 0) || d.IsUpdating();
-            if (dc && !d.Updating) PaintInto(dc);
-            EndPaint(WindowHandle, &ps);
+            if (target.Get() && (given || !d.Updating)) PaintInto(target.Get());
             m.Result = 0;
             return;
         }
@@ -745,12 +731,8 @@ void TacPanelWnd::PaintInto(HDC given) {
     TsCommonData& d = *CommonData;
     d.Updating = d.IsUpdating();
     if (d.Updating) return;
-    TWindowDC own;
-    HDC dc = given;
-    if (!dc) {
-        own = TWindowDC(WindowHandle);
-        dc = own.Get();
-    }
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Client);
+    HDC dc = target.Get();
     if (!dc) return;
     const TSavedDC saved(dc);
     if (d.BGChanged || !d.CacheBmp || d.CacheBmp->Width() == 0) PrepareCache();
@@ -994,14 +976,10 @@ void TacStatusBarWnd::PrepareCache() {
 }
 
 void TacStatusBarWnd::PaintBar(HDC given, bool whole) {
-    TWindowDC own;
-    HDC dc = given;
-    if (!dc) {
-        own = TWindowDC(WindowHandle, TDCArea::Window);
-        dc = own.Get();
-        whole = true;
-    }
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Window);
+    HDC dc = target.Get();
     if (!dc) return;
+    if (target.IsOwn()) whole = true;
     PrepareCache();
     const TsCommonData& d = *CommonData;
     if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
@@ -1054,12 +1032,8 @@ void TacStatusBarWnd::WndProc(TMessage& m) {
 
 void TacTransPanelWnd::PaintFromMessage(TMessage& m) {
     GetWndGeometry(WindowHandle, ParentHandle, WindowRect, PosInParent, WindowSize, ParentWindowRect);
-    TWindowDC own;
-    HDC dc = reinterpret_cast<HDC>(m.WParam);
-    if (!dc) {
-        own = TWindowDC(WindowHandle);
-        dc = own.Get();
-    }
+    const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Client);
+    HDC dc = target.Get();
     if (!dc) return;
     TsCommonData& d = *CommonData;
     d.BGChanged = true;

@@ -310,9 +310,8 @@ void TsPanel::WndProc(TMessage& m) {
                 // The whole look, its windowless controls included, from
                 // the skin: the framework's own paint of the panel would
                 // paint those controls a second time.
-                std::optional<TPaintGuard> paint;
-                HDC dc = reinterpret_cast<HDC>(m.WParam);
-                if (!dc) dc = paint.emplace(Handle()).DC();
+                const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), Handle(), TOwnDC::Paint);
+                HDC dc = target.Get();
                 const TControlState state = ControlState();
                 SetControlState(state | csCustomPaint);
                 if (dc) PaintSkinned(dc, true);

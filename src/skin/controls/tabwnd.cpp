@@ -270,11 +270,11 @@ void TacTabControlWnd::PaintTabControl(HDC given, bool printing) {
     // The window's own DC unless the caller's is to be painted (a print,
     // a frozen form's picture, an outside object's).
     const bool intoGiven = printing || PaintingSuspended() || (d.FlagsWord & kHasLinkedObject);
-    TWindowDC ownDC;
-    HDC dc = GivenOrWindowDC(intoGiven ? given : nullptr, WindowHandle, TDCArea::Client, ownDC);
+    const TGivenOrOwnDC target(intoGiven ? given : nullptr, WindowHandle, TOwnDC::Client);
+    HDC dc = target.Get();
     if (!dc) return;
     TSavedDC saved;
-    if (ownDC.Get()) saved = TSavedDC(dc);
+    if (target.IsOwn()) saved = TSavedDC(dc);
     d.BGChanged = true;
     const int count = TabCount();
     std::string section = d.SkinSection();
@@ -791,10 +791,8 @@ void TacPageWnd::WndProc(TMessage& m) {
         switch (m.Msg) {
             case WM_PAINT:
                 if (IsWindowVisible(WindowHandle)) {
-                    PAINTSTRUCT ps{};
-                    HDC dc = BeginPaint(WindowHandle, &ps);
-                    PaintPageWindow(m.WParam ? reinterpret_cast<HDC>(m.WParam) : dc);
-                    EndPaint(WindowHandle, &ps);
+                    const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Paint);
+                    PaintPageWindow(target.Get());
                     return;
                 }
                 break;
