@@ -484,15 +484,11 @@ void FillBorderCorners(TsCommonData& data, TacMainWnd& adapter) {
 
 void FillFromParentBackground(Bitmap32& dest, const RECT& r, POINT origin, const TsParentImageInfo& bg,
                               const TsSkinModel& skin) {
-    const std::uint32_t fill = 0xFF000000u | ColorToPixel(static_cast<std::uint32_t>(
-                                                 skin.ColorToRGB(bg.FillColor == clFuchsia ? skin.GlobalInfoColor() : bg.FillColor)));
-    for (int y = std::max(0L, r.top); y < std::min<long>(r.bottom, dest.Height()); ++y)
-        for (int x = std::max(0L, r.left); x < std::min<long>(r.right, dest.Width()); ++x) {
-            const int sx = bg.X + origin.x + x, sy = bg.Y + origin.y + y;
-            dest.At(x, y) = bg.Ready && bg.Bmp && sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()
-                                ? bg.Bmp->At(sx, sy)
-                                : fill;
-        }
+    const TRect area{r.left, r.top, r.right, r.bottom};
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return;
+    FillRect32(dest, area,
+               static_cast<TColor>(skin.ColorToRGB(bg.FillColor == clFuchsia ? skin.GlobalInfoColor() : bg.FillColor)));
+    if (bg.Ready && bg.Bmp) CopyPixelsUnder(dest, area, *bg.Bmp, TPoint{bg.X + origin.x, bg.Y + origin.y});
 }
 
 TControlTextStyle RecordTextStyle(const TsSkinModel& skin, const TsCommonData& data, bool hot) {

@@ -99,13 +99,7 @@ TColor FillFromParent(PixelBuffer32& px, HWND wnd, POINT at, const TsSkinModel& 
     TColor colour = bg.FillColor;
     if (bg.Ready || colour == clFuchsia || !GetParent(wnd)) colour = static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor()));
     px.Fill(PixelOfColour(skin, colour));
-    if (bg.Ready && bg.Bmp) {
-        for (int y = 0; y < px.Height(); ++y)
-            for (int x = 0; x < px.Width(); ++x) {
-                const int sx = bg.X + at.x + x, sy = bg.Y + at.y + y;
-                if (sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()) px.At(x, y) = bg.Bmp->At(sx, sy);
-            }
-    }
+    if (bg.Ready && bg.Bmp) CopyPixelsUnder(px, TRect{0, 0, px.Width(), px.Height()}, *bg.Bmp, TPoint{bg.X + at.x, bg.Y + at.y});
     return colour;
 }
 

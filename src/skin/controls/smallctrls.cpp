@@ -188,19 +188,16 @@ void TacSpinWnd::Prepare() {
         const TRect r = halves[i];
         if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
         // Each half over the background alone, not over the other half.
-        PixelBuffer32 half(r.Right - r.Left, r.Bottom - r.Top);
-        for (int y = 0; y < half.Height(); ++y)
-            for (int x = 0; x < half.Width(); ++x) half.At(x, y) = px.At(r.Left + x, r.Top + y);
+        PixelBuffer32 half = PixelsUnder(px, r);
         PaintSectionOver(d, half, states[i]);
         if (const TsMaskData* glyph = MaskOf(skin, arrows[i], "GLYPHMASK"))
             DrawOver(half,
                      TPoint{(half.Width() - ImageWidthOfMask(*glyph)) / 2, (half.Height() - ImageHeightOfMask(*glyph)) / 2},
                      states[i], *glyph);
         // The shared middle line belongs to the first half.
-        const int fromY = i == 1 && vertical ? (h.First.Bottom - r.Top) : 0;
-        const int fromX = i == 1 && !vertical ? (h.First.Right - r.Left) : 0;
-        for (int y = std::max(fromY, 0); y < half.Height(); ++y)
-            for (int x = std::max(fromX, 0); x < half.Width(); ++x) px.At(r.Left + x, r.Top + y) = half.At(x, y);
+        const int fromY = i == 1 && vertical ? std::max(h.First.Bottom - r.Top, 0) : 0;
+        const int fromX = i == 1 && !vertical ? std::max(h.First.Right - r.Left, 0) : 0;
+        CopyPixelsUnder(px, TRect{r.Left + fromX, r.Top + fromY, r.Right, r.Bottom}, half, TPoint{-r.Left, -r.Top});
     }
     d.BGChanged = false;
 }
@@ -385,11 +382,8 @@ void TacTrackWnd::Prepare() {
                 ResampleBitmap(work, tw, th, rfBox, back);
             else
                 back = std::move(work);
-            for (int y = 0; y < th; ++y)
-                for (int x = 0; x < tw; ++x) {
-                    const int dx = thumb.left + x, dy = thumb.top + y;
-                    if (dx >= 0 && dy >= 0 && dx < px.Width() && dy < px.Height()) px.At(dx, dy) = back.At(x, y);
-                }
+            CopyPixelsUnder(px, TRect{thumb.left, thumb.top, thumb.left + tw, thumb.top + th}, back,
+                            TPoint{-thumb.left, -thumb.top});
         } else {
             DrawOver(px, TPoint{(thumb.left + thumb.right - iw) / 2, (thumb.top + thumb.bottom - ih) / 2}, state, *slider);
         }
@@ -481,11 +475,7 @@ void TacToolBarWnd::PaintButton(TBitmap& work, int index, int frame) {
     under.Ready = true;
     PixelBuffer32 px = PixelsUnder(cache, TRect{left, top, left + bw, top + bh});
     auto put = [&](const PixelBuffer32& from) {
-        for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < bw; ++x) {
-                const int dx = left + x, dy = top + y;
-                if (dx >= 0 && dy >= 0 && dx < dest.Width() && dy < dest.Height()) dest.At(dx, dy) = from.At(x, y);
-            }
+        CopyPixelsUnder(dest, TRect{left, top, left + bw, top + bh}, from, TPoint{-left, -top});
     };
     if (b.fsStyle & BTNS_SEP) {
         const int divider = skin.IndexOfSection("DIVIDER");
@@ -947,9 +937,7 @@ void TacStatusBarWnd::PaintPanelFrame(int index, TRect r, bool simple, int count
     TsParentImageInfo bg = under;
     bg.X = x0, bg.Y = top;
     PaintSkinItem(piece, skin, divider, bg, 0, TRect{0, 0, w, h}, TPoint{0, 0});
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x0 + x < px.Width() && top + y < px.Height()) px.At(x0 + x, top + y) = piece.At(x, y);
+    CopyPixelsUnder(px, TRect{x0, top, x0 + w, top + h}, piece, TPoint{-x0, -top});
 }
 
 void TacStatusBarWnd::PrepareCache() {

@@ -126,11 +126,7 @@ bool TsPanel::PaintSkinned(HDC dc, bool broadcast) {
         GdiFlush();
         px.Fill(ColorToPixel(fill) | 0xFF000000u);
         if (sec->Transparency >= 100 && bg.Ready && bg.Bmp)
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const int sx = bg.X + x, sy = bg.Y + y;
-                    if (sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()) px.At(x, y) = bg.Bmp->At(sx, sy);
-                }
+            CopyPixelsUnder(px, TRect{0, 0, w, h}, *bg.Bmp, TPoint{bg.X, bg.Y});
         if (d.MaxBorderWidth() > 0) {
             // A see-through panel whose border mask fills its inside too
             // (draw mode 4) shows the whole mask, not the fill colour.

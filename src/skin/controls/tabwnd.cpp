@@ -725,14 +725,18 @@ void TacPageWnd::PaintPageWindow(HDC dc) {
                          : pos == 1 ? RECT{0, h - 3, w, h}
                          : pos == 2 ? RECT{0, 0, 3, h}
                                     : RECT{w - 3, 0, w, h};
+            // Only where the frame has pixels: the rest keeps the colour.
             const PixelBuffer32& src = *info.Bmp;
-            for (int y = std::max<int>(strip.top, 0); y < strip.bottom; ++y)
-                for (int x = std::max<int>(strip.left, 0); x < strip.right; ++x) {
-                    const int sx = PosInParent.x + x, sy = PosInParent.y + y;
-                    if (sx < 0 || sy < 0 || sx >= src.Width() || sy >= src.Height()) continue;
-                    const std::uint32_t p = src.At(sx, sy);
-                    SetPixelV(dc, x, y, RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-                }
+            const int px = PosInParent.x, py = PosInParent.y;
+            strip.left = std::max({static_cast<int>(strip.left), 0, -px});
+            strip.top = std::max({static_cast<int>(strip.top), 0, -py});
+            strip.right = std::min(static_cast<int>(strip.right), src.Width() - px);
+            strip.bottom = std::min(static_cast<int>(strip.bottom), src.Height() - py);
+            if (strip.right > strip.left && strip.bottom > strip.top) {
+                const PixelBuffer32 edge =
+                    PixelsUnder(src, TRect{px + strip.left, py + strip.top, px + strip.right, py + strip.bottom});
+                CopyBufferToDC(dc, strip.left, strip.top, edge, RECT{0, 0, edge.Width(), edge.Height()});
+            }
         }
     }
     if (PageObject) {

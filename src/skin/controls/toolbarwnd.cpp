@@ -205,11 +205,8 @@ void TacToolBarVCLWnd::ToolButtonCustomDraw(TToolBar* sender, TToolButton* butto
     under.Ready = true;
     {
         PixelBuffer32& px = b.Pixels();
-        for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < bw; ++x) {
-                const int sx = ox + x, sy = oy + y;
-                px.At(x, y) = sx < cache.Width() && sy < cache.Height() ? cache.At(sx, sy) : 0xFF000000u;
-            }
+        px.Fill(0xFF000000u);
+        CopyPixelsUnder(px, TRect{0, 0, bw, bh}, cache, TPoint{ox, oy});
         if (button->Style() >= tbsSeparator) {
             // Separators show the bar.
             GdiFlush();
