@@ -287,7 +287,6 @@ void TacTrackWnd::Prepare() {
     PixelBuffer32* cache = SectionOverParent(d, WindowHandle, skin, state);
     if (!cache) return;
     PixelBuffer32& px = *cache;
-    const SIZE s{px.Width(), px.Height()};
     TsParentImageInfo under;
     under.Bmp = &px;
     under.Ready = true;
@@ -390,9 +389,9 @@ void TacTrackWnd::Prepare() {
     }
 
     if (!IsWindowEnabled(WindowHandle)) {
-        PixelBuffer32 parent(s.cx, s.cy);
-        FillFromParent(parent, WindowHandle, skin);
-        BlendBitmapRect(px, 0, 0, parent, TRect{0, 0, s.cx, s.cy}, kDisabledShare, 0xFF00FF);
+        TsParentImageInfo bg;
+        ParentImageInfoOfWnd(WindowHandle, bg);
+        PaintDisabledLook(px, 1, static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor())), bg, TPoint{0, 0});
     }
     d.BGChanged = false;
 }
@@ -561,8 +560,12 @@ void TacToolBarWnd::PaintButton(TBitmap& work, int index, int frame) {
     }
     GdiFlush();
     if (!enabled) {
+        // The button's part of the bar faded toward the bar under it.
         PixelBuffer32& now = work.Pixels();
-        BlendBitmapRect(now, left, top, cache, TRect{left, top, left + bw, top + bh}, kDisabledShare, 0xFF00FF);
+        const TRect area{left, top, left + bw, top + bh};
+        PixelBuffer32 face = PixelsUnder(now, area);
+        PaintDisabledLook(face, 1, static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor())), under, TPoint{0, 0});
+        CopyPixelsUnder(now, area, face, TPoint{-area.Left, -area.Top});
     }
 }
 

@@ -276,10 +276,8 @@ void TacToolBarVCLWnd::ToolButtonCustomDraw(TToolBar* sender, TToolButton* butto
         GdiFlush();
         PaintToolGlyph(*from, button->ImageIndex(), state, b.Pixels(), TPoint{gr.Left, gr.Top});
     }
-    if (!button->Enabled() || button->Indeterminate()) {
-        PixelBuffer32& px = b.Pixels();
-        BlendBitmapRect(px, 0, 0, cache, TRect{ox, oy, ox + bw, oy + bh}, kDisabledShare, 0xFF00FF);
-    }
+    if (!button->Enabled() || button->Indeterminate())
+        PaintDisabledLook(b.Pixels(), 1, static_cast<TColor>(kova::ColorToRGB(sender->Color())), under, TPoint{0, 0});
     GdiFlush();
     BitBlt(sender->Canvas()->Handle(), r.left, r.top, bw, bh, dc, 0, 0, SRCCOPY);
 }
