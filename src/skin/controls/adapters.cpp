@@ -501,4 +501,83 @@ TControlTextStyle RecordTextStyle(const TsSkinModel& skin, const TsCommonData& d
     return style;
 }
 
+// ------------------------------------------- painting a native control whole
+
+std::uint32_t PixelOfColour(const TsSkinModel& skin, TsColor c) {
+    return OpaquePixel(static_cast<TColor>(skin.ColorToRGB(c)));
+}
+
+TColor FillFromParent(PixelBuffer32& px, HWND wnd, POINT at, const TsSkinModel& skin) {
+    TsParentImageInfo bg;
+    ParentImageInfoOfWnd(wnd, bg);
+    TColor colour = bg.FillColor;
+    if (bg.Ready || colour == clFuchsia || !GetParent(wnd)) colour = static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor()));
+    px.Fill(PixelOfColour(skin, static_cast<TsColor>(colour)));
+    if (bg.Ready && bg.Bmp) CopyPixelsUnder(px, TRect{0, 0, px.Width(), px.Height()}, *bg.Bmp, TPoint{bg.X + at.x, bg.Y + at.y});
+    return colour;
+}
+
+const TsMaskData* SectionMask(const TsSkinModel& skin, const std::string& section, const std::string& key) {
+    const int i = skin.IndexOfMask(skin.IndexOfSection(section), section, key);
+    return skin.MaskIndexValid(i) ? &skin.Masks()[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void DrawMaskOver(PixelBuffer32& px, TPoint p, int state, const TsMaskData& mask) {
+    TsParentImageInfo under;
+    under.Bmp = &px;
+    under.Ready = true;
+    DrawMaskState(px, p, state, 1, mask, under);
+}
+
+SIZE WindowSizeOf(HWND wnd) {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return SIZE{std::max<LONG>(r.right - r.left, 0), std::max<LONG>(r.bottom - r.top, 0)};
+}
+
+PixelBuffer32* CacheOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& skin) {
+    const SIZE s = WindowSizeOf(wnd);
+    PixelBuffer32* px = d.SizedCache(s.cx, s.cy);
+    if (px) FillFromParent(*px, wnd, POINT{0, 0}, skin);
+    return px;
+}
+
+PixelBuffer32* SectionOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& skin, int state) {
+    PixelBuffer32* px = CacheOverParent(d, wnd, skin);
+    if (px) PaintSectionOver(d, *px, state);
+    return px;
+}
+
+void ExcludeVisibleChildren(HWND wnd, HDC dc) {
+    for (HWND c = GetWindow(wnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c)) continue;
+        RECT r{};
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
+        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+}
+
+void CopyWholeCache(HDC dc, const TsCommonData& d) {
+    if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
+    CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(), RECT{0, 0, d.CacheBmp->Width(), d.CacheBmp->Height()});
+}
+
+void CopyCacheAround(HWND wnd, const TsCommonData& d, const RECT& inner, HDC given) {
+    if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
+    const TGivenOrOwnDC target(given, wnd, TOwnDC::Window);
+    HDC dc = target.Get();
+    if (!dc) return;
+    const TSavedDC saved(dc);
+    ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+    GdiFlush();
+    CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(), RECT{0, 0, d.CacheBmp->Width(), d.CacheBmp->Height()});
+}
+
+bool PassedUnskinned(TacMainWnd& a, TMessage& m) {
+    if (a.ActiveManager() && a.CommonData->IsSkinned()) return false;
+    a.TacMainWnd::WndProc(m);
+    return true;
+}
+
 }  // namespace kova::skin

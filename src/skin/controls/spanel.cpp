@@ -7,7 +7,7 @@
 #include "framework/portable/formtext.h"
 #include "framework/portable/scope.h"
 #include "skin/controls/portable/smallgeometry.h"
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/panelwnd.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/model/skindata.h"

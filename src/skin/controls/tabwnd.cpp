@@ -8,7 +8,7 @@
 #include "framework/comctrls.h"
 #include "framework/handles.h"
 #include "framework/windowtext.h"
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/spinwnd.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/paint/portable/skinitem.h"

@@ -3,7 +3,12 @@
 // arrows, the thumb (its upper and lower rows told apart, so a mirrored
 // image shows), the ticks and the grip have colours of their own. Pixels
 // are read back through WM_PRINT; the mouse goes in through SendInput.
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/panelwnd.h"
+#include "skin/controls/sizerwnd.h"
+#include "skin/controls/spinwnd.h"
+#include "skin/controls/statusbarwnd.h"
+#include "skin/controls/trackwnd.h"
+#include "skin/controls/transpanelwnd.h"
 
 #include <windows.h>
 #include <commctrl.h>
