@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "common/displayinput.h"
 #include "common/require.h"
 #include "common/screen_testing.h"
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
+#include "framework/forms.h"
 #include "client_fixture.h"
 #include "simclient_protocol.h"
 #include "tables/engine/autoplace.h"
@@ -389,6 +391,70 @@ TEST_F(TurnTest, ATableTheUserClicksComesForwardWithItsPanelOnTop) {
         ASSERT_TRUE(MouseClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
         ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == t; }));
         EXPECT_TRUE(ScanUntil(panelsShow)) << why;
+    }
+}
+
+// The frame lets every click through to the table, on its band as inside
+// it, for a press at the display as for injected input.
+TEST_F(TurnTest, ClicksOnTheTurnFramesBandReachTheTable) {
+    InstallTableOverlays();
+    UserOptions.Frame = 1;
+    TPokerRoom& room = PokerRooms[0];
+    room.FrameOn = 1;
+    room.AlertSteps[0] = {0, 0, 0, 0, 1};  // framed green at once, not brought forward
+    HWND t = Open(1, "1300,700");
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(Scan());
+    ASSERT_TRUE(Turn(1, true));
+    HWND frame = nullptr;
+    ASSERT_TRUE(ScanUntil([&] {
+        frame = OwnedWindow(t, "TFrameForm", true);
+        return frame && FrameShows(frame, RGB(30, 150, 20), TScreenPixels(WindowRect(t)));
+    }));
+    RECT client{};
+    GetClientRect(t, &client);
+    POINT origin{0, 0};
+    ClientToScreen(t, &origin);
+    OffsetRect(&client, origin.x, origin.y);
+    const std::vector<RECT> band = WindowRegionOnScreen(frame);
+    auto onBand = [&](POINT p) {
+        return PtInRect(&client, p) && std::any_of(band.begin(), band.end(), [&](const RECT& b) { return PtInRect(&b, p) != 0; });
+    };
+    // From an edge of the client area inwards, the first point on the band.
+    auto bandPoint = [&](POINT from, POINT step) {
+        for (int i = 0; i < 40; ++i, from.x += step.x, from.y += step.y)
+            if (onBand(from)) return from;
+        return POINT{-1, -1};
+    };
+    const int midX = (client.left + client.right) / 2, midY = (client.top + client.bottom) / 2;
+    struct Case {
+        const char* where;
+        POINT at;
+        bool display;
+    };
+    const Case cases[] = {
+        {"left band, at the display", bandPoint({client.left, midY - 20}, {1, 0}), true},
+        {"bottom band, at the display", bandPoint({midX - 30, client.bottom - 1}, {0, -1}), true},
+        {"right band, injected", bandPoint({client.right - 1, midY + 20}, {-1, 0}), false},
+        {"bottom band, injected", bandPoint({midX + 30, client.bottom - 1}, {0, -1}), false},
+        {"inside the frame, at the display", {midX - 60, midY - 40}, true},
+        {"inside the frame, injected", {midX + 60, midY + 40}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_GE(c.at.x, 0) << "no point of the band over the table's client area";
+        if (c.display) {
+            if (!DisplayInputUnavailable().empty()) continue;
+            ASSERT_TRUE(DisplayRawMouse({{c.at, TMouseAction::Move}, {c.at, TMouseAction::Down}, {c.at, TMouseAction::Up}}));
+        } else {
+            ASSERT_TRUE(SendRawMouse({{MOUSEEVENTF_LEFTDOWN, c.at}, {MOUSEEVENTF_LEFTUP, c.at}}));
+        }
+        const std::string down = "table=1 msg=WM_LBUTTONDOWN(513) x=" + std::to_string(c.at.x - origin.x) +
+                                 " y=" + std::to_string(c.at.y - origin.y);
+        const std::string up = "table=1 msg=WM_LBUTTONUP(514) x=" + std::to_string(c.at.x - origin.x) +
+                               " y=" + std::to_string(c.at.y - origin.y);
+        EXPECT_TRUE(WaitUntil([&] { return ClientLogged(down) == 1 && ClientLogged(up) == 1; }, 3000)) << ClientLog();
+        ASSERT_TRUE(Scan());
     }
 }
 
