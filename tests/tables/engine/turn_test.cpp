@@ -458,6 +458,53 @@ TEST_F(TurnTest, ClicksOnTheTurnFramesBandReachTheTable) {
     }
 }
 
+// A label dragged by the user's hand: the panel keeps its look all the way
+// (the table shows round its labels, never the panel's own colour), and
+// the label shows whole where it is let go.
+TEST_F(TurnTest, APanelLabelDraggedByTheUserKeepsThePanelsLook) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 1;
+    RunningConfig.Groups[0].AutoActivate = 0;
+    HWND t = Open(1, "1300,700");
+    ASSERT_TRUE(t);
+    HWND panelWnd = nullptr;
+    ASSERT_TRUE(ScanUntil([&] { return (panelWnd = OwnedWindow(t, "THUDTable", true)) != nullptr; }));
+    auto* panel = dynamic_cast<THUDTable*>(kova::TWinControl::FindControl(panelWnd));
+    ASSERT_NE(panel, nullptr);
+    kova::TLabel* id = panel->LabelNamed("IDTable");
+    ASSERT_NE(id, nullptr);
+    const RECT window = WindowRect(t);
+    ASSERT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(window)); }));
+    const COLORREF own = kova::ColorToRGB(panel->Color());
+    auto ownShows = [&] {
+        const TScreenPixels screen(window);
+        size_t n = 0;
+        for (int y = window.top; y < window.bottom; ++y)
+            for (int x = window.left; x < window.right; ++x)
+                if (screen.At(x, y) == own) ++n;
+        return n;
+    };
+    const int left0 = id->Left(), top0 = id->Top();
+    const POINT start = id->ClientToScreen(POINT{4, 4});
+    ASSERT_TRUE(DisplayMouseMove(start, panelWnd));
+    ASSERT_TRUE(DisplayMouseDown(start, panelWnd));
+    EXPECT_TRUE(panel->Dragging());
+    for (int step = 1; step <= 4; ++step) {
+        const POINT at{start.x + 12 * step, start.y + 9 * step};
+        ASSERT_TRUE(DisplayMouse({{at, TMouseAction::Move}}, panelWnd));
+        PumpFor(60);
+        EXPECT_EQ(ownShows(), 0u) << "pixels of the panel's own colour during the drag, step " << step;
+    }
+    const POINT end{start.x + 48, start.y + 36};
+    ASSERT_TRUE(DisplayMouseUp(end, panelWnd));
+    EXPECT_FALSE(panel->Dragging());
+    EXPECT_EQ(id->Left(), left0 + 48);
+    EXPECT_EQ(id->Top(), top0 + 36);
+    EXPECT_EQ(ownShows(), 0u);
+    EXPECT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(window)); }));
+}
+
 // The panel's session numbers stand apart on the screen however many
 // digits they have (each label's text set after the label was placed), and
 // nothing of the panel lies on the table's title.
