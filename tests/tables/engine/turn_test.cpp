@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -503,6 +504,115 @@ TEST_F(TurnTest, APanelLabelDraggedByTheUserKeepsThePanelsLook) {
     EXPECT_EQ(id->Top(), top0 + 36);
     EXPECT_EQ(ownShows(), 0u);
     EXPECT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(window)); }));
+}
+
+// The label menu's "Font" opens the system's font dialog on the font the
+// label is drawn in (its face as the dialog lists it, its style and size),
+// and the label's box follows the font chosen there.
+TEST_F(TurnTest, ThePanelsFontDialogOpensOnTheLabelsFontAndTheLabelFollowsTheChoice) {
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 1;
+    RunningConfig.Groups[0].AutoActivate = 0;
+    HWND t = Open(1, "1300,700");
+    ASSERT_TRUE(t);
+    HWND panelWnd = nullptr;
+    ASSERT_TRUE(ScanUntil([&] { return (panelWnd = OwnedWindow(t, "THUDTable", true)) != nullptr; }));
+    auto* panel = dynamic_cast<THUDTable*>(kova::TWinControl::FindControl(panelWnd));
+    ASSERT_NE(panel, nullptr);
+    kova::TLabel* id = panel->LabelNamed("IDTable");
+    ASSERT_NE(id, nullptr);
+    // The menu is answered with its "Font" item; the font dialog is the
+    // system's own, answered as a user does.
+    kova::SetDialogResponder([](const kova::TDialogRequest& r) {
+        kova::TDialogAnswer ans;
+        if (r.kind != kova::TDialogKind::Popup) {
+            ans.handled = false;
+            return ans;
+        }
+        ans.result = kova::mrOk;
+        ans.item = r.menu->FindItem("Font");
+        return ans;
+    });
+    auto openFont = [&] {
+        const int x = id->Left() + 2, y = id->Top() + 2;
+        SendMessageA(panelWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+        SendMessageA(panelWnd, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    auto textSize = [&](HFONT font) {
+        kova::TMemoryDC dc(nullptr);
+        kova::TSelection selected(dc.Get(), font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc.Get(), id->Caption().c_str(), static_cast<int>(id->Caption().size()), &size);
+        return size;
+    };
+    auto item = [](HWND dialog, int control) {
+        char text[LF_FACESIZE] = {};
+        GetDlgItemTextA(dialog, control, text, sizeof text);
+        return std::string(text);
+    };
+    // cmb1, cmb2 and cmb3 of the system's font dialog: face, style, size.
+    constexpr int kFace = 0x470, kStyle = 0x471, kSize = 0x472;
+    std::string face, style, size;
+    // Answered from the dialog's own modal loop once it shows painted;
+    // closed with Cancel if the answer did not close it.
+    bool answered = false;
+    const DWORD start = GetTickCount();
+    std::function<void()> poll = [&] {
+        HWND dialog = FindProcessWindow(GetCurrentProcessId(), "#32770");
+        if (!dialog || !IsWindowVisible(dialog) || !PaintedWhole(dialog)) {
+            if (GetTickCount() - start < 15000) RunLater(poll, 30);
+            return;
+        }
+        answered = true;
+        face = item(dialog, kFace);
+        style = item(dialog, kStyle);
+        size = item(dialog, kSize);
+        // The size 20 clicked in the size list.
+        COMBOBOXINFO sizes{};
+        sizes.cbSize = sizeof sizes;
+        ASSERT_TRUE(GetComboBoxInfo(GetDlgItem(dialog, kSize), &sizes));
+        const LRESULT row = SendMessageA(sizes.hwndList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>("20"));
+        ASSERT_NE(row, LB_ERR);
+        SendMessageA(sizes.hwndList, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+        RECT itemRect{};
+        SendMessageA(sizes.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&itemRect));
+        MapWindowPoints(sizes.hwndList, nullptr, reinterpret_cast<POINT*>(&itemRect), 2);
+        EXPECT_TRUE(MouseClick(POINT{(itemRect.left + itemRect.right) / 2, (itemRect.top + itemRect.bottom) / 2},
+                               sizes.hwndList));
+        RECT ok{};
+        GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+        EXPECT_TRUE(MouseClick(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2}, GetDlgItem(dialog, IDOK)));
+        RunLater([dialog] {
+            if (IsWindow(dialog)) PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }, 20000);
+    };
+    RunLater(poll, 30);
+    openFont();
+    ASSERT_TRUE(answered) << "no font dialog showed";
+    EXPECT_EQ(style, "Bold");
+    EXPECT_EQ(size, "12");
+    // The face shown draws the label's text as the label's own font does.
+    {
+        kova::TFont shown;
+        shown.SetName(face);
+        shown.SetSize(12);
+        shown.SetStyle(kova::fsBold);
+        kova::TFont own;
+        own.SetName("MS Sans Serif");
+        own.SetSize(12);
+        own.SetStyle(kova::fsBold);
+        const SIZE a = textSize(shown.Handle()), b = textSize(own.Handle());
+        EXPECT_TRUE(a.cx == b.cx && a.cy == b.cy) << "the dialog showed \"" << face << "\", " << a.cx << " x " << a.cy
+                                                  << " where the label's text is " << b.cx << " x " << b.cy;
+    }
+    EXPECT_EQ(id->Font()->Size(), 20);
+    EXPECT_EQ(id->Font()->Name(), face);
+    // The label's box is its text's in the new font, and shows whole.
+    const SIZE text = textSize(id->Font()->Handle());
+    EXPECT_EQ(id->Width(), text.cx);
+    EXPECT_EQ(id->Height(), text.cy);
+    EXPECT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(WindowRect(t))); }));
 }
 
 // The panel's session numbers stand apart on the screen however many
