@@ -376,12 +376,18 @@ void TsCustomHintWindow::PaintHintBorder(TsHintManager& m, Bitmap32& image, cons
     TsHintKind& k = m.HintKind();
     if (k.BevelWidth <= 0) return;
     if (style_ == hsSimply) {
+        // A raised frame ring by ring: the light colour on the left and top,
+        // the dark one on the right and bottom, which own both corners
+        // where the two meet.
         const TRect b = HintBodyRect(Geometry(m));
-        const int bw = k.BevelWidth;
-        FillRect32(image, Rect(b.Left, b.Top, b.Right, b.Top + bw), k.ColorBorderTop);
-        FillRect32(image, Rect(b.Left, b.Top, b.Left + bw, b.Bottom), k.ColorBorderTop);
-        FillRect32(image, Rect(b.Left, b.Bottom - bw, b.Right, b.Bottom), k.ColorBorderBottom);
-        FillRect32(image, Rect(b.Right - bw, b.Top + bw, b.Right, b.Bottom), k.ColorBorderBottom);
+        for (int i = 0; i < k.BevelWidth; ++i) {
+            const int l = b.Left + i, t = b.Top + i, r = b.Right - 1 - i, btm = b.Bottom - 1 - i;
+            if (l > r || t > btm) break;
+            FillRect32(image, Rect(l, t, r, t + 1), k.ColorBorderTop);
+            FillRect32(image, Rect(l, t, l + 1, btm), k.ColorBorderTop);
+            FillRect32(image, Rect(r, t, r + 1, btm + 1), k.ColorBorderBottom);
+            FillRect32(image, Rect(l, btm, r + 1, btm + 1), k.ColorBorderBottom);
+        }
         return;
     }
     PaintHintOutline(image, mask, k.ColorBorderTop, k.ColorBorderBottom);

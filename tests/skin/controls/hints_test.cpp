@@ -1020,5 +1020,37 @@ TEST_F(HintTest, ATextureFromTheDescriptionIsTiledUnderTheText) {
     EXPECT_EQ(white, 0) << "no plain hint colour under the texture";
     EXPECT_EQ(call.Picture.At(2, 2) & 0xFFFFFF, call.Picture.At(4, 4) & 0xFFFFFF) << "a tile every 4 pixels";
 }
+
+// A plain rectangular hint's bevel is a raised frame, ring by ring: the top
+// colour on its left and top, the bottom colour on its right and bottom,
+// the bottom colour owning the two corners where they meet.
+TEST_F(HintTest, APlainHintsBevelIsARaisedFrameRingByRing) {
+    MakeManager(hsSimply);
+    Manager->Animated = false;
+    TsHintKind& k = Manager->HintKind();
+    k.SetShadowEnabled(false);
+    k.BevelWidth = 2;
+    k.ColorBorderTop = 0x00FF00;     // green
+    k.ColorBorderBottom = 0xFF0000;  // blue
+    LayeredRecorder rec;
+    ASSERT_TRUE(HoverAt(PanelPoint(30, 30)));
+    ASSERT_EQ(rec.Calls.size(), 1u);
+    const LayeredCall& call = rec.Calls[0];
+    const int W = call.Size.cx, H = call.Size.cy;
+    constexpr std::uint32_t kTop = 0x00FF00, kBottom = 0x0000FF;  // as BGRA words
+    struct Case {
+        int x, y;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {0, 0, kTop},          {W - 2, 0, kTop},         {W - 1, 0, kBottom}, {0, H - 2, kTop},
+        {0, H - 1, kBottom},   {W - 1, H - 1, kBottom},  {1, 1, kTop},        {W - 3, 1, kTop},
+        {W - 2, 1, kBottom},   {1, H - 3, kTop},         {1, H - 2, kBottom}, {W / 2, 1, kTop},
+        {W / 2, H - 2, kBottom}, {W - 2, H / 2, kBottom},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(call.Picture.At(c.x, c.y) & 0xFFFFFF, c.colour) << c.x << "," << c.y;
+    EXPECT_EQ(call.Picture.At(2, H / 2) & 0xFFFFFF, 0xFCFCC2u) << "inside the bevel the hint's colour (12778748)";
+}
 }  // namespace
 }  // namespace kova::skin::test
