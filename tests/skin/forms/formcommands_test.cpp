@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/displayinput.h"
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
@@ -602,6 +603,97 @@ TEST_F(FormCommandsTest, ARestoreAfterTheTaskBarMovedGrowsFromItsNewPlace) {
     EXPECT_LT(firstCentre, 300) << "the picture grows from the task bar's old place at the foot";
     for (std::size_t i = 1; i < up.size(); ++i)
         EXPECT_GT(up[i].Pos.y + up[i].Size.cy / 2, up[i - 1].Pos.y + up[i - 1].Size.cy / 2) << "downward from the top";
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+namespace {
+
+// A low-level mouse hook on a thread of its own, as the program's hook
+// library keeps one while a config runs: input then reaches the windows
+// only after the hook's thread has seen it.
+class TMouseHookThread {
+public:
+    TMouseHookThread() {
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &TMouseHookThread::Run, this, 0, &id_);
+        WaitForSingleObject(ready_, 5000);
+    }
+    ~TMouseHookThread() {
+        PostThreadMessageA(id_, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    bool Hooked() const { return hooked_; }
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, code, w, l); }
+    static DWORD WINAPI Run(LPVOID self) {
+        auto* t = static_cast<TMouseHookThread*>(self);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, &Proc, GetModuleHandleA(nullptr), 0);
+        t->hooked_ = hook != nullptr;
+        SetEvent(t->ready_);
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        if (hook) UnhookWindowsHookEx(hook);
+        return 0;
+    }
+    HANDLE ready_ = nullptr, thread_ = nullptr;
+    DWORD id_ = 0;
+    bool hooked_ = false;
+};
+
+}  // namespace
+
+// A user's click on a title button of a form that is not active (another
+// window was clicked last) acts at once, as on an active form. The button
+// lit under the mouse shows in a window of its own over the frame, and the
+// display gives the press to that window: it stays while the click is
+// under way (made anew at the press, it would take the release with it
+// when it goes, and the click would do nothing). The press and the
+// release come at the display, as a user's hand gives them, with the
+// program's low-level mouse hook in place.
+TEST_F(FormCommandsTest, OneClickOnATitleButtonOfAnInactiveFormActs) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    using kova::test::TMouseAction;
+    TMouseHookThread hook;
+    ASSERT_TRUE(hook.Hooked());
+    for (const bool mainForm : {false, true}) {
+        SCOPED_TRACE(mainForm ? "the main form" : "another form");
+        Bordered f(300, 200, 500, 400, mainForm);
+        const HWND wnd = f.Wnd();
+        SetForegroundWindow(wnd);
+        PumpFor(200);
+        // Something beside the form is clicked: it is no longer active.
+        const POINT away{GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) - 40};
+        ASSERT_TRUE(kova::test::DisplayRawMouse(
+            {{away, TMouseAction::Move}, {away, TMouseAction::Down}, {away, TMouseAction::Up}}));
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() != wnd; }, 3000)) << "the form stayed active";
+        PumpFor(300);
+        const POINT at = OnButton(f, f.provider->MinButton);
+        ASSERT_TRUE(kova::test::DisplayMouseMove(at, f.BorderWnd()));
+        // The button lights in its own window.
+        const auto lit = [&]() -> HWND {
+            auto* anim = dynamic_cast<TacSBAnimation*>(f.provider->MinButton.GlowAnim.get());
+            return anim && anim->AForm && anim->AForm->HandleAllocated() ? anim->AForm->Handle() : nullptr;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return lit() != nullptr; }, 3000)) << "the button did not light";
+        PumpFor(200);
+        const HWND underMouse = lit();
+        ASSERT_TRUE(kova::test::DisplayRawMouse({{at, TMouseAction::Down}}));
+        ASSERT_TRUE(WaitUntil([] { return ButtonPressed; }, 3000)) << "the press was not taken";
+        EXPECT_TRUE(IsWindow(underMouse)) << "the window under the mouse went at the press";
+        EXPECT_EQ(lit(), underMouse) << "the pressed button shows in another window";
+        ASSERT_TRUE(kova::test::DisplayRawMouse({{at, TMouseAction::Up}}));
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(wnd) || !IsWindowVisible(wnd); }, 3000))
+            << "one click on the minimise button did not minimise the form";
+        EXPECT_FALSE(ButtonPressed) << "the button is still held";
+        PumpFor(300);
+    }
 }
 
 }  // namespace kova::skin::test
