@@ -697,3 +697,57 @@ TEST_F(FormCommandsTest, OneClickOnATitleButtonOfAnInactiveFormActs) {
 }
 
 }  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+// A main form that goes to the notification area when minimised (it hides
+// itself on the minimise command, as the program's main form does) takes
+// its frame along when minimised from its title button: no frame stays on
+// the screen where the form was.
+TEST_F(FormCommandsTest, AFormHiddenByItsMinimiseButtonLeavesNoFrameBehind) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    Bordered f(300, 200, 500, 400, true);
+    const HWND wnd = f.Wnd();
+    // What shows once the click's work is done (a message posted then
+    // comes before any timer's or input's): the frame is gone then, not
+    // only when something later happens to update it.
+    constexpr UINT kAfterClick = WM_APP + 57;
+    int borderShownAfterClick = -1;
+    f.form->BindMessage(WM_SYSCOMMAND, [&](TMessage& m) {
+        if ((m.WParam & 0xFFF0) != SC_MINIMIZE) return f.form->Inherited(m);
+        ShowWindow(wnd, SW_HIDE);
+        ShowWindow(Application()->Handle(), SW_HIDE);
+        PostMessageA(wnd, kAfterClick, 0, 0);
+        m.Result = 0;
+    });
+    f.form->BindMessage(kAfterClick, [&](TMessage&) {
+        const HWND border = f.BorderWnd();
+        borderShownAfterClick = border && IsWindowVisible(border) ? 1 : 0;
+    });
+    SetForegroundWindow(wnd);
+    PumpFor(300);
+    const POINT caption = OnCaption(f);
+    // Another window was clicked last: the click on the button activates
+    // the form too.
+    const POINT away{GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) - 40};
+    ASSERT_TRUE(kova::test::DisplayRawMouse({{away, kova::test::TMouseAction::Move},
+                                             {away, kova::test::TMouseAction::Down},
+                                             {away, kova::test::TMouseAction::Up}}));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() != wnd; }, 3000)) << "the form stayed active";
+    PumpFor(300);
+    const COLORREF frame = ScreenPixel(caption);
+    const POINT at = OnButton(f, f.provider->MinButton);
+    ASSERT_TRUE(kova::test::DisplayMouseMove(at, f.BorderWnd()));
+    PumpFor(200);
+    ASSERT_TRUE(kova::test::DisplayMouseDown(at, f.BorderWnd()));
+    ASSERT_TRUE(kova::test::DisplayRawMouse({{at, kova::test::TMouseAction::Up}}));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(wnd); }, 3000)) << "the form did not hide";
+    ASSERT_TRUE(WaitUntil([&] { return borderShownAfterClick >= 0; }, 3000));
+    EXPECT_EQ(borderShownAfterClick, 0) << "the border window showed after the click";
+    PumpFor(1000);
+    const HWND border = f.BorderWnd();
+    EXPECT_FALSE(border && IsWindowVisible(border)) << "the border window still shows";
+    EXPECT_NE(ScreenPixel(caption), frame) << "the caption still shows on the screen";
+}
+
+}  // namespace kova::skin::test
