@@ -91,6 +91,17 @@ bool AnyStateCommand(TsSkinProvider& p, TMessage& m) {
         case scGetApplication:
             m.Result = reinterpret_cast<LRESULT>(Application());
             return true;
+        case scQuerySupport:
+            // A provider's form counts as skinned, whatever its state.
+            m.Result = 1;
+            return true;
+        case scControlFlags:
+            // The form's flags (a plain background among them) for a child
+            // that makes its own from them; the form's own are kept by the
+            // provider as the skin and the form change.
+            if (!p.SkinData) return false;
+            m.Result = p.SkinData->FlagsWord;
+            return true;
         case kClientOffsetQuery:
             if (!p.Form || !p.Form->HandleAllocated()) return false;
             m.Result = static_cast<LRESULT>(static_cast<std::uint32_t>(MAKELONG(p.ClientOffsetX(), p.ClientOffsetY())));
@@ -1131,6 +1142,12 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         case WM_PARENTNOTIFY:
             if (LOWORD(m.WParam) != WM_CREATE || p.IsLoading() || p.Form->IsLoading() || !p.Adapter) return false;
             p.CallOldWndProc(m);
+            // What a control's background shows may hang on what lies
+            // around it now: every control makes its flags anew.
+            {
+                TMessage flags{SkinCommandMessage, SkinCommand(scControlFlags), 1, 0};
+                BroadcastToAllControls(p.Form, flags);
+            }
             // A control's window made later (a page shown the first time
             // makes its controls' windows then) is adapted once its control
             // has finished making it (it is still being made now) and before

@@ -182,6 +182,36 @@ constexpr UINT kActNow = WM_APP + 0x31;
 
 }  // namespace
 
+// The skin's messages to a form: the provider answers those it knows
+// in every state (support, its flags word); one it has no answer for is
+// dropped while the form is skinned and reaches the form's own procedure
+// once the skin is gone.
+TEST_F(FormHandlerTest, TheSkinsMessagesAreTheProvidersWhileSkinned) {
+    SkinnedForm f;
+    constexpr int kUnknown = 44;
+    int unknownReached = 0;
+    f.underProvider = [&](TMessage& m) {
+        if (IsSkinCommand(m) && SkinSubCode(m.WParam) == kUnknown) ++unknownReached;
+        return false;
+    };
+    ASSERT_TRUE(f.p->SkinData->IsSkinned(true));
+    EXPECT_EQ(SendSkinCommand(f.wnd(), scQuerySupport, 0), 1);
+    EXPECT_EQ(SendSkinCommand(f.wnd(), scControlFlags, 0), static_cast<LRESULT>(f.p->SkinData->FlagsWord));
+    f.p->SkinData->FlagsWord ^= kPlainBackground;
+    EXPECT_EQ(SendSkinCommand(f.wnd(), scControlFlags, 0), static_cast<LRESULT>(f.p->SkinData->FlagsWord))
+        << "the flags word answered is not the form's";
+    f.p->SkinData->FlagsWord ^= kPlainBackground;
+    SendSkinCommand(f.wnd(), kUnknown, 0);
+    EXPECT_EQ(unknownReached, 0) << "passed on while skinned";
+
+    f.manager->SetActive(false);
+    PumpFor(50);
+    ASSERT_FALSE(f.p->SkinData->IsSkinned(true));
+    EXPECT_EQ(SendSkinCommand(f.wnd(), scQuerySupport, 0), 1);
+    SendSkinCommand(f.wnd(), kUnknown, 0);
+    EXPECT_EQ(unknownReached, 1) << "not passed on once unskinned";
+}
+
 // The children's questions: the client offset packed x low, y high, and
 // the background under them with the offset of the client area.
 TEST_F(FormHandlerTest, AnswersTheChildrensQuestions) {
