@@ -320,6 +320,38 @@ void ChildActivationReachesMainFrame() {
     if (const HWND client = mdi->Form->ClientHandle()) SendMessageA(client, WM_NCPAINT, 0, 0);
 }
 
+// A menu of the form, or an item of one, that the skin does not draw yet
+// (made or added since the form's menus were made skinned, without the
+// change being told): looked for on each activation, so that the menus
+// are made skinned again only then, not rebuilt on every activation.
+bool ItemUnhooked(TMenuItem* item, bool deep) {
+    for (int i = 0; i < item->Count(); ++i) {
+        TMenuItem* sub = item->Items(i);
+        if (!sub->OnAdvancedDrawItem || (deep && ItemUnhooked(sub, true))) return true;
+    }
+    return false;
+}
+
+bool MenusUnhooked(TComponent* root, bool bar, bool popups) {
+    for (int i = 0; i < root->ComponentCount(); ++i) {
+        TComponent* c = root->Components(i);
+        if (auto* main = dynamic_cast<TMainMenu*>(c)) {
+            // A bar the system draws (no skinned frame) has no items of ours.
+            if (!bar) continue;
+            TMenuItem* items = main->Items();
+            if (ItemUnhooked(items, false)) return true;
+            if (popups)
+                for (int k = 0; k < items->Count(); ++k)
+                    if (ItemUnhooked(items->Items(k), true)) return true;
+        } else if (auto* popup = dynamic_cast<TPopupMenu*>(c)) {
+            if (popups && ItemUnhooked(popup->Items(), true)) return true;
+        } else if (MenusUnhooked(c, bar, popups)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Posted to a form whose caption may show an activation it no longer has.
 UINT SyncActivationMessage() {
     static const UINT msg = RegisterWindowMessageA("KovaSkinSyncActivation");
@@ -1382,6 +1414,11 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             if (p.Form->ControlState() & csCreating) return true;
             p.MenuLineCount = -1;
             if (LOWORD(m.WParam) != WA_INACTIVE) {
+                // Menus made since are drawn by the skin from now on.
+                if (TsSkinManager* manager = p.SkinData->GetSkinManager(); manager && p.SkinData->IsSkinned(false))
+                    if (TsSkinableMenus* menus = SkinableMenus(manager);
+                        menus && menus->Active() && MenusUnhooked(p.Form, p.DrawNonClientArea, manager->SkinnedPopups()))
+                        p.UpdateMenus(true);
                 if (p.SystemMenu) p.SystemMenu->RefreshItems(false);
                 // A form without a frame has its children paint over the
                 // background it has now.
