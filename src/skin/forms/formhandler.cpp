@@ -1313,6 +1313,20 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
                 static_cast<TacCtrlAdapter*>(p.Adapter.get())->AdaptChildren(nullptr);
             return true;
         case WM_SIZE: {
+            // While the form's skin data is being updated (the form is
+            // being made, or changed a lot at once) the frame is held back:
+            // the size is taken as it comes, and the frame and its region
+            // are made for the last size once the update ends (the first
+            // frame paint after it), not for each size on the way.
+            if (p.SkinData->Updating) {
+                RememberSize(p);
+                p.TempBmp.reset();
+                p.CaptionBmp.reset();
+                p.MenuLineCount = -1;
+                p.SkinData->BGChanged = true;
+                p.RegionChanged = true;
+                return false;
+            }
             const RECT before = ClientBeforeSizeChange(p);
             const bool sameSize = SizeUnchanged(p);
             RememberSize(p);

@@ -17,6 +17,7 @@
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
+#include "framework/handles.h"
 #include "framework/portable/scope.h"
 #include "skin/core/animations.h"
 #include "skin/core/skinmanager.h"
@@ -648,6 +649,36 @@ private:
 };
 
 }  // namespace
+
+// A form changed a lot at once (its skin data held in an update) and
+// sized several times meanwhile has its frame made once the update ends,
+// for the size it has then: the border window round the form, the form's
+// own window cut to its client part, the screen showing the frame.
+TEST_F(FormCommandsTest, AFormSizedDuringAnUpdateHasItsFrameForTheLastSize) {
+    FrameRecorder rec;
+    Bordered f(160, 140, 360, 240);
+    PumpFor(100);
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    f.provider->SkinData->BeginUpdate();
+    for (const int width : {400, 440, 480}) f.form->SetBounds(160, 140, width, 280);
+    f.provider->SkinData->EndUpdate(true);
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(200);
+    const RECT form = WindowRectOf(f.Wnd());
+    ASSERT_EQ(form.right - form.left, 480);
+    ASSERT_EQ(form.bottom - form.top, 280);
+    ExpectFrameRoundTheForm(f, rec);
+    // The form's own window shows its client part only (the border window
+    // shows the rest): its region is as wide as the client now.
+    RECT region{};
+    TGdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(f.Wnd(), rgn.Get()), ERROR);
+    GetRgnBox(rgn.Get(), &region);
+    RECT client{};
+    GetClientRect(f.Wnd(), &client);
+    EXPECT_GE(region.right - region.left, client.right) << "the region is the one of an earlier size";
+    EXPECT_GE(region.bottom - region.top, client.bottom) << "the region is the one of an earlier size";
+}
 
 // A user's click on a title button of a form that is not active (another
 // window was clicked last) acts at once, as on an active form. The button
