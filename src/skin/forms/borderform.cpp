@@ -14,11 +14,12 @@
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
-#include "skin/forms/captionmouse.h"
 #include "skin/forms/dlgwnd.h"
-#include "skin/forms/formhandler.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"
+#include "skin/forms/sysmenu.h"
+#include "skin/forms/titlebuttons.h"
+#include "skin/forms/titleitems.h"
 
 namespace kova::skin {
 

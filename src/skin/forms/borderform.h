@@ -57,6 +57,7 @@ public:
     HRGN MakeRegion(int width, int height) override;
     int TopOffset() override;
     int PlacedTopOffset() override;
+    TsCommonData* DialogSkinData() override { return Dialog ? SkinData : nullptr; }
     void PaintOwnerCache() override;
 
     int LeftOffset() override;

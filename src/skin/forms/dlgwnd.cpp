@@ -31,7 +31,6 @@
 #include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
 #include "skin/core/thdtimer.h"
-#include "skin/forms/autohook.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/framepaint.h"
@@ -762,7 +761,7 @@ void TacDialogWnd::UpdateRegion(bool redraw) {
 void TacDialogWnd::EraseBackground(TMessage& m) {
     if (!ChildrenAdapted) {
         ChildrenAdapted = true;
-        if (Provider) AdaptChildWindows(Provider, WindowHandle);
+        if (AdaptChildren) AdaptChildren();
     }
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     m.Result = 1;
@@ -1422,7 +1421,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
                 m.Result = 0;
                 return;
             case 28:
-                if (Provider) AdaptChildWindows(Provider, WindowHandle);
+                if (AdaptChildren) AdaptChildren();
                 break;
             case 61:
                 m.Result = MAKELONG(ClientOffsetX(), ClientOffsetY());
@@ -1460,7 +1459,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             return;
         case WM_NCPAINT: {
             if (!IsWindowVisible(WindowHandle)) break;
-            if (Provider) AdaptChildWindows(Provider, WindowHandle);
+            if (AdaptChildren) AdaptChildren();
             if (RegionInvalid && !(BorderKind == 2 && !(Style & WS_THICKFRAME))) UpdateRegion(false);
             const TWindowDC dc(WindowHandle, TDCArea::Window);
             PaintFrame(dc.Get());
@@ -1634,7 +1633,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             const TLife life = Life();
             CallPrevWndProc(m);
             if (!life.Alive()) return;
-            if (Provider) AdaptChildWindows(Provider, WindowHandle);
+            if (AdaptChildren) AdaptChildren();
             if (m.Msg == 0x52E) RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
             return;
         }
@@ -1678,7 +1677,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             if (positionRequested_)
                 SetWindowPos(WindowHandle, nullptr, requestedPosition_.x, requestedPosition_.y, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-            if (Provider) AdaptChildWindows(Provider, WindowHandle);
+            if (AdaptChildren) AdaptChildren();
             CommonData->BGChanged = true;
             const TacFormAnimation& show = manager->Model().AnimEffects.DialogShow;
             AnimateDialogShow(this, show.Time, 255, show.Mode);

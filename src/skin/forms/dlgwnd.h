@@ -25,7 +25,6 @@
 
 namespace kova::skin {
 
-class TacProvider;
 class TacDialogWnd;
 
 // One title button of a dialog.
@@ -95,7 +94,9 @@ public:
     // windows.
     std::uint8_t BorderKind = 1;
     std::unique_ptr<TacSystemMenu> SystemMenu;
-    TacProvider* Provider = nullptr;
+    // Adapts the dialog's child windows: set by the automatic skinning that
+    // made this adapter (empty: nothing adapts them).
+    std::function<bool()> AdaptChildren;
     int TitleIndex = -1;
     std::string TitleSection;
     // The client rectangle the last WM_SIZE saw.
