@@ -1752,4 +1752,26 @@ void TacDialogWnd::WndProc(TMessage& m) {
     TacScrollWnd::WndProc(m);
 }
 
+
+// ------------------------------------------ what the border window asks
+
+int TacDialogWnd::ShownButtonAt(POINT at) {
+    // Their rectangles lie in the cache, the border window's coordinates.
+    if (PtInRect(&CloseButton.Rect, at)) return 1;
+    int n = 1;
+    if (HasStyle(WS_MAXIMIZEBOX) && (++n, PtInRect(&MaxButton.Rect, at))) return n;
+    if ((HasStyle(WS_MINIMIZEBOX) || IsIconic(WindowHandle)) && (++n, PtInRect(&MinButton.Rect, at))) return n;
+    if ((ExStyle & WS_EX_CONTEXTHELP) && (++n, PtInRect(&HelpButton.Rect, at))) return n;
+    return 0;
+}
+
+LRESULT TacDialogWnd::ShownButtonHitCode(int n) {
+    std::vector<const TacDialogTitleButton*> shown{&CloseButton};
+    if (HasStyle(WS_MAXIMIZEBOX)) shown.push_back(&MaxButton);
+    if (HasStyle(WS_MINIMIZEBOX) || IsIconic(WindowHandle)) shown.push_back(&MinButton);
+    if (ExStyle & WS_EX_CONTEXTHELP) shown.push_back(&HelpButton);
+    if (n < 1 || n > static_cast<int>(shown.size())) return -1;
+    return TitleButtonHitCode(*shown[static_cast<std::size_t>(n - 1)]);
+}
+
 }  // namespace kova::skin

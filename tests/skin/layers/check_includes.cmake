@@ -32,7 +32,7 @@ set(forms_layers
   # system menu and caption items, and routines of windows and borders
   formanim frameadapter provider sysmenu sysmenuitems titleitems formhelpers
   # the controls' adapter, the menus and their windows, the menu line and
-  # the MDI main form that paints a maximised child in it
+  # the MDI main form (its client area, its frame's refresh)
   ctrladapter skinmenus mnuwnd menuline mdiform
   # the caption: its buttons, the border window, the frame's painting, the
   # native dialogs' adapter and the hook that makes it, the caption's mouse
@@ -40,10 +40,6 @@ set(forms_layers
   titlebuttons borderform framepaint dlgwnd autohook captionmouse formhandler
   # the provider's own code (top)
   providerimpl)
-# The one tie still to be parted: the border window reads the native
-# dialog it frames through the dialog adapter's declaration, while the
-# adapter makes and paints its border window. Only this include may run up.
-set(forms_ties_left "borderform>dlgwnd")
 
 set(window_free_folders portable model paint)
 set(faults "")
@@ -83,7 +79,7 @@ foreach(file IN LISTS files)
       list(FIND forms_layers "${target_unit}" target_rank)
       if(target_rank EQUAL -1)
         string(APPEND faults "${file}: includes skin/${target}.h, which is no unit of form skinning\n")
-      elseif(NOT target_rank LESS forms_unit_rank AND NOT "${unit}>${target_unit}" IN_LIST forms_ties_left)
+      elseif(NOT target_rank LESS forms_unit_rank)
         string(APPEND faults "${file}: includes skin/${target}.h, a unit of form skinning above or beside its own\n")
       endif()
     elseif(area STREQUAL "core" AND NOT target_area STREQUAL "core")
