@@ -501,7 +501,8 @@ int TacSkinBorderForm::HitTest(POINT screen) {
         // Each number stands for the button the dialog laid out there; a
         // button acts as it does without a border window.
         const int n = TitleButtonAt(POINT{screen.x - wr.left, screen.y - wr.top});
-        if (const LRESULT code = n >= 1 ? Dialog->ShownButtonHitCode(n) : -1; code >= 0) return static_cast<int>(code);
+        const LRESULT code = n >= 1 ? Dialog->ShownButtonHitCode(n) : -1;
+        if (code >= 0) return static_cast<int>(code);
         return FrameHitTest(screen);
     }
     TsSkinProvider& p = *Provider;
