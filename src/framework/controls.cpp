@@ -1032,13 +1032,21 @@ void TWinControl::WndProc(TMessage& m) {
     if (m.Msg == WM_SETFONT) windowFont_ = reinterpret_cast<HFONT>(m.WParam);
     if (m.Msg == WM_MOUSEMOVE && handle_) {
         // The leave is watched for from the first move on, and again on a
-        // later move while it is not: a move delivered after the cursor has
-        // gone elsewhere sets up no watch (the system sees the cursor away),
-        // and the control would otherwise stay inside for good.
-        TRACKMOUSEEVENT q{sizeof q, TME_QUERY, nullptr, 0};
-        if (!mouseInside_ || !TrackMouseEvent(&q) || q.hwndTrack != handle_ || !(q.dwFlags & TME_LEAVE)) {
+        // later move while it is not (the system keeps one watch at a time,
+        // and a move over another window takes it).
+        auto watched = [this] {
+            TRACKMOUSEEVENT q{sizeof q, TME_QUERY, nullptr, 0};
+            return TrackMouseEvent(&q) && q.hwndTrack == handle_ && (q.dwFlags & TME_LEAVE);
+        };
+        if (!mouseInside_ || !watched()) {
             TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, handle_, 0};
             TrackMouseEvent(&t);
+            // Asked while the cursor is no longer over the window, Windows
+            // posts the leave at once; Wine sets no watch and posts nothing,
+            // and the control would stay inside until the mouse came back.
+            // A watch that did not take means the cursor has gone: the
+            // leave is posted here (a second one changes nothing).
+            if (!watched()) PostMessageA(handle_, WM_MOUSELEAVE, 0, 0);
         }
         SetMouseInside(true);
     } else if (m.Msg == WM_MOUSELEAVE) {

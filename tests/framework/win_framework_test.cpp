@@ -317,9 +317,9 @@ protected:
 };
 
 // A move that reaches a control after the cursor has already gone
-// elsewhere (the display is late) makes it inside without a watch for the
-// leave; the next real move onto it sets the watch, so the real move away
-// is a leave.
+// elsewhere (the display is late) makes it inside, but the leave follows
+// by itself: the control must not stay inside until the mouse comes back.
+// Then a real move onto it and away again is an enter and a leave.
 TEST_F(FrameworkTest, AControlEnteredByALateMoveStillTellsTheLeave) {
     auto* f = TCustomForm::Create<TForm>(Application());
     f->SetBounds(100, 100, 320, 220);
@@ -343,6 +343,8 @@ TEST_F(FrameworkTest, AControlEnteredByALateMoveStillTellsTheLeave) {
     // The late move: the cursor is on the form, not on the panel.
     SendMessageA(p->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     EXPECT_EQ(seen, (std::vector<std::string>{"enter"}));
+    EXPECT_TRUE(kova::test::WaitUntil([&] { return seen.size() >= 2u; }, 1000));
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "leave"}));
     ASSERT_TRUE(kova::test::MouseMove(on, p->Handle()));
     kova::test::PumpMessages();
     ASSERT_TRUE(kova::test::MouseMove(away, f->Handle()));
