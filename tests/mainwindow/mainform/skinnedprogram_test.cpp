@@ -33,7 +33,9 @@
 #include "skin/controls/editwnd.h"
 #include "skin/controls/listwnd.h"
 #include "skin/controls/sedit.h"
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/panelwnd.h"
+#include "skin/controls/spinwnd.h"
+#include "skin/controls/statusbarwnd.h"
 #include "skin/controls/tabwnd.h"
 #include "skin/core/handlecheck.h"
 #include "skin/core/skinstate.h"
@@ -82,7 +84,7 @@ constexpr TAdapterCheck kExpectedAdapter[] = {
     Is<skin::TacEditWnd>,         // scroll boxes
     Is<skin::TacSpinWnd>,         // up-downs
 };
-static_assert(std::size(kExpectedAdapter) == skin::kThirdPartyKinds);
+static_assert(std::size(kExpectedAdapter) == skin::kThirdKindCount);
 
 // What is wrong with a window's skinning, empty when nothing is: a page
 // carries a page adapter, a skinned edit its own skinned record, a
