@@ -570,6 +570,16 @@ void TCustomForm::PlaceByPosition() {
     }
 }
 
+namespace {
+// A window of ours that can take the activation gets it, unless it has it.
+void GiveActivationBack(HWND w) {
+    if (!w || !IsWindow(w) || !IsWindowVisible(w) || !IsWindowEnabled(w) || GetActiveWindow() == w) return;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == GetCurrentProcessId()) SetForegroundWindow(w);
+}
+}  // namespace
+
 void TCustomForm::SetVisible(bool v) {
     if (v == visible_ && (!handle_ || (IsWindowVisible(handle_) != FALSE) == v)) return;
     if (IsLoading()) {
@@ -592,7 +602,16 @@ void TCustomForm::SetVisible(bool v) {
             SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else {
         if (OnHide) OnHide(this);
-        if (handle_) ShowWindow(handle_, SW_HIDE);
+        if (handle_) {
+            const bool wasActive = GetActiveWindow() == handle_;
+            ShowWindow(handle_, SW_HIDE);
+            // The activation goes to the form this one belongs to, as the
+            // system gives it to the owner of a pop-up. Left to the system,
+            // it goes to whatever lies next under the form (an overlay on
+            // another program's window, a frame of ours), and a dialog
+            // opened right after would belong to that.
+            if (wasActive) GiveActivationBack(GetWindow(handle_, GW_OWNER));
+        }
     }
     Perform(CM_VISIBLECHANGED, v);
     Perform(CM_SHOWINGCHANGED);
@@ -665,6 +684,8 @@ int TCustomForm::ShowModal() {
     // the form runs.
     std::vector<HWND> disabled;
     HandleNeeded();
+    // The window the user worked in: it gets the activation back at the end.
+    const HWND before = GetActiveWindow();
     EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
     disabled.erase(std::remove(disabled.begin(), disabled.end(), handle_), disabled.end());
     for (HWND w : disabled) EnableWindow(w, FALSE);
@@ -689,6 +710,8 @@ int TCustomForm::ShowModal() {
     for (HWND w : disabled)
         if (IsWindow(w)) EnableWindow(w, TRUE);
     Hide();
+    // The window the user worked in before, whichever form owns this one.
+    if (before != handle_) GiveActivationBack(before);
     return modalResult_;
 }
 
