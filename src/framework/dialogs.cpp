@@ -1,10 +1,12 @@
 #include "framework/dialogs.h"
 
 #include "framework/forms.h"
+#include "framework/handles.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +14,35 @@ namespace kova {
 
 namespace {
 TDialogResponder g_responder;
+
+int CALLBACK NoteFamily(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// The face the font's text is drawn in, as the font dialog lists it. A
+// face name the system only stands another face in for (an old name such
+// as "MS Sans Serif" where that face is not installed) is in no list: the
+// dialog would open on its first face, in its first style and size.
+void ToListedFace(HFONT font, LOGFONTA& lf) {
+    TMemoryDC dc(nullptr);
+    if (!dc) return;
+    LOGFONTA wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(wanted.lfFaceName, lf.lfFaceName, LF_FACESIZE);
+    bool listed = false;
+    EnumFontFamiliesExA(dc.Get(), &wanted, NoteFamily, reinterpret_cast<LPARAM>(&listed), 0);
+    if (listed) return;
+    TSelection selected(dc.Get(), font);
+    std::vector<char> metrics(GetOutlineTextMetricsA(dc.Get(), 0, nullptr));
+    auto* otm = reinterpret_cast<OUTLINETEXTMETRICA*>(metrics.data());
+    if (metrics.size() >= sizeof *otm && GetOutlineTextMetricsA(dc.Get(), static_cast<UINT>(metrics.size()), otm)) {
+        lstrcpynA(lf.lfFaceName, metrics.data() + reinterpret_cast<std::uintptr_t>(otm->otmpFamilyName), LF_FACESIZE);
+        return;
+    }
+    char face[LF_FACESIZE] = {};
+    if (GetTextFaceA(dc.Get(), LF_FACESIZE, face) > 0) lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
+}
 
 HWND ActiveOwner() {
     HWND w = GetActiveWindow();
@@ -139,6 +170,7 @@ bool TFontDialog::Execute() {
     }
     LOGFONTA lf{};
     GetObjectA(font_.Handle(), sizeof lf, &lf);
+    ToListedFace(font_.Handle(), lf);
     CHOOSEFONTA cf{};
     cf.lStructSize = sizeof cf;
     cf.hwndOwner = ActiveOwner();

@@ -24,6 +24,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace kova {
@@ -224,14 +225,6 @@ public:
     HWND Window() const { return source_; }
 };
 
-// The DC a paint goes to: the caller's when it gave one (WM_PRINT, a
-// WM_PAINT that carries a DC), else the window's own, held by own.
-inline HDC GivenOrWindowDC(HDC given, HWND wnd, TDCArea area, TWindowDC& own) {
-    if (given) return given;
-    own = TWindowDC(wnd, area);
-    return own.Get();
-}
-
 // SaveDC now, RestoreDC at the end: clipping, mapping and selected objects
 // come back as they were, also when the painting in between throws.
 class TSavedDC : public TBoundHandle<TBoundHandleTraits<HDC, int, THandleKind::SavedDC, &RestoreDC>> {
@@ -342,6 +335,39 @@ public:
 private:
     HWND wnd_ = nullptr;
     PAINTSTRUCT ps_{};
+    HDC dc_ = nullptr;
+};
+
+// Which DC of its own a window paints into when it is given none: the one
+// BeginPaint lends (answering WM_PAINT, which also validates the window),
+// its client area's, or its whole window's (frame included).
+enum class TOwnDC { Paint, Client, Window };
+
+// The DC a paint goes to: the caller's when it gave one (WM_PRINT, a
+// WM_PAINT or an erase that carries a DC), else the window's own of the
+// kind asked, taken here and given back when the guard goes. Get() is null
+// only when the window's own could not be had.
+class TGivenOrOwnDC {
+public:
+    TGivenOrOwnDC(HDC given, HWND wnd, TOwnDC own) {
+        if (given) {
+            dc_ = given;
+        } else if (own == TOwnDC::Paint) {
+            dc_ = paint_.emplace(wnd).DC();
+        } else {
+            window_ = TWindowDC(wnd, own == TOwnDC::Window ? TDCArea::Window : TDCArea::Client);
+            dc_ = window_.Get();
+        }
+    }
+    TGivenOrOwnDC(const TGivenOrOwnDC&) = delete;
+    TGivenOrOwnDC& operator=(const TGivenOrOwnDC&) = delete;
+    HDC Get() const { return dc_; }
+    // True when the DC is the window's own, taken here.
+    bool IsOwn() const { return dc_ && (paint_ || window_.Get()); }
+
+private:
+    std::optional<TPaintGuard> paint_;
+    TWindowDC window_;
     HDC dc_ = nullptr;
 };
 

@@ -621,8 +621,11 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess() { Kill(); }
 
-  bool Start(const std::string& commandLine, const std::string& workingDir = std::string()) {
-    return Create(commandLine, workingDir, 0) && Resume();
+  // `errorFile`, when given, takes what the process writes to its standard
+  // error (its complaints).
+  bool Start(const std::string& commandLine, const std::string& workingDir = std::string(),
+             const std::string& errorFile = std::string()) {
+    return Create(commandLine, workingDir, 0, errorFile) && Resume();
   }
 
   // Created with its first thread held, so that several processes can be
@@ -665,15 +668,28 @@ class ChildProcess {
   DWORD Id() const { return id_; }
 
  private:
-  bool Create(const std::string& commandLine, const std::string& workingDir, DWORD flags) {
+  bool Create(const std::string& commandLine, const std::string& workingDir, DWORD flags,
+              const std::string& errorFile = std::string()) {
     Kill();
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     std::string cmd = commandLine;
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, flags, nullptr,
-                        workingDir.empty() ? nullptr : workingDir.c_str(), &si, &pi))
-      return false;
+    HANDLE error = INVALID_HANDLE_VALUE;
+    if (!errorFile.empty()) {
+      SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+      error = CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (error == INVALID_HANDLE_VALUE) return false;
+      si.dwFlags = STARTF_USESTDHANDLES;
+      si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+      si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+      si.hStdError = error;
+    }
+    const BOOL created = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, error != INVALID_HANDLE_VALUE, flags,
+                                        nullptr, workingDir.empty() ? nullptr : workingDir.c_str(), &si, &pi);
+    if (error != INVALID_HANDLE_VALUE) CloseHandle(error);  // the process holds its own
+    if (!created) return false;
     thread_ = pi.hThread;
     process_ = pi.hProcess;
     id_ = pi.dwProcessId;

@@ -155,6 +155,61 @@ TEST(HandleGuards, WindowDCsSavedStatesHooksAndModulesGoBack) {
     EXPECT_EQ(LiveHandleCounts(), before) << CountsDiff(before, LiveHandleCounts());
 }
 
+// A paint that may be handed a DC: the caller's is used and left alone
+// (and a WM_PAINT's update region with it); without one the window's own
+// of the kind asked is taken, counted, and given back at the end.
+TEST(PaintGuards, APaintTakesTheGivenDCOrTheWindowsOwnOfTheKindAsked) {
+    EnsureApplication();
+    auto* f = TCustomForm::Create<TForm>(Application());
+    f->SetBounds(10, 10, 160, 100);
+    f->Show();
+    HWND wnd = f->Handle();
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    POINT client{0, 0};
+    ClientToScreen(wnd, &client);
+    ASSERT_NE(client.x, wr.left) << "the form needs a frame to tell the two DCs apart";
+    TWindowDC callers(nullptr);
+    struct Case {
+        const char* name;
+        bool given;
+        TOwnDC own;
+        THandleKind counted;
+        POINT origin;
+    };
+    const Case cases[] = {
+        {"given, for a paint", true, TOwnDC::Paint, THandleKind::Count, {}},
+        {"given, for the frame", true, TOwnDC::Window, THandleKind::Count, {}},
+        {"the paint's own", false, TOwnDC::Paint, THandleKind::Paint, client},
+        {"the client area's", false, TOwnDC::Client, THandleKind::WindowDC, client},
+        {"the whole window's", false, TOwnDC::Window, THandleKind::WindowDC, {wr.left, wr.top}},
+    };
+    for (const Case& c : cases) {
+        InvalidateRect(wnd, nullptr, FALSE);
+        const THandleCounts before = LiveHandleCounts();
+        {
+            const TGivenOrOwnDC target(c.given ? callers.Get() : nullptr, wnd, c.own);
+            ASSERT_NE(target.Get(), nullptr) << c.name;
+            EXPECT_EQ(target.IsOwn(), !c.given) << c.name;
+            if (c.given) {
+                EXPECT_EQ(target.Get(), callers.Get()) << c.name;
+                EXPECT_EQ(LiveHandleCounts(), before) << c.name << ": " << CountsDiff(before, LiveHandleCounts());
+            } else {
+                EXPECT_EQ(Live(c.counted), before[static_cast<std::size_t>(c.counted)] + 1) << c.name;
+                POINT origin{};
+                GetDCOrgEx(target.Get(), &origin);
+                EXPECT_EQ(origin.x, c.origin.x) << c.name;
+                EXPECT_EQ(origin.y, c.origin.y) << c.name;
+            }
+        }
+        EXPECT_EQ(LiveHandleCounts(), before) << c.name << ": " << CountsDiff(before, LiveHandleCounts());
+        // Only BeginPaint's own DC validates the window.
+        const bool validated = GetUpdateRect(wnd, nullptr, FALSE) == FALSE;
+        EXPECT_EQ(validated, !c.given && c.own == TOwnDC::Paint) << c.name;
+    }
+    f->Free();
+}
+
 // A canvas whose tools change while it holds a DC draws with the new ones
 // and leaves no object behind; a bitmap with its canvas goes whole.
 TEST(HandleGuards, CanvasAndBitmapLeaveNothingBehind) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -102,7 +103,8 @@ class DemoTest : public ::testing::Test {
     ASSERT_TRUE(writer.WaitForExit(30000, &code));
     ASSERT_EQ(code, 0u);
 
-    ASSERT_TRUE(client_.Start("\"" + SimClientExe() + "\" --name " + kClientName + " --script demo.txt", dir_));
+    ASSERT_TRUE(client_.Start("\"" + SimClientExe() + "\" --name " + kClientName + " --script demo.txt", dir_,
+                              dir_ + "\\client-errors.txt"));
     ASSERT_TRUE(WaitUntil([&] { return WindowsOf(client_.Id(), kTableClass).size() == kTables; }, 20000));
     ASSERT_TRUE(kova_.Start("\"" + dir_ + "\\kova.exe\"", dir_));
     ASSERT_TRUE(WaitUntil([&] { return (main_ = FindProcessWindow(kova_.Id(), "TKOVAForm1")) && IsWindowVisible(main_); },
@@ -299,6 +301,14 @@ TEST_F(DemoTest, TheTurnTableIsFramedAndEveryPanelShowsOverItsTable) {
     for (const Sample& s : samples) whole += s.tables[static_cast<size_t>(t)].panelWhole ? 1 : 0;
     report << "panel of table " << t + 1 << " whole in " << whole << " of " << samples.size() << " looks\n";
     if (whole * 10 < samples.size() * 9) failed = true;
+  }
+  // The script went round at least once (four turns of four tables):
+  // every line of it ran, none complained.
+  {
+    std::ifstream in(dir_ + "\\client-errors.txt");
+    std::stringstream complaints;
+    complaints << in.rdbuf();
+    EXPECT_EQ(complaints.str(), "") << "the demo script's lines the client refused";
   }
   const bool mainCovered = std::any_of(samples.begin(), samples.end(), [](const Sample& s) { return s.mainCovered; });
   if (mainCovered) report << "the main window lay under a table\n";

@@ -16,7 +16,10 @@
 //                        the next move or resize that another program makes
 //                        of it (a table closed while being placed)
 //   sleep MS             (scripts) wait before the next line
-//   loop                 (scripts) start the script again
+//   repeat               (scripts) where "loop" starts again: the lines
+//                        before it (the tables a script opens) run once
+//   loop                 (scripts) start the script again, from after its
+//                        last "repeat" when it has one
 //   quit                 close every table and end
 // Sent commands answer with a number: "open" with the table's window handle,
 // the others with 1 on success and 0 on failure.
@@ -81,6 +84,7 @@ HINSTANCE g_instance = nullptr;
 HWND g_control = nullptr;
 std::vector<std::string> g_script;
 size_t g_scriptLine = 0;
+size_t g_scriptRepeat = 0;  // where "loop" goes back to
 constexpr UINT_PTR kScriptTimer = 1;
 
 std::vector<std::string> Tokenize(const std::string& line) {
@@ -390,8 +394,12 @@ void RunScript(HWND control) {
       SetTimer(control, kScriptTimer, static_cast<UINT>(std::atoi(args[1].c_str())), nullptr);
       return;
     }
+    if (args[0] == "repeat" && args.size() == 1) {
+      g_scriptRepeat = g_scriptLine;
+      continue;
+    }
     if (args[0] == "loop") {
-      g_scriptLine = 0;
+      g_scriptLine = g_scriptRepeat;
       continue;
     }
     if (!Execute(line)) std::fprintf(stderr, "simclient: failed: %s\n", line.c_str());

@@ -340,9 +340,7 @@ TColor GetColorProp(TObject* obj, const std::string& name) {
 
 void PaintAllOnErase(HWND wnd) {
     InvalidateRect(wnd, nullptr, TRUE);
-    PAINTSTRUCT ps{};
-    BeginPaint(wnd, &ps);
-    EndPaint(wnd, &ps);
+    { const TPaintGuard validate(wnd); }
 }
 
 void RefreshFrame(HWND wnd, bool useSetWindowPos) {
@@ -486,15 +484,11 @@ void FillBorderCorners(TsCommonData& data, TacMainWnd& adapter) {
 
 void FillFromParentBackground(Bitmap32& dest, const RECT& r, POINT origin, const TsParentImageInfo& bg,
                               const TsSkinModel& skin) {
-    const std::uint32_t fill = 0xFF000000u | ColorToPixel(static_cast<std::uint32_t>(
-                                                 skin.ColorToRGB(bg.FillColor == clFuchsia ? skin.GlobalInfoColor() : bg.FillColor)));
-    for (int y = std::max(0L, r.top); y < std::min<long>(r.bottom, dest.Height()); ++y)
-        for (int x = std::max(0L, r.left); x < std::min<long>(r.right, dest.Width()); ++x) {
-            const int sx = bg.X + origin.x + x, sy = bg.Y + origin.y + y;
-            dest.At(x, y) = bg.Ready && bg.Bmp && sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()
-                                ? bg.Bmp->At(sx, sy)
-                                : fill;
-        }
+    const TRect area{r.left, r.top, r.right, r.bottom};
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return;
+    FillRect32(dest, area,
+               static_cast<TColor>(skin.ColorToRGB(bg.FillColor == clFuchsia ? skin.GlobalInfoColor() : bg.FillColor)));
+    if (bg.Ready && bg.Bmp) CopyPixelsUnder(dest, area, *bg.Bmp, TPoint{bg.X + origin.x, bg.Y + origin.y});
 }
 
 TControlTextStyle RecordTextStyle(const TsSkinModel& skin, const TsCommonData& data, bool hot) {
@@ -505,6 +499,85 @@ TControlTextStyle RecordTextStyle(const TsSkinModel& skin, const TsCommonData& d
     style.HueOffset = data.HUEOffset;
     style.Saturation = data.Saturation;
     return style;
+}
+
+// ------------------------------------------- painting a native control whole
+
+std::uint32_t PixelOfColour(const TsSkinModel& skin, TsColor c) {
+    return OpaquePixel(static_cast<TColor>(skin.ColorToRGB(c)));
+}
+
+TColor FillFromParent(PixelBuffer32& px, HWND wnd, POINT at, const TsSkinModel& skin) {
+    TsParentImageInfo bg;
+    ParentImageInfoOfWnd(wnd, bg);
+    TColor colour = bg.FillColor;
+    if (bg.Ready || colour == clFuchsia || !GetParent(wnd)) colour = static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor()));
+    px.Fill(PixelOfColour(skin, static_cast<TsColor>(colour)));
+    if (bg.Ready && bg.Bmp) CopyPixelsUnder(px, TRect{0, 0, px.Width(), px.Height()}, *bg.Bmp, TPoint{bg.X + at.x, bg.Y + at.y});
+    return colour;
+}
+
+const TsMaskData* SectionMask(const TsSkinModel& skin, const std::string& section, const std::string& key) {
+    const int i = skin.IndexOfMask(skin.IndexOfSection(section), section, key);
+    return skin.MaskIndexValid(i) ? &skin.Masks()[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void DrawMaskOver(PixelBuffer32& px, TPoint p, int state, const TsMaskData& mask) {
+    TsParentImageInfo under;
+    under.Bmp = &px;
+    under.Ready = true;
+    DrawMaskState(px, p, state, 1, mask, under);
+}
+
+SIZE WindowSizeOf(HWND wnd) {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return SIZE{std::max<LONG>(r.right - r.left, 0), std::max<LONG>(r.bottom - r.top, 0)};
+}
+
+PixelBuffer32* CacheOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& skin) {
+    const SIZE s = WindowSizeOf(wnd);
+    PixelBuffer32* px = d.SizedCache(s.cx, s.cy);
+    if (px) FillFromParent(*px, wnd, POINT{0, 0}, skin);
+    return px;
+}
+
+PixelBuffer32* SectionOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& skin, int state) {
+    PixelBuffer32* px = CacheOverParent(d, wnd, skin);
+    if (px) PaintSectionOver(d, *px, state);
+    return px;
+}
+
+void ExcludeVisibleChildren(HWND wnd, HDC dc) {
+    for (HWND c = GetWindow(wnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c)) continue;
+        RECT r{};
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
+        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+}
+
+void CopyWholeCache(HDC dc, const TsCommonData& d) {
+    if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
+    CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(), RECT{0, 0, d.CacheBmp->Width(), d.CacheBmp->Height()});
+}
+
+void CopyCacheAround(HWND wnd, const TsCommonData& d, const RECT& inner, HDC given) {
+    if (!d.CacheBmp || d.CacheBmp->Width() == 0) return;
+    const TGivenOrOwnDC target(given, wnd, TOwnDC::Window);
+    HDC dc = target.Get();
+    if (!dc) return;
+    const TSavedDC saved(dc);
+    ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+    GdiFlush();
+    CopyBufferToDC(dc, 0, 0, d.CacheBmp->Pixels(), RECT{0, 0, d.CacheBmp->Width(), d.CacheBmp->Height()});
+}
+
+bool PassedUnskinned(TacMainWnd& a, TMessage& m) {
+    if (a.ActiveManager() && a.CommonData->IsSkinned()) return false;
+    a.TacMainWnd::WndProc(m);
+    return true;
 }
 
 }  // namespace kova::skin

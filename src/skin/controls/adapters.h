@@ -210,4 +210,39 @@ int DisabledLookFlags(HWND wnd);
 // strips of the cache replaced by the parent's background there.
 void FillBorderCorners(TsCommonData& data, TacMainWnd& adapter);
 
+// ----- painting shared by the adapters that paint a native control whole
+// (scroll bars, size grip, up-down, track bar, tool bar, panels, status bar)
+
+// A skin colour (a system colour as the skin gives it) as an opaque pixel.
+std::uint32_t PixelOfColour(const TsSkinModel& skin, TsColor c);
+// What the parent shows under a piece of the window (at `at`, window
+// coordinates) copied into px; around its picture, or where it shows
+// none, the skin's GLOBALINFO colour, or the parent's colour when it tells
+// one and shows no picture. Returns that colour.
+TColor FillFromParent(PixelBuffer32& px, HWND wnd, POINT at, const TsSkinModel& skin);
+// A mask of a section by its key; null when the skin has none.
+const TsMaskData* SectionMask(const TsSkinModel& skin, const std::string& section, const std::string& key);
+// An image of a mask drawn at full strength over what px already holds.
+void DrawMaskOver(PixelBuffer32& px, TPoint p, int state, const TsMaskData& mask);
+// The window's size (0 by 0 for none).
+SIZE WindowSizeOf(HWND wnd);
+// The record's cache sized to the window and filled with what the parent
+// shows under it; null when there is nothing to paint.
+PixelBuffer32* CacheOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& skin);
+// The same with the record's section painted over the whole of it in the
+// given state, so that a partly transparent section mixes with the parent.
+// A control that keeps its own colour (a status shown by its colour) has
+// the section filled with it.
+PixelBuffer32* SectionOverParent(TsCommonData& d, HWND wnd, const TsSkinModel& skin, int state);
+// The visible child windows left out of dc: they paint themselves.
+void ExcludeVisibleChildren(HWND wnd, HDC dc);
+// The whole cache copied to dc; nothing while it is empty.
+void CopyWholeCache(HDC dc, const TsCommonData& d);
+// The record's cache around `inner` (window coordinates) into the DC, or
+// into the window's own DC when none is given: a frame from the cache.
+void CopyCacheAround(HWND wnd, const TsCommonData& d, const RECT& inner, HDC given);
+// Without an active skin the control's own procedure answers; true when
+// it did.
+bool PassedUnskinned(TacMainWnd& a, TMessage& m);
+
 }  // namespace kova::skin

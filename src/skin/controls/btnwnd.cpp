@@ -67,31 +67,20 @@ void TacPaintedWnd::CopyCache(HDC dc) {
     CopyBufferToDC(dc, 0, 0, CommonData->CacheBmp->Pixels(), RECT{0, 0, WindowSize.cx, WindowSize.cy});
 }
 
-void TacPaintedWnd::FadeDisabled(const TsParentImageInfo& bg) {
+void TacPaintedWnd::FadeDisabled(const TsParentImageInfo& bg, const RECT& r) {
+    TsSkinManager* m = ActiveManager();
+    const TColor colour = m ? static_cast<TColor>(m->Model().ColorToRGB(m->Model().GlobalInfoColor())) : 0;
     // The cache is a view of its bitmap's bits: it is changed in place,
     // never given another buffer.
     Bitmap32& px = CachePixels();
-    if (bg.Ready && bg.Bmp) {
-        // The parent's picture under the window, the cache keeping its
-        // disabled share over it (its transparent pixels show the parent).
-        Bitmap32 under(px.Width(), px.Height());
-        for (int y = 0; y < px.Height(); ++y)
-            for (int x = 0; x < px.Width(); ++x) {
-                const int sx = bg.X + x, sy = bg.Y + y;
-                under.At(x, y) = sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()
-                                     ? bg.Bmp->At(sx, sy)
-                                     : px.At(x, y);
-            }
-        BlendBitmapRect(under, 0, 0, px, TRect{0, 0, px.Width(), px.Height()}, 1 - kDisabledShare, 0xFF00FF);
-        for (int y = 0; y < px.Height(); ++y)
-            for (int x = 0; x < px.Width(); ++x) px.At(x, y) = under.At(x, y);
-    } else {
-        TsSkinManager* m = ActiveManager();
-        const TColor colour = m ? m->Model().ColorToRGB(bg.FillColor == clFuchsia ? m->Model().GlobalInfoColor()
-                                                                                  : bg.FillColor)
-                                : 0;
-        FadeBitmapToColor(px, colour, kDisabledShare);
+    const TRect area{r.left, r.top, r.right, r.bottom};
+    if (area.Left <= 0 && area.Top <= 0 && area.Right >= px.Width() && area.Bottom >= px.Height()) {
+        PaintDisabledLook(px, 1, colour, bg, TPoint{0, 0});
+        return;
     }
+    Bitmap32 part = PixelsUnder(px, area);
+    PaintDisabledLook(part, 1, colour, bg, TPoint{area.Left, area.Top});
+    CopyPixelsUnder(px, area, part, TPoint{-area.Left, -area.Top});
 }
 
 void TacPaintedWnd::DrawSectionText(const std::string& text, RECT r, UINT flags, bool hot, bool enabled) {
@@ -222,13 +211,13 @@ void TacBtnWnd::PrepareCache() {
     PaintControlSkin(*CommonData, bg, state, TRect{0, 0, WindowSize.cx, WindowSize.cy}, TPoint{0, 0}, CachePixels());
     DrawCaption(state);
     DrawGlyph(state);
-    if (!IsWindowEnabled(WindowHandle)) FadeDisabled(bg);
+    if (!IsWindowEnabled(WindowHandle)) FadeDisabled(bg, RECT{0, 0, WindowSize.cx, WindowSize.cy});
     CommonData->BGChanged = false;
 }
 
 void TacBtnWnd::Paint(HDC given) {
-    std::optional<TPaintGuard> paint;
-    HDC dc = given ? given : paint.emplace(WindowHandle).DC();
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Paint);
+    HDC dc = target.Get();
     if (PaintingSuspended() && !(CommonData->FlagsWord & kHasLinkedObject)) return;
     CommonData->Updating = CommonData->IsUpdating() && !PaintingSuspended();
     if (CommonData->Updating) return;
@@ -543,13 +532,13 @@ void TacCheckBoxWnd::PrepareCache() {
         DrawMaskState(CachePixels(), TPoint{x, (WindowSize.cy - g.cy) / 2}, gs, 1,
                       m->Model().Masks()[static_cast<std::size_t>(index)], bg);
     }
-    if (!IsWindowEnabled(WindowHandle)) FadeDisabled(bg);
+    if (!IsWindowEnabled(WindowHandle)) FadeDisabled(bg, RECT{0, 0, WindowSize.cx, WindowSize.cy});
     CommonData->BGChanged = false;
 }
 
 void TacCheckBoxWnd::Paint(HDC given) {
-    std::optional<TPaintGuard> paint;
-    HDC dc = given ? given : paint.emplace(WindowHandle).DC();
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Paint);
+    HDC dc = target.Get();
     CommonData->Updating = CommonData->IsUpdating();
     if (OwnerDrawn || CommonData->Updating) return;
     if (!IsWindowVisible(WindowHandle) && !given) return;
@@ -660,24 +649,13 @@ void TacGroupBoxWnd::PrepareCache() {
     // A disabled group box's caption has the disabled look of the other
     // buttons: faded into what lies under it. Its frame and inside stay,
     // as its controls take their background from them.
-    if (!IsWindowEnabled(WindowHandle) && !WindowText.empty()) {
-        // A copy: the cache is a view of its bitmap, and a copy of a view
-        // would be the same pixels.
-        const Bitmap32 normal = px.Clone();
-        FadeDisabled(bg);
-        for (int y = 0; y < px.Height(); ++y)
-            for (int x = 0; x < px.Width(); ++x)
-                if (x < caption.left || x >= caption.right || y < caption.top || y >= caption.bottom)
-                    px.At(x, y) = normal.At(x, y);
-    }
+    if (!IsWindowEnabled(WindowHandle) && !WindowText.empty()) FadeDisabled(bg, caption);
     CommonData->BGChanged = false;
 }
 
 void TacGroupBoxWnd::Paint(HDC given, bool windowDC) {
-    std::optional<TPaintGuard> paint;
-    TWindowDC own;
-    HDC dc = given;
-    if (!dc) dc = windowDC ? GivenOrWindowDC(nullptr, WindowHandle, TDCArea::Window, own) : paint.emplace(WindowHandle).DC();
+    const TGivenOrOwnDC target(given, WindowHandle, windowDC ? TOwnDC::Window : TOwnDC::Paint);
+    HDC dc = target.Get();
     CommonData->Updating = CommonData->IsUpdating();
     if (CommonData->Updating || !dc) return;
     if (!ParamsApplied) SetSkinParams();
@@ -812,8 +790,8 @@ bool TacStaticWnd::RebuildCache() {
 
 void TacStaticWnd::PaintToDC(HDC given, POINT origin) {
     if (!RebuildCache()) return;
-    TWindowDC own;
-    HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Window);
+    HDC dc = target.Get();
     if (!given) origin = POINT{0, 0};
     const TSavedDC saved(dc);
     // With nothing to draw (no text, no icon) the background still shows,
@@ -858,9 +836,8 @@ void TacStaticWnd::WndProc(TMessage& m) {
             break;
         case WM_PAINT: {
             if (!ParamsApplied) SetSkinParams();
-            std::optional<TPaintGuard> paint;
-            HDC dc = reinterpret_cast<HDC>(m.WParam);
-            if (!dc) dc = paint.emplace(WindowHandle).DC();
+            const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Paint);
+            HDC dc = target.Get();
             // The DC is the client's: the window's corner lies before it.
             const RECT client = GetClientRectInWindow(WindowHandle);
             if (visible) PaintToDC(dc, POINT{-client.left, -client.top});
@@ -888,8 +865,8 @@ void TacStaticWnd::WndProc(TMessage& m) {
 void TacEdgeWnd::PaintToDC(HDC given, POINT origin) {
     if (!RebuildCache()) return;
     PaintContent();
-    TWindowDC own;
-    HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Window);
+    HDC dc = target.Get();
     if (!given) origin = POINT{0, 0};
     // Only the frame: the native interior stays. A program's own sunken
     // text shows the colours it gives it right up to its edge.
@@ -1028,9 +1005,7 @@ void TacLinkWnd::WndProc(TMessage& m) {
             return;
         case WM_PAINT: {
             // The look is drawn on WM_ERASEBKGND.
-            PAINTSTRUCT ps{};
-            BeginPaint(WindowHandle, &ps);
-            EndPaint(WindowHandle, &ps);
+            { const TPaintGuard validate(WindowHandle); }
             m.Result = 0;
             return;
         }

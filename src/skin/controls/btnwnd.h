@@ -35,9 +35,10 @@ protected:
     TCanvas& CacheCanvas() { return *CommonData->CacheBmp->Canvas(); }
     // The cache onto the DC at 0,0.
     void CopyCache(HDC dc);
-    // A disabled window's look: the cache faded toward what lies under it,
-    // keeping its disabled share (kDisabledShare).
-    void FadeDisabled(const TsParentImageInfo& bg);
+    // A disabled window's look on r of the cache (PaintDisabledLook):
+    // faded toward what lies under it, or toward the parent's colour, or
+    // the skin's GLOBALINFO colour where the parent tells none.
+    void FadeDisabled(const TsParentImageInfo& bg, const RECT& r);
     // The caption's text in the record's section.
     void DrawSectionText(const std::string& text, RECT r, UINT flags, bool hot, bool enabled);
     // The dotted focus frame round a caption, in the caption's colour.

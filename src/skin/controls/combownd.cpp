@@ -563,9 +563,8 @@ void TacComboBoxWnd::WndProc(TMessage& m) {
             }
             WatchEdit();
             RebuildCache();
-            HDC given = m.WParam ? reinterpret_cast<HDC>(m.WParam) : nullptr;
-            TWindowDC own;
-            HDC dc = GivenOrWindowDC(given, WindowHandle, TDCArea::Window, own);
+            const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Window);
+            HDC dc = target.Get();
             PaintOwnArea(dc);
             PaintButton(dc);
             return;

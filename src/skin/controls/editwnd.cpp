@@ -613,9 +613,7 @@ void TacEditWnd::WndProc(TMessage& m) {
             // While its form is animated the screen shows the animation's
             // pictures: only a print for them is painted.
             if (m.Msg == WM_PAINT && (d.Updating || (FormAnimating && !(d.FlagsWord & kHasLinkedObject)))) {
-                PAINTSTRUCT ps;
-                BeginPaint(WindowHandle, &ps);
-                EndPaint(WindowHandle, &ps);
+                { const TPaintGuard validate(WindowHandle); }
                 return;
             }
             if (d.Updating) return;
@@ -640,15 +638,10 @@ void TacEditWnd::WndProc(TMessage& m) {
                 return;
             }
             if (m.Msg == WM_PAINT && (IsPlainList() || ShowsDisabledText() || !SelectionRects().empty())) {
-                const TLife life = Life();
-                if (m.WParam) {
-                    PaintClient(reinterpret_cast<HDC>(m.WParam), WM_PAINT);
-                } else {
-                    PAINTSTRUCT ps{};
-                    HDC dc = BeginPaint(WindowHandle, &ps);
-                    PaintClient(dc, WM_PAINT);
-                    if (life.Alive()) EndPaint(WindowHandle, &ps);
-                }
+                // The guard keeps its own copy of the window: the paint
+                // may free this adapter.
+                const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Paint);
+                PaintClient(target.Get(), WM_PAINT);
                 m.Result = 0;
                 return;
             }
@@ -892,9 +885,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
             break;
         case WM_PAINT:
             if (FormAnimating) {
-                PAINTSTRUCT ps{};
-                BeginPaint(WindowHandle, &ps);
-                EndPaint(WindowHandle, &ps);
+                { const TPaintGuard validate(WindowHandle); }
                 m.Result = 0;
                 return;
             }

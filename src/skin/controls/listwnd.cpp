@@ -260,10 +260,8 @@ void TacListViewWnd::HeaderProc(TMessage& m) {
         switch (m.Msg) {
             case WM_PAINT: {
                 if (ViewStyle() != 3) break;
-                PAINTSTRUCT ps{};
-                HDC dc = BeginPaint(HeaderWnd, &ps);
-                PaintHeader(m.WParam ? reinterpret_cast<HDC>(m.WParam) : dc);
-                EndPaint(HeaderWnd, &ps);
+                const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), HeaderWnd, TOwnDC::Paint);
+                PaintHeader(target.Get());
                 return;
             }
             case WM_PRINTCLIENT:
@@ -328,8 +326,8 @@ void TacListViewWnd::HeaderProc(TMessage& m) {
 
 void TacListViewWnd::PaintHeader(HDC given) {
     if (!HeaderWnd) return;
-    TWindowDC own;
-    HDC dc = GivenOrWindowDC(given, HeaderWnd, TDCArea::Client, own);
+    const TGivenOrOwnDC target(given, HeaderWnd, TOwnDC::Client);
+    HDC dc = target.Get();
     if (!dc) return;
     RECT client{};
     GetClientRect(HeaderWnd, &client);
@@ -757,8 +755,8 @@ void TacTreeViewWnd::WndProc(TMessage& m) {
                 m.Result = 0;
                 return;
             }
-            TWindowDC ownDC;
-            HDC dc = GivenOrWindowDC(reinterpret_cast<HDC>(m.WParam), WindowHandle, TDCArea::Client, ownDC);
+            const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Client);
+            HDC dc = target.Get();
             RECT r{};
             GetClientRect(WindowHandle, &r);
             TsSkinManager* mgr = ActiveManager();

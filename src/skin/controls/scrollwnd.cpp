@@ -86,29 +86,6 @@ bool CornerIsGrip(TacScrollWnd& a, RECT& square) {
     return corner.y == client.bottom && corner.x == (a.LeftScrollBar ? client.left : client.right);
 }
 
-std::uint32_t PixelOfColour(const TsSkinModel& skin, TsColor c) {
-    return ColorToPixel(static_cast<std::uint32_t>(skin.ColorToRGB(c)) & 0xFFFFFF) | 0xFF000000u;
-}
-
-// What the parent shows under a piece of the window (at `at`, window
-// coordinates) copied into px; its colour when it shows no image (the
-// skin's GLOBALINFO colour when it tells none). Returns that colour.
-TColor FillFromParent(PixelBuffer32& px, HWND wnd, POINT at, const TsSkinModel& skin) {
-    TsParentImageInfo bg;
-    ParentImageInfoOfWnd(wnd, bg);
-    TColor colour = bg.FillColor;
-    if (bg.Ready || colour == clFuchsia || !GetParent(wnd)) colour = static_cast<TColor>(skin.ColorToRGB(skin.GlobalInfoColor()));
-    px.Fill(PixelOfColour(skin, colour));
-    if (bg.Ready && bg.Bmp) {
-        for (int y = 0; y < px.Height(); ++y)
-            for (int x = 0; x < px.Width(); ++x) {
-                const int sx = bg.X + at.x + x, sy = bg.Y + at.y + y;
-                if (sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()) px.At(x, y) = bg.Bmp->At(sx, sy);
-            }
-    }
-    return colour;
-}
-
 struct TBarSections {
     int Bar1, Bar2, FirstButton, LastButton, Slider;
     // The glyphs drawn in the middle of the buttons and the thumb.

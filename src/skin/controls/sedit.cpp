@@ -101,8 +101,8 @@ void TsEdit::PaintText() {
 void TsEdit::PaintFromCache(HDC given) {
     if (PaintingSuspended()) return;
     TsCommonData& d = *skinData_;
-    PAINTSTRUCT ps{};
-    HDC dc = given ? given : BeginPaint(Handle(), &ps);
+    const TGivenOrOwnDC target(given, Handle(), TOwnDC::Paint);
+    HDC dc = target.Get();
     d.Updating = d.IsUpdating();
     if (!d.Updating) {
         bool invalid = d.BGChanged || partlyOutside_;
@@ -120,7 +120,6 @@ void TsEdit::PaintFromCache(HDC given) {
         BitBlt(dc, 0, 0, Width() - 2 * frame, Height() - 2 * frame, d.CacheBmp->Canvas()->Handle(), frame, frame,
                SRCCOPY);
     }
-    if (!given) EndPaint(Handle(), &ps);
 }
 
 void TsEdit::PaintFrame() {
@@ -195,9 +194,7 @@ void TsEdit::WndProc(TMessage& m) {
         case WM_PAINT:
             d.Updating = d.IsUpdating();
             if (PaintingSuspended() || d.Updating) {
-                PAINTSTRUCT ps;
-                BeginPaint(Handle(), &ps);
-                EndPaint(Handle(), &ps);
+                { const TPaintGuard validate(Handle()); }
                 return;
             }
             if (EffectiveEnabled() && d.IsActiveState()) break;

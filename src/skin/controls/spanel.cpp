@@ -7,7 +7,7 @@
 #include "framework/portable/formtext.h"
 #include "framework/portable/scope.h"
 #include "skin/controls/portable/smallgeometry.h"
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/panelwnd.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/model/skindata.h"
@@ -126,11 +126,7 @@ bool TsPanel::PaintSkinned(HDC dc, bool broadcast) {
         GdiFlush();
         px.Fill(ColorToPixel(fill) | 0xFF000000u);
         if (sec->Transparency >= 100 && bg.Ready && bg.Bmp)
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const int sx = bg.X + x, sy = bg.Y + y;
-                    if (sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height()) px.At(x, y) = bg.Bmp->At(sx, sy);
-                }
+            CopyPixelsUnder(px, TRect{0, 0, w, h}, *bg.Bmp, TPoint{bg.X, bg.Y});
         if (d.MaxBorderWidth() > 0) {
             // A see-through panel whose border mask fills its inside too
             // (draw mode 4) shows the whole mask, not the fill colour.
@@ -310,9 +306,8 @@ void TsPanel::WndProc(TMessage& m) {
                 // The whole look, its windowless controls included, from
                 // the skin: the framework's own paint of the panel would
                 // paint those controls a second time.
-                std::optional<TPaintGuard> paint;
-                HDC dc = reinterpret_cast<HDC>(m.WParam);
-                if (!dc) dc = paint.emplace(Handle()).DC();
+                const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), Handle(), TOwnDC::Paint);
+                HDC dc = target.Get();
                 const TControlState state = ControlState();
                 SetControlState(state | csCustomPaint);
                 if (dc) PaintSkinned(dc, true);

@@ -126,20 +126,8 @@ void TacSpeedButtonHandler::PrepareCache() {
         DrawButtonGlyph(px, strip, numGlyphs, image, !Button->Enabled() && numGlyphs == 1 ? 2 : 0, key,
                         TPoint{at.Glyph.Left, at.Glyph.Top});
     }
-    if (!Button->Enabled()) {
-        PixelBuffer32 under(w, h);
-        if (bg.Ready && bg.Bmp) {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const int sx = bg.X + x, sy = bg.Y + y;
-                    under.At(x, y) = sx >= 0 && sy >= 0 && sx < bg.Bmp->Width() && sy < bg.Bmp->Height() ? bg.Bmp->At(sx, sy)
-                                                                                                       : px.At(x, y);
-                }
-        } else {
-            under.Fill(ColorToPixel(static_cast<std::uint32_t>(skin.ColorToRGB(bg.FillColor)) & 0xFFFFFF) | 0xFF000000u);
-        }
-        BlendBitmapRect(px, 0, 0, under, TRect{0, 0, w, h}, kDisabledShare, 0xFF00FF);
-    }
+    if (!Button->Enabled())
+        PaintDisabledLook(px, 1, static_cast<TColor>(kova::ColorToRGB(Button->Color())), bg, TPoint{0, 0});
     d.BGChanged = false;
 }
 

@@ -8,7 +8,7 @@
 #include "framework/comctrls.h"
 #include "framework/handles.h"
 #include "framework/windowtext.h"
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/spinwnd.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/paint/portable/skinitem.h"
@@ -270,11 +270,11 @@ void TacTabControlWnd::PaintTabControl(HDC given, bool printing) {
     // The window's own DC unless the caller's is to be painted (a print,
     // a frozen form's picture, an outside object's).
     const bool intoGiven = printing || PaintingSuspended() || (d.FlagsWord & kHasLinkedObject);
-    TWindowDC ownDC;
-    HDC dc = GivenOrWindowDC(intoGiven ? given : nullptr, WindowHandle, TDCArea::Client, ownDC);
+    const TGivenOrOwnDC target(intoGiven ? given : nullptr, WindowHandle, TOwnDC::Client);
+    HDC dc = target.Get();
     if (!dc) return;
     TSavedDC saved;
-    if (ownDC.Get()) saved = TSavedDC(dc);
+    if (target.IsOwn()) saved = TSavedDC(dc);
     d.BGChanged = true;
     const int count = TabCount();
     std::string section = d.SkinSection();
@@ -725,14 +725,18 @@ void TacPageWnd::PaintPageWindow(HDC dc) {
                          : pos == 1 ? RECT{0, h - 3, w, h}
                          : pos == 2 ? RECT{0, 0, 3, h}
                                     : RECT{w - 3, 0, w, h};
+            // Only where the frame has pixels: the rest keeps the colour.
             const PixelBuffer32& src = *info.Bmp;
-            for (int y = std::max<int>(strip.top, 0); y < strip.bottom; ++y)
-                for (int x = std::max<int>(strip.left, 0); x < strip.right; ++x) {
-                    const int sx = PosInParent.x + x, sy = PosInParent.y + y;
-                    if (sx < 0 || sy < 0 || sx >= src.Width() || sy >= src.Height()) continue;
-                    const std::uint32_t p = src.At(sx, sy);
-                    SetPixelV(dc, x, y, RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-                }
+            const int px = PosInParent.x, py = PosInParent.y;
+            strip.left = std::max({static_cast<int>(strip.left), 0, -px});
+            strip.top = std::max({static_cast<int>(strip.top), 0, -py});
+            strip.right = std::min(static_cast<int>(strip.right), src.Width() - px);
+            strip.bottom = std::min(static_cast<int>(strip.bottom), src.Height() - py);
+            if (strip.right > strip.left && strip.bottom > strip.top) {
+                const PixelBuffer32 edge =
+                    PixelsUnder(src, TRect{px + strip.left, py + strip.top, px + strip.right, py + strip.bottom});
+                CopyBufferToDC(dc, strip.left, strip.top, edge, RECT{0, 0, edge.Width(), edge.Height()});
+            }
         }
     }
     if (PageObject) {
@@ -791,10 +795,8 @@ void TacPageWnd::WndProc(TMessage& m) {
         switch (m.Msg) {
             case WM_PAINT:
                 if (IsWindowVisible(WindowHandle)) {
-                    PAINTSTRUCT ps{};
-                    HDC dc = BeginPaint(WindowHandle, &ps);
-                    PaintPageWindow(m.WParam ? reinterpret_cast<HDC>(m.WParam) : dc);
-                    EndPaint(WindowHandle, &ps);
+                    const TGivenOrOwnDC target(reinterpret_cast<HDC>(m.WParam), WindowHandle, TOwnDC::Paint);
+                    PaintPageWindow(target.Get());
                     return;
                 }
                 break;

@@ -1,9 +1,11 @@
-// The framework tool bar on a skinned form. The adapter takes over the
-// tool bar's advanced custom-draw events, so that the system's own
-// painting of the bar calls back into the skin for its background and for
-// every button; it tracks the button under the mouse itself and keeps a
-// drop-down button's arrow pressed while its menu is open. When the skin
-// goes the events are let go and the bar paints as the system does.
+// The tool bar's adapters. On a skinned form the framework tool bar's
+// adapter takes over the bar's advanced custom-draw events, so that the
+// system's own painting of the bar calls back into the skin for its
+// background and for every button; it tracks the button under the mouse
+// itself and keeps a drop-down button's arrow pressed while its menu is
+// open. When the skin goes the events are let go and the bar paints as the
+// system does. A native tool bar (in a system dialog) is painted whole by
+// its own adapter.
 #pragma once
 
 #include <string>
@@ -31,8 +33,6 @@ public:
     void ToolButtonCustomDraw(TToolBar* sender, TToolButton* button, TCustomDrawState state, TCustomDrawStage stage,
                               TTBCustomDrawFlags& flags, bool& defaultDraw);
 
-    // The client area in window coordinates.
-    RECT ClientInWindow() const;
     // The border strips around the client area from the cache (nothing
     // when the client area fills the window); a null DC: the window's.
     void PaintBorders(HDC given);
@@ -51,5 +51,29 @@ private:
     void TrackHot(POINT at);
     bool hooked_ = false;
 };
+
+// A native tool bar (ToolbarWindow32): the bar from its skin record, every
+// button from "TOOLBUTTON" in its state (pressed, under the mouse, or
+// normal; a disabled one faded), separators from "DIVIDER", then the
+// button's image and caption; the client-edge frame from the cache.
+class TacToolBarWnd : public TacMainWnd {
+    KOVA_CLASS(TacToolBarWnd, TacMainWnd)
+public:
+    using TacMainWnd::TacMainWnd;
+    void WndProc(TMessage& m) override;
+
+    RECT ClientRect{};
+    int FrameOffset = 0;
+
+private:
+    void Prepare();
+    void PaintInto(HDC dc);
+    void PaintButton(TBitmap& work, int index, int frame);
+    void PaintFrame();
+};
+
+// A native tool button's caption by command id, asked for its length
+// first so that no caption is cut or read past its end; empty for none.
+std::string ToolButtonText(HWND bar, int command);
 
 }  // namespace kova::skin

@@ -42,9 +42,10 @@ private:
 std::unique_ptr<TTableFrame> MakeFrameOverlay(TPokerTable& table) { return std::make_unique<TFrameOverlay>(table); }
 
 // The window is shaped to the band the pen draws in, or to nothing in state
-// 0, rather than colour-keyed: a layered window over the table can hide the
-// table's pixels from screen reads on some systems even where it is
-// transparent, and the Fold button must stay readable.
+// 0, rather than colour-keyed: a colour-keyed window over the table can hide
+// the table's pixels from screen reads on some systems even where it is
+// transparent (under Wine it showed nothing of its band either), and the
+// Fold button must stay readable.
 TFrameForm::TFrameForm(kova::TComponent* owner) : kova::TForm(owner) {
     // A band in the turn's alert colour round a poker client's table: the
     // skinning leaves it as it is (it skips the tag -98).
@@ -65,6 +66,12 @@ void TFrameForm::CreateParams(kova::TCreateParams& p) {
 
 void TFrameForm::AttachToTable(HWND table) {
     table_ = table;
+    // Layered (opaque): only a layered window with WS_EX_TRANSPARENT lets
+    // every click through to the window below it (Wine hands a press made
+    // at the display to the window it lies on otherwise). The region cuts
+    // it to its band.
+    SetAlphaBlendValue(255);
+    SetAlphaBlend(true);
     SetParentWindow(table);
     RECT r{};
     GetWindowRect(table, &r);

@@ -167,6 +167,7 @@ THUDTable::THUDTable(TComponent* owner) : TForm(owner) {
                        LogoImage->SetBounds(LogoImage->Left() + p.x - last_.x, LogoImage->Top() + p.y - last_.y,
                                             LogoImage->Width(), LogoImage->Height());
                        last_ = p;
+                       UpdateRegion();
                    }));
     RegisterMethod("LogoImageMouseUp", TMouseEvent([this](TObject*, TMouseButton b, TShiftState, int, int) {
                        if (b == mbRight) {
@@ -412,10 +413,14 @@ std::string THUDTable::LayoutsFolder() const {
 
 // ---- dragging and menus -------------------------------------------------------------
 
+// The region follows what is dragged at each move rather than opening to
+// the whole panel: the panel's own colour is keyed away only under a
+// transparent label, so a whole-panel region would show it over the table
+// for as long as the drag lasts. The panel holds the mouse while a button
+// is down, so moves outside the region still come here.
 void THUDTable::StartDrag() {
     dragging_ = true;
     last_ = CursorNow();
-    SetWindowRgn(Handle(), nullptr, TRUE);  // the whole panel while dragging
     RECT r{};
     GetWindowRect(Handle(), &r);
     ClipCursor(&r);
@@ -443,6 +448,7 @@ void THUDTable::LabelMouseMove(TObject* sender, TShiftState shift, int x, int y)
         l->SetBounds(l->Left() + p.x - last_.x, l->Top() + p.y - last_.y, l->Width(), l->Height());
     }
     last_ = p;
+    UpdateRegion();
 }
 
 void THUDTable::LabelMouseUp(TObject* sender, TMouseButton button, TShiftState, int, int) {

@@ -3,7 +3,12 @@
 // arrows, the thumb (its upper and lower rows told apart, so a mirrored
 // image shows), the ticks and the grip have colours of their own. Pixels
 // are read back through WM_PRINT; the mouse goes in through SendInput.
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/panelwnd.h"
+#include "skin/controls/sizerwnd.h"
+#include "skin/controls/spinwnd.h"
+#include "skin/controls/statusbarwnd.h"
+#include "skin/controls/trackwnd.h"
+#include "skin/controls/transpanelwnd.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -40,6 +45,7 @@
 #include "skin/controls/toolbarwnd.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/vclutils.h"
 
 namespace kova::skin::test {
 namespace {
@@ -797,7 +803,7 @@ TEST_F(SmallControlsTest, FrameworkToolBarBordersAndChildrenFollowTheSkin) {
     form->Show();
     PumpMessages();
     // Two edges and the band on every side.
-    const RECT cr = ClientRectInWindow(bar->Handle());
+    const RECT cr = GetClientRectInWindow(bar->Handle());
     EXPECT_EQ(cr.left, 5);
     EXPECT_EQ(cr.top, 5);
     EXPECT_EQ(cr.right, bar->Width() - 5);
@@ -921,7 +927,7 @@ TEST_F(SmallControlsTest, FrameworkStatusBarBorderBandComesFromTheSkin) {
     bar->AddPanel()->SetText("");
     form->Show();
     PumpMessages();
-    const RECT cr = ClientRectInWindow(bar->Handle());
+    const RECT cr = GetClientRectInWindow(bar->Handle());
     EXPECT_EQ(cr.left, 4);
     EXPECT_EQ(cr.top, 4);
     TsCommonData data(bar, true);

@@ -21,7 +21,7 @@
 #include "common/win32_testing.h"
 #include "framework/comctrls.h"
 #include "framework/forms.h"
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/spinwnd.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
 

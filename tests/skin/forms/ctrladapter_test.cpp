@@ -27,7 +27,7 @@
 #include "framework/stdctrls.h"
 #include "skin/controls/editwnd.h"
 #include "skin/controls/listwnd.h"
-#include "skin/controls/smallctrls.h"
+#include "skin/controls/panelwnd.h"
 #include "skin/controls/speedbtn.h"
 #include "skin/controls/tabwnd.h"
 #include "skin/core/model/internalskins.h"

@@ -9,14 +9,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/displayinput.h"
 #include "common/require.h"
 #include "common/screen_testing.h"
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
+#include "framework/forms.h"
 #include "client_fixture.h"
 #include "simclient_protocol.h"
 #include "tables/engine/autoplace.h"
@@ -390,6 +393,226 @@ TEST_F(TurnTest, ATableTheUserClicksComesForwardWithItsPanelOnTop) {
         ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == t; }));
         EXPECT_TRUE(ScanUntil(panelsShow)) << why;
     }
+}
+
+// The frame lets every click through to the table, on its band as inside
+// it, for a press at the display as for injected input.
+TEST_F(TurnTest, ClicksOnTheTurnFramesBandReachTheTable) {
+    InstallTableOverlays();
+    UserOptions.Frame = 1;
+    TPokerRoom& room = PokerRooms[0];
+    room.FrameOn = 1;
+    room.AlertSteps[0] = {0, 0, 0, 0, 1};  // framed green at once, not brought forward
+    HWND t = Open(1, "1300,700");
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(Scan());
+    ASSERT_TRUE(Turn(1, true));
+    HWND frame = nullptr;
+    ASSERT_TRUE(ScanUntil([&] {
+        frame = OwnedWindow(t, "TFrameForm", true);
+        return frame && FrameShows(frame, RGB(30, 150, 20), TScreenPixels(WindowRect(t)));
+    }));
+    RECT client{};
+    GetClientRect(t, &client);
+    POINT origin{0, 0};
+    ClientToScreen(t, &origin);
+    OffsetRect(&client, origin.x, origin.y);
+    const std::vector<RECT> band = WindowRegionOnScreen(frame);
+    auto onBand = [&](POINT p) {
+        return PtInRect(&client, p) && std::any_of(band.begin(), band.end(), [&](const RECT& b) { return PtInRect(&b, p) != 0; });
+    };
+    // From an edge of the client area inwards, the first point on the band.
+    auto bandPoint = [&](POINT from, POINT step) {
+        for (int i = 0; i < 40; ++i, from.x += step.x, from.y += step.y)
+            if (onBand(from)) return from;
+        return POINT{-1, -1};
+    };
+    const int midX = (client.left + client.right) / 2, midY = (client.top + client.bottom) / 2;
+    struct Case {
+        const char* where;
+        POINT at;
+        bool display;
+    };
+    const Case cases[] = {
+        {"left band, at the display", bandPoint({client.left, midY - 20}, {1, 0}), true},
+        {"bottom band, at the display", bandPoint({midX - 30, client.bottom - 1}, {0, -1}), true},
+        {"right band, injected", bandPoint({client.right - 1, midY + 20}, {-1, 0}), false},
+        {"bottom band, injected", bandPoint({midX + 30, client.bottom - 1}, {0, -1}), false},
+        {"inside the frame, at the display", {midX - 60, midY - 40}, true},
+        {"inside the frame, injected", {midX + 60, midY + 40}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_GE(c.at.x, 0) << "no point of the band over the table's client area";
+        if (c.display) {
+            if (!DisplayInputUnavailable().empty()) continue;
+            ASSERT_TRUE(DisplayRawMouse({{c.at, TMouseAction::Move}, {c.at, TMouseAction::Down}, {c.at, TMouseAction::Up}}));
+        } else {
+            ASSERT_TRUE(SendRawMouse({{MOUSEEVENTF_LEFTDOWN, c.at}, {MOUSEEVENTF_LEFTUP, c.at}}));
+        }
+        const std::string down = "table=1 msg=WM_LBUTTONDOWN(513) x=" + std::to_string(c.at.x - origin.x) +
+                                 " y=" + std::to_string(c.at.y - origin.y);
+        const std::string up = "table=1 msg=WM_LBUTTONUP(514) x=" + std::to_string(c.at.x - origin.x) +
+                               " y=" + std::to_string(c.at.y - origin.y);
+        EXPECT_TRUE(WaitUntil([&] { return ClientLogged(down) == 1 && ClientLogged(up) == 1; }, 3000)) << ClientLog();
+        ASSERT_TRUE(Scan());
+    }
+}
+
+// A label dragged by the user's hand: the panel keeps its look all the way
+// (the table shows round its labels, never the panel's own colour), and
+// the label shows whole where it is let go.
+TEST_F(TurnTest, APanelLabelDraggedByTheUserKeepsThePanelsLook) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 1;
+    RunningConfig.Groups[0].AutoActivate = 0;
+    HWND t = Open(1, "1300,700");
+    ASSERT_TRUE(t);
+    HWND panelWnd = nullptr;
+    ASSERT_TRUE(ScanUntil([&] { return (panelWnd = OwnedWindow(t, "THUDTable", true)) != nullptr; }));
+    auto* panel = dynamic_cast<THUDTable*>(kova::TWinControl::FindControl(panelWnd));
+    ASSERT_NE(panel, nullptr);
+    kova::TLabel* id = panel->LabelNamed("IDTable");
+    ASSERT_NE(id, nullptr);
+    const RECT window = WindowRect(t);
+    ASSERT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(window)); }));
+    const COLORREF own = kova::ColorToRGB(panel->Color());
+    auto ownShows = [&] {
+        const TScreenPixels screen(window);
+        size_t n = 0;
+        for (int y = window.top; y < window.bottom; ++y)
+            for (int x = window.left; x < window.right; ++x)
+                if (screen.At(x, y) == own) ++n;
+        return n;
+    };
+    const int left0 = id->Left(), top0 = id->Top();
+    const POINT start = id->ClientToScreen(POINT{4, 4});
+    ASSERT_TRUE(DisplayMouseMove(start, panelWnd));
+    ASSERT_TRUE(DisplayMouseDown(start, panelWnd));
+    EXPECT_TRUE(panel->Dragging());
+    for (int step = 1; step <= 4; ++step) {
+        const POINT at{start.x + 12 * step, start.y + 9 * step};
+        ASSERT_TRUE(DisplayMouse({{at, TMouseAction::Move}}, panelWnd));
+        PumpFor(60);
+        EXPECT_EQ(ownShows(), 0u) << "pixels of the panel's own colour during the drag, step " << step;
+    }
+    const POINT end{start.x + 48, start.y + 36};
+    ASSERT_TRUE(DisplayMouseUp(end, panelWnd));
+    EXPECT_FALSE(panel->Dragging());
+    EXPECT_EQ(id->Left(), left0 + 48);
+    EXPECT_EQ(id->Top(), top0 + 36);
+    EXPECT_EQ(ownShows(), 0u);
+    EXPECT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(window)); }));
+}
+
+// The label menu's "Font" opens the system's font dialog on the font the
+// label is drawn in (its face as the dialog lists it, its style and size),
+// and the label's box follows the font chosen there.
+TEST_F(TurnTest, ThePanelsFontDialogOpensOnTheLabelsFontAndTheLabelFollowsTheChoice) {
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 1;
+    RunningConfig.Groups[0].AutoActivate = 0;
+    HWND t = Open(1, "1300,700");
+    ASSERT_TRUE(t);
+    HWND panelWnd = nullptr;
+    ASSERT_TRUE(ScanUntil([&] { return (panelWnd = OwnedWindow(t, "THUDTable", true)) != nullptr; }));
+    auto* panel = dynamic_cast<THUDTable*>(kova::TWinControl::FindControl(panelWnd));
+    ASSERT_NE(panel, nullptr);
+    kova::TLabel* id = panel->LabelNamed("IDTable");
+    ASSERT_NE(id, nullptr);
+    // The menu is answered with its "Font" item; the font dialog is the
+    // system's own, answered as a user does.
+    kova::SetDialogResponder([](const kova::TDialogRequest& r) {
+        kova::TDialogAnswer ans;
+        if (r.kind != kova::TDialogKind::Popup) {
+            ans.handled = false;
+            return ans;
+        }
+        ans.result = kova::mrOk;
+        ans.item = r.menu->FindItem("Font");
+        return ans;
+    });
+    auto openFont = [&] {
+        const int x = id->Left() + 2, y = id->Top() + 2;
+        SendMessageA(panelWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+        SendMessageA(panelWnd, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    auto textSize = [&](HFONT font) {
+        kova::TMemoryDC dc(nullptr);
+        kova::TSelection selected(dc.Get(), font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc.Get(), id->Caption().c_str(), static_cast<int>(id->Caption().size()), &size);
+        return size;
+    };
+    auto item = [](HWND dialog, int control) {
+        char text[LF_FACESIZE] = {};
+        GetDlgItemTextA(dialog, control, text, sizeof text);
+        return std::string(text);
+    };
+    // cmb1, cmb2 and cmb3 of the system's font dialog: face, style, size.
+    constexpr int kFace = 0x470, kStyle = 0x471, kSize = 0x472;
+    std::string face, style, size;
+    // Answered from the dialog's own modal loop once it shows painted;
+    // closed with Cancel if the answer did not close it.
+    bool answered = false;
+    const DWORD start = GetTickCount();
+    std::function<void()> poll = [&] {
+        HWND dialog = FindProcessWindow(GetCurrentProcessId(), "#32770");
+        if (!dialog || !IsWindowVisible(dialog) || !PaintedWhole(dialog)) {
+            if (GetTickCount() - start < 15000) RunLater(poll, 30);
+            return;
+        }
+        answered = true;
+        face = item(dialog, kFace);
+        style = item(dialog, kStyle);
+        size = item(dialog, kSize);
+        // The size 20 clicked in the size list.
+        COMBOBOXINFO sizes{};
+        sizes.cbSize = sizeof sizes;
+        ASSERT_TRUE(GetComboBoxInfo(GetDlgItem(dialog, kSize), &sizes));
+        const LRESULT row = SendMessageA(sizes.hwndList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>("20"));
+        ASSERT_NE(row, LB_ERR);
+        SendMessageA(sizes.hwndList, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+        RECT itemRect{};
+        SendMessageA(sizes.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&itemRect));
+        MapWindowPoints(sizes.hwndList, nullptr, reinterpret_cast<POINT*>(&itemRect), 2);
+        EXPECT_TRUE(MouseClick(POINT{(itemRect.left + itemRect.right) / 2, (itemRect.top + itemRect.bottom) / 2},
+                               sizes.hwndList));
+        RECT ok{};
+        GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+        EXPECT_TRUE(MouseClick(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2}, GetDlgItem(dialog, IDOK)));
+        RunLater([dialog] {
+            if (IsWindow(dialog)) PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }, 20000);
+    };
+    RunLater(poll, 30);
+    openFont();
+    ASSERT_TRUE(answered) << "no font dialog showed";
+    EXPECT_EQ(style, "Bold");
+    EXPECT_EQ(size, "12");
+    // The face shown draws the label's text as the label's own font does.
+    {
+        kova::TFont shown;
+        shown.SetName(face);
+        shown.SetSize(12);
+        shown.SetStyle(kova::fsBold);
+        kova::TFont own;
+        own.SetName("MS Sans Serif");
+        own.SetSize(12);
+        own.SetStyle(kova::fsBold);
+        const SIZE a = textSize(shown.Handle()), b = textSize(own.Handle());
+        EXPECT_TRUE(a.cx == b.cx && a.cy == b.cy) << "the dialog showed \"" << face << "\", " << a.cx << " x " << a.cy
+                                                  << " where the label's text is " << b.cx << " x " << b.cy;
+    }
+    EXPECT_EQ(id->Font()->Size(), 20);
+    EXPECT_EQ(id->Font()->Name(), face);
+    // The label's box is its text's in the new font, and shows whole.
+    const SIZE text = textSize(id->Font()->Handle());
+    EXPECT_EQ(id->Width(), text.cx);
+    EXPECT_EQ(id->Height(), text.cy);
+    EXPECT_TRUE(ScanUntil([&] { return PanelShows(panelWnd, TScreenPixels(WindowRect(t))); }));
 }
 
 // The panel's session numbers stand apart on the screen however many
