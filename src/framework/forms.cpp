@@ -602,16 +602,7 @@ void TCustomForm::SetVisible(bool v) {
             SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else {
         if (OnHide) OnHide(this);
-        if (handle_) {
-            const bool wasActive = GetActiveWindow() == handle_;
-            ShowWindow(handle_, SW_HIDE);
-            // The activation goes to the form this one belongs to, as the
-            // system gives it to the owner of a pop-up. Left to the system,
-            // it goes to whatever lies next under the form (an overlay on
-            // another program's window, a frame of ours), and a dialog
-            // opened right after would belong to that.
-            if (wasActive) GiveActivationBack(GetWindow(handle_, GW_OWNER));
-        }
+        if (handle_) ShowWindow(handle_, SW_HIDE);
     }
     Perform(CM_VISIBLECHANGED, v);
     Perform(CM_SHOWINGCHANGED);
@@ -710,7 +701,9 @@ int TCustomForm::ShowModal() {
     for (HWND w : disabled)
         if (IsWindow(w)) EnableWindow(w, TRUE);
     Hide();
-    // The window the user worked in before, whichever form owns this one.
+    // Left to the system, the activation goes to whatever lies next under
+    // the form (an overlay on another program's window, a frame of ours),
+    // and a dialog the caller opens right after would belong to that.
     if (before != handle_) GiveActivationBack(before);
     return modalResult_;
 }

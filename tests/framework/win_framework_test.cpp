@@ -520,33 +520,6 @@ TEST_F(FrameworkTest, ModalFormGivesTheActivationBackToTheWindowActiveBefore) {
     before->Free();
 }
 
-// A form of the main form's (a tool form) that closes while active gives
-// the activation to the main form, not to another window of ours lying
-// between them.
-TEST_F(FrameworkTest, ClosedFormGivesTheActivationToTheFormItBelongsTo) {
-    TForm* main = nullptr;
-    Application()->CreateForm(main);
-    main->SetBounds(100, 100, 300, 200);
-    main->Show();
-    SetForegroundWindow(main->Handle());
-    ASSERT_TRUE(kova::test::WaitUntil([&] { return GetActiveWindow() == main->Handle(); }, 3000));
-    HWND between = CreateWindowExA(0, "STATIC", "between", WS_POPUP, 150, 150, 200, 100, nullptr, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(between, nullptr);
-    SetWindowPos(between, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    auto* tool = TCustomForm::Create<TForm>(Application());
-    tool->SetBounds(120, 120, 200, 120);
-    tool->Show();
-    SetForegroundWindow(tool->Handle());
-    ASSERT_TRUE(kova::test::WaitUntil([&] { return GetActiveWindow() == tool->Handle(); }, 3000));
-    EXPECT_EQ(GetWindow(tool->Handle(), GW_OWNER), main->Handle());
-    tool->Hide();
-    EXPECT_EQ(GetActiveWindow(), main->Handle()) << "the activation went elsewhere when the tool form closed";
-    DestroyWindow(between);
-    tool->Free();
-    main->Free();
-}
-
 // OnShow runs before the window appears and OnHide before it goes: a
 // control OnShow makes is made hidden and is there when the window first
 // shows; the showing notification comes once the window shows.
