@@ -25,8 +25,11 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "common/require.h"
 #include "common/win32_testing.h"
@@ -91,6 +94,58 @@ inline std::string MoveTo(POINT at) {
   std::string words = "mousemove ";
   if (desktop) words += "--window " + std::to_string(desktop) + " ";
   return words + std::to_string(x) + " " + std::to_string(y);
+}
+
+// A user acting beside the program, for input that opens a modal loop on
+// the program's thread (a menu, a box): the steps run on a thread of their
+// own while the program's thread keeps handling its messages, the loop's
+// among them. The helpers below are for those steps: each returns once the
+// display has the input (or once the pointer is where it was sent), and
+// never handles messages (the user's thread has none).
+
+// Polls without handling messages.
+inline bool PollUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) return false;
+    Sleep(15);
+  }
+  return true;
+}
+
+// A click of a mouse button (1 left, 3 right) at a screen point, made once
+// the pointer reads there.
+inline bool Click(POINT at, int button = 1) {
+  at = OnScreen(at);
+  if (!Run(MoveTo(at)).empty()) return false;
+  if (!PollUntil([&] { return CursorAt(at); })) return false;
+  return Run("click " + std::to_string(button)).empty();
+}
+
+// Keys pressed and released one after the other, by their X names
+// ("Down", "Right", "Return", "Escape", "alt+space").
+inline bool Keys(const std::string& names) { return Run("key --delay 60 " + names).empty(); }
+
+// Text typed key by key (letters and digits).
+inline bool Type(const std::string& text) { return Run("type --delay 60 " + text).empty(); }
+
+// Runs a user's steps on a thread of their own while this thread (the
+// program's GUI thread) keeps handling its messages, until the steps are
+// done: true when they returned true. Every step waits a bounded time, so
+// the steps always end; the thread is joined before this returns.
+inline bool AsUser(std::function<bool()> steps) {
+  struct TState {
+    std::atomic<bool> done{false};
+    bool ok = false;
+  };
+  auto state = std::make_shared<TState>();
+  std::thread user([state, steps = std::move(steps)] {
+    state->ok = steps();
+    state->done = true;
+  });
+  while (!state->done) WaitUntil([&] { return state->done.load(); }, 1000);
+  user.join();
+  return state->ok;
 }
 
 }  // namespace display

@@ -63,7 +63,35 @@ TsHintManager* CurrentHintManager() { return currentManager; }
 
 // ------------------------------------------------------------- TsHintKind
 
-TsHintKind::TsHintKind(TsHintManager* owner) : owner_(owner) {}
+TsHintKind::TsHintKind(TsHintManager* owner) : owner_(owner) {
+    texture_.OnChange = [this](TObject*) { texturePixelsValid_ = false; };
+}
+
+void TsHintKind::SetTexture(const TPicture* picture) {
+    if (picture)
+        texture_.Assign(picture);
+    else
+        texture_.SetGraphic(nullptr);
+    texturePixelsValid_ = false;
+}
+
+const Bitmap32& TsHintKind::TexturePixels() {
+    if (texturePixelsValid_) return texturePixels_;
+    texturePixelsValid_ = true;
+    texturePixels_ = Bitmap32();
+    TGraphic* g = texture_.Graphic();
+    if (!g || g->Empty()) return texturePixels_;
+    if (auto* bmp = dynamic_cast<TBitmap*>(g)) {
+        texturePixels_ = bmp->Pixels().Clone();
+    } else {
+        // Any other format draws itself once onto a bitmap of its size.
+        TBitmap drawn(g->Width(), g->Height());
+        g->Draw(drawn.Canvas(), RECT{0, 0, g->Width(), g->Height()});
+        GdiFlush();
+        texturePixels_ = drawn.Pixels().Clone();
+    }
+    return texturePixels_;
+}
 
 void TsHintKind::SetStyle(TsHintStyle s) {
     style_ = s;
@@ -252,6 +280,10 @@ void TsHintKind::DefineProps(TPropList& L) {
         "GradientData", [](TsHintKind* k) { return k->GradientData; },
         [](TsHintKind* k, const std::string& v) { k->GradientData = v; });
     intProp("TexturePercent", &TsHintKind::TexturePercent);
+    L.For<TsHintKind>()
+        .Object("Texture", [](TsHintKind* k) -> TObject* { return &k->Texture(); },
+                [](TsHintKind* k, TObject* o) { k->SetTexture(dynamic_cast<TPicture*>(o)); })
+        .Binary("Texture", [](TsHintKind* k, const std::vector<std::uint8_t>& d) { k->Texture().LoadFromData(d); });
     intProp("Bevel", &TsHintKind::Bevel);
     L.For<TsHintKind>().Bool(
         "ShadowEnabled", [](TsHintKind* k) { return k->ShadowEnabled(); },

@@ -52,7 +52,11 @@ public:
     std::string GradientData;
     int TexturePercent = 0;
     // Tiled over the background when TexturePercent is 1 or more.
-    Bitmap32 Texture;
+    TPicture& Texture() { return texture_; }
+    // Takes a copy of the picture (nullptr empties it).
+    void SetTexture(const TPicture* picture);
+    // The texture's pixels (empty without one), made once per picture.
+    const Bitmap32& TexturePixels();
     int Bevel = 1;
     int ShadowBlur = 0, ShadowOffset = 0, ShadowTransparency = 0;
     TFont Font;
@@ -67,6 +71,9 @@ private:
     TsHintManager* owner_;
     TsHintStyle style_ = hsEllipse;
     bool shadowEnabled_ = false;
+    TPicture texture_;
+    Bitmap32 texturePixels_;
+    bool texturePixelsValid_ = false;
 };
 
 class TsHintManager : public TComponent {
@@ -176,8 +183,15 @@ private:
     void PaintHintContent(TsHintManager& m, TBitmap& image);
     void PaintHintBorder(TsHintManager& m, Bitmap32& image, const Bitmap32& mask);
     Bitmap32 ComposeLayeredImage(TsHintManager& m);
-    // Only skinned hints cut their window to the shape (of `mask`).
+    // Only skinned hints cut their window to the shape (of `mask`); a
+    // region that is already the shape is left alone.
     void CutToShape(TsHintManager& m, const Bitmap32& mask);
+    // The shape made anew and, for skinned hints, the window cut to it.
+    void RebuildShape(TsHintManager& m);
+    // The skin's picture with its own alpha over the whole hint: its mask's
+    // image cut out by the grey half under it, nine-sliced by the skin's
+    // border widths, the text in it, the inside made opaque.
+    void PaintAlphaCutPicture(TsHintManager& m, TBitmap& image);
     bool Animated() const;
     void PaintFrame(TBitmap& image, TWinControl* frame, TRect body);
 

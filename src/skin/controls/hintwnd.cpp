@@ -14,6 +14,11 @@
 #include "skin/core/portable/utils.h"
 #include "skin/core/dc/dcpaint.h"
 #include "skin/core/dc/dcroutines.h"
+#include "skin/core/formimages.h"
+#include "skin/core/paint/portable/maskpaint.h"
+#include "skin/core/portable/pixels.h"
+#include "skin/core/portable/png.h"
+#include "skin/core/vclutils.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinstate.h"
@@ -132,7 +137,11 @@ void TsCustomHintWindow::HandleMessage(TMessage& m) {
     }
     switch (m.Msg) {
         case WM_ERASEBKGND:
+            m.Result = 1;
+            return;
         case WM_NCPAINT:
+            // Whatever took the window's region away, its shape comes back.
+            if (TsHintManager* hm = CurrentHintManager(); hm && width_ > 0 && height_ > 0) RebuildShape(*hm);
             m.Result = 1;
             return;
         default:
@@ -179,9 +188,14 @@ TsCustomHintWindow::TSkinParts TsCustomHintWindow::SkinParts(TsHintManager& m) c
     }
     parts.Mask = model.IndexOfMaskExact(name, "BORDERSMASK");
     parts.Texture = model.IndexOfTexture(parts.Section, name, "PATTERN");
-    if (model.MaskIndexValid(parts.Mask))
-        parts.Borders = Rect(model.MaskMarginLeft(parts.Mask), model.MaskMarginTop(parts.Mask),
-                             model.MaskMarginRight(parts.Mask), model.MaskMarginBottom(parts.Mask));
+    if (model.MaskIndexValid(parts.Mask)) {
+        // A side's stated width, or a third of one image across it.
+        const TsMaskData& mask = model.Masks()[static_cast<std::size_t>(parts.Mask)];
+        const int w3 = ImageWidthOfMask(mask) / 3, h3 = ImageHeightOfMask(mask) / 3;
+        parts.Borders = Rect(mask.MarginLeft > 0 ? mask.MarginLeft : w3, mask.MarginTop > 0 ? mask.MarginTop : h3,
+                             mask.MarginRight > 0 ? mask.MarginRight : w3,
+                             mask.MarginBottom > 0 ? mask.MarginBottom : h3);
+    }
     return parts;
 }
 
@@ -267,9 +281,10 @@ void TsCustomHintWindow::PaintHintBackground(TsHintManager& m, Bitmap32& image, 
         gradient = ParseGradient(k.GradientData);
         if (gradient.empty()) k.GradientPercent = 0;
     }
-    const bool textured = k.TexturePercent >= 1 && !k.Texture.Empty();
+    const Bitmap32& texture = k.TexturePixels();
+    const bool textured = k.TexturePercent >= 1 && !texture.Empty();
     if (textured)
-        TileImage(image, r, k.Texture);
+        TileImage(image, r, texture);
     else
         FillRect32(image, r, k.Color);
     if (k.GradientPercent > 0) {
@@ -294,8 +309,17 @@ void TsCustomHintWindow::PaintFrame(TBitmap& image, TWinControl* frame, TRect bo
     frame->SetParent(this);
     frame->SetBounds(body.Left, body.Top, frame->Width(), frame->Height());
     TBitmap shot(frame->Width(), frame->Height());
-    SendMessageA(frame->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(shot.Canvas()->Handle()),
-                 PRF_CLIENT | PRF_CHILDREN | PRF_NONCLIENT | PRF_ERASEBKGND);
+    if (DefaultManager && DefaultManager->Active()) {
+        // Skinned: the frame shown in the hint paints as the skin paints
+        // any control with its children.
+        frame->SetVisible(true);
+        CopyParentBackground(shot, frame, 0, nullptr, 0);
+    } else {
+        // Its own paint with its windowless children, then each child
+        // window at its place.
+        PaintWindowedTree(shot.Canvas()->Handle(), frame);
+    }
+    GdiFlush();
     BitBlt(image.Canvas()->Handle(), body.Left, body.Top, shot.Width(), shot.Height(), shot.Canvas()->Handle(), 0, 0,
            SRCCOPY);
 }
@@ -313,15 +337,14 @@ void TsCustomHintWindow::PaintHintContent(TsHintManager& m, TBitmap& image) {
     }
     TFont font;
     font.Assign(&k.Font);
-    UINT flags = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
-    if (m.SkinnedHints()) {
-        const TSkinParts parts = SkinParts(m);
+    const bool skinned = m.SkinnedHints();
+    const TSkinParts parts = SkinParts(m);
+    if (skinned) {
         const TRect b = parts.Borders;
         r = Rect(b.Left + 4, b.Top + 4, width_ - b.Right - 4, height_ - b.Bottom - 4);
         AssignScreenHintFont(font);
-        font.SetColor(static_cast<kova::TColor>(
-            DefaultManager->Model().Sections()[static_cast<std::size_t>(parts.Section)].FontColors[0]));
-        flags = DT_CENTER | DT_WORDBREAK | DT_NOCLIP;
+        font.SetColor(static_cast<kova::TColor>(DefaultManager->Model().ColorToRGB(
+            DefaultManager->Model().Sections()[static_cast<std::size_t>(parts.Section)].FontColors[0])));
     } else {
         const int dx = k.MarginH + k.BevelWidth + ExtraW / 2, dy = k.MarginV + k.BevelWidth + ExtraH / 2;
         r = Rect(r.Left + dx, r.Top + dy, r.Right - dx, r.Bottom - dy);
@@ -337,10 +360,14 @@ void TsCustomHintWindow::PaintHintContent(TsHintManager& m, TBitmap& image) {
         html.Init(canvas, HtmlFontOf(font, dc), text, r);
         TRect out;
         html.Render(out);
+    } else if (skinned) {
+        // In the section's colours, its contours round the text.
+        PaintSkinText(*c, text, true, RECT{r.Left, r.Top, r.Right, r.Bottom}, DT_CENTER | DT_WORDBREAK | DT_NOCLIP,
+                      DefaultManager->Model(), parts.Section, false);
     } else {
         SetTextColor(dc, kova::ColorToRGB(font.Color()));
         RECT rr{r.Left, r.Top, r.Right, r.Bottom};
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rr, flags);
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rr, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
     }
     GdiFlush();
 }
@@ -349,12 +376,18 @@ void TsCustomHintWindow::PaintHintBorder(TsHintManager& m, Bitmap32& image, cons
     TsHintKind& k = m.HintKind();
     if (k.BevelWidth <= 0) return;
     if (style_ == hsSimply) {
+        // A raised frame ring by ring: the light colour on the left and top,
+        // the dark one on the right and bottom, which own both corners
+        // where the two meet.
         const TRect b = HintBodyRect(Geometry(m));
-        const int bw = k.BevelWidth;
-        FillRect32(image, Rect(b.Left, b.Top, b.Right, b.Top + bw), k.ColorBorderTop);
-        FillRect32(image, Rect(b.Left, b.Top, b.Left + bw, b.Bottom), k.ColorBorderTop);
-        FillRect32(image, Rect(b.Left, b.Bottom - bw, b.Right, b.Bottom), k.ColorBorderBottom);
-        FillRect32(image, Rect(b.Right - bw, b.Top + bw, b.Right, b.Bottom), k.ColorBorderBottom);
+        for (int i = 0; i < k.BevelWidth; ++i) {
+            const int l = b.Left + i, t = b.Top + i, r = b.Right - 1 - i, btm = b.Bottom - 1 - i;
+            if (l > r || t > btm) break;
+            FillRect32(image, Rect(l, t, r, t + 1), k.ColorBorderTop);
+            FillRect32(image, Rect(l, t, l + 1, btm), k.ColorBorderTop);
+            FillRect32(image, Rect(r, t, r + 1, btm + 1), k.ColorBorderBottom);
+            FillRect32(image, Rect(l, btm, r + 1, btm + 1), k.ColorBorderBottom);
+        }
         return;
     }
     PaintHintOutline(image, mask, k.ColorBorderTop, k.ColorBorderBottom);
@@ -365,8 +398,12 @@ Bitmap32 TsCustomHintWindow::RenderHintImage(TsHintManager& m) {
     const THintGeometry g = Geometry(m);
     TBitmap image(std::max(g.Width, 1), std::max(g.Height, 1));
     if (m.SkinnedHints()) {
-        PaintSkinnedImage(m, image.Pixels());
-        PaintHintContent(m, image);
+        if (SkinPictureOnly(m)) {
+            PaintAlphaCutPicture(m, image);
+        } else {
+            PaintSkinnedImage(m, image.Pixels());
+            PaintHintContent(m, image);
+        }
         rendered_ = image.Pixels().Clone();
         return image.Pixels().Clone();
     }
@@ -384,15 +421,55 @@ Bitmap32 TsCustomHintWindow::RenderHintImage(TsHintManager& m) {
 void TsCustomHintWindow::CutToShape(TsHintManager& m, const Bitmap32& mask) {
     if (!m.SkinnedHints()) return;
     TGdiObject<HRGN> region = MakeRegionFromBitmap(mask, 0xFFFFFF);
+    if (!region) return;
+    // Setting a region paints the frame again: the same region twice would
+    // never end.
+    TGdiObject<HRGN> now(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(Handle(), now.Get()) != ERROR && EqualRgn(now.Get(), region.Get())) return;
     if (SetWindowRgn(Handle(), region.Get(), TRUE)) (void)region.Release();
+}
+
+void TsCustomHintWindow::RebuildShape(TsHintManager& m) { CutToShape(m, ShapeMask(m)); }
+
+void TsCustomHintWindow::PaintAlphaCutPicture(TsHintManager& m, TBitmap& image) {
+    const TSkinParts parts = SkinParts(m);
+    const TsSkinModel& model = DefaultManager->Model();
+    const TsMaskData& mask = model.Masks()[static_cast<std::size_t>(parts.Mask)];
+    const Bitmap32* from = mask.Image ? mask.Image.get() : model.MasterBitmap();
+    Bitmap32& px = image.Pixels();
+    px.Fill(0);
+    if (from && !from->Empty()) {
+        // The entry's image over its grey mask, the mask giving the alpha.
+        const TRect src = mask.Image ? Rect(0, 0, from->Width(), from->Height()) : mask.SourceRect;
+        Bitmap32 both(std::max(src.Right - src.Left, 1), std::max(src.Bottom - src.Top, 2));
+        CopyPixels(both, RECT{0, 0, both.Width(), both.Height()}, *from, POINT{src.Left, src.Top});
+        const Bitmap32 cut = AlphaBitmapFromMaskHalf(both);
+        const int iw = std::min(ImageWidthOfMask(mask) > 0 ? ImageWidthOfMask(mask) : cut.Width(), cut.Width());
+        const TSliceBorders b{parts.Borders.Left, parts.Borders.Top, parts.Borders.Right, parts.Borders.Bottom};
+        const int mode = mask.DrawMode == 1 ? smStretch : smTile;
+        const int modes[4] = {mode, mode, mode, mode};
+        DrawBitmapSliced(px, cut, Rect(0, 0, px.Width(), px.Height()), Rect(0, 0, iw, cut.Height()), b, modes, mode);
+    }
+    PaintHintContent(m, image);
+    GdiFlush();
+    // The text drawn by the system leaves its pixels clear: the inside of
+    // the borders is made whole again.
+    const TRect in = parts.Borders;
+    FillAlphaRect(px, Rect(in.Left - 1, in.Top - 1, px.Width() - in.Right + 1, px.Height() - in.Bottom + 1), 255,
+                  false);
 }
 
 Bitmap32 TsCustomHintWindow::ComposeLayeredImage(TsHintManager& m) {
     const THintGeometry g = Geometry(m);
-    const Bitmap32 image = RenderHintImage(m);
-    if (SkinPictureOnly(m)) return image;
     const Bitmap32 mask = ShapeMask(m);
     CutToShape(m, mask);
+    const Bitmap32 image = RenderHintImage(m);
+    if (SkinPictureOnly(m)) {
+        // The layered window takes colours weighted by their alpha.
+        Bitmap32 body = image.Clone();
+        PremultiplyAlpha(body);
+        return body;
+    }
     Bitmap32 shadow(g.Width, g.Height);
     shadow.Fill(0xFFFFFFFFu);
     if (m.HintKind().ShadowEnabled()) PaintHintShadow(shadow, g, ShadowStrength(m.HintKind()), m.HintKind().ShadowBlur);

@@ -78,6 +78,11 @@ TFont* TsCustomLabel::GetPaintFont() {
     return Font();
 }
 
+void TsCustomLabel::TakePaintFont() {
+    TFont* f = GetPaintFont();
+    if (f != Font()) Font()->Assign(f);
+}
+
 std::string TsCustomLabel::PaintText(UINT flags) const {
     std::string text = Caption();
     if ((flags & DT_CALCRECT) && text.empty()) text = " ";
@@ -94,8 +99,7 @@ void TsCustomLabel::Paint() {
     // The colours painting gives the font are the skin's, not a font of the
     // label's own: a label that follows its parent's font goes on doing so.
     const bool followsParent = parentFont_;
-    TFont* f = GetPaintFont();
-    if (f != Font()) Font()->Assign(f);
+    TakePaintFont();
     TsSkinManager* m = ActiveDefault();
     if (m && !skinSection_.empty()) {
         const int index = m->IndexOfSection(skinSection_);
@@ -385,8 +389,19 @@ void TsWebLabel::HandleMessage(TMessage& m) {
     if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) {
         TsLabel::HandleMessage(m);
         if (EffectiveEnabled()) hovered_ = m.Msg == CM_MOUSEENTER;
+        // Measured in the font it paints in from now on (the font of its
+        // last paint is the other one), as painting takes it.
+        if (!InPaint) {
+            InPaint = true;
+            const bool followsParent = parentFont_;
+            TakePaintFont();
+            parentFont_ = followsParent;
+            InPaint = false;
+        }
         AdjustBounds();
-        Invalidate();
+        // Erased under it: the label paints only its text, and the other
+        // font's text must not stay under it.
+        InvalidateParentArea();
         return;
     }
     if (m.Msg == WM_ERASEBKGND) return;

@@ -46,6 +46,8 @@ protected:
     // The label's text as DrawText takes it (a blank for an empty text
     // being measured).
     std::string PaintText(UINT flags) const;
+    // The paint font (GetPaintFont) becomes the label's font.
+    void TakePaintFont();
 
 private:
     static void DefineProps(TPropList& L);

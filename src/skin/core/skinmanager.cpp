@@ -149,7 +149,7 @@ void ThirdPartyList::DefineProps(TPropList& L) {
     for (int kind : {0, 1, 2, 3, 6, 7, 8, 5, 9, 4, 10, 12, 11, 13, 14, 15, 16, 17, 18, 19}) {
         const auto k = static_cast<std::size_t>(kind);
         p.String(
-            kThirdPartyNames[k], [k](ThirdPartyList* t) { return t->Lists[k]; },
+            kThirdKinds[k].Property, [k](ThirdPartyList* t) { return t->Lists[k]; },
             [k](ThirdPartyList* t, const std::string& v) { t->Lists[k] = v; });
     }
 }
@@ -161,7 +161,7 @@ const std::vector<std::string>& TsSkinManager::ThirdPartyClasses(int kind) const
 void TsSkinManager::UpdateThirdPartyLists() {
     for (std::size_t k = 0; k < thirdPartyClasses_.size(); ++k) {
         std::string& text = ThirdParty.Lists[k];
-        if (text.empty()) text = acThirdDefaults[k];  // the kind's default class names
+        if (text.empty()) text = kThirdKinds[k].Defaults;
         auto& names = thirdPartyClasses_[k];
         names.clear();
         for (std::string line : SplitLines(text)) {

@@ -36,19 +36,12 @@ enum TacSkinningRule : std::uint32_t { srStdForms = 1, srStdDialogs = 2, srThird
 using TacSkinningRules = std::uint32_t;
 
 // The class names each kind of window adapter skins, one newline-separated
-// list per kind (index 0 edits, 1 buttons, ... 19 up-downs); published
-// under the names of kThirdPartyNames.
-inline constexpr int kThirdPartyKinds = kThirdKindCount;
-inline constexpr const char* kThirdPartyNames[kThirdPartyKinds] = {
-    "ThirdEdits",     "ThirdButtons",   "ThirdBitBtns",     "ThirdCheckBoxes",    "ThirdComboBoxes",
-    "ThirdGrids",     "ThirdGroupBoxes", "ThirdListViews",  "ThirdPanels",        "ThirdTreeViews",
-    "ThirdWWEdits",   "ThirdGridEh",    "ThirdVirtualTrees", "ThirdPageControl",  "ThirdTabControl",
-    "ThirdToolBar",   "ThirdStatusBar", "ThirdSpeedButton", "ThirdScrollControl", "ThirdUpDown"};
-
+// list per kind of kThirdKinds (index 0 edits, 1 buttons, ... 19
+// up-downs), each published under its kind's property name.
 class ThirdPartyList : public TPersistent {
     KOVA_CLASS_PROPS(ThirdPartyList, TPersistent)
 public:
-    std::array<std::string, kThirdPartyKinds> Lists;  // by kind index
+    std::array<std::string, kThirdKindCount> Lists;  // by kind index
 
 private:
     static void DefineProps(TPropList& L);
@@ -203,7 +196,7 @@ private:
     int lastSysCommand_ = 0;
     HWND hotControl_ = nullptr;
     TControl* hotGraphic_ = nullptr;
-    std::array<std::vector<std::string>, kThirdPartyKinds> thirdPartyClasses_;
+    std::array<std::vector<std::string>, kThirdKindCount> thirdPartyClasses_;
 
     friend void RepaintAllForms(TsSkinManager* manager, bool allowAnimation);
     friend void RemoveSkinFromAllForms(TsSkinManager* manager);

@@ -19,10 +19,7 @@ namespace {
 struct TSkinUnits {
     int starts = 0;
     std::map<int, std::string> texts;
-    TSkinSharedDefaults defaults;
-    bool fourDigitYear = false;
     TsAlphaImageList* glyphs = nullptr;  // a component: freed with Free
-    std::string user32Text905, user32Text900;
     std::unique_ptr<TPNGPicture> activeShadow, inactiveShadow;
     OSVERSIONINFOA version{};
     bool ntFamily = false;
@@ -39,12 +36,6 @@ std::string LoadText(HINSTANCE module, UINT id) {
     char buffer[1024];
     const int n = LoadStringA(module, id, buffer, sizeof buffer);
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-}
-
-std::string ShortDateFormat() {
-    char buffer[96] = {};
-    const int n = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buffer, sizeof buffer);
-    return n > 0 ? std::string(buffer) : std::string();
 }
 
 std::unique_ptr<TPNGPicture> LoadShadow(const char* name) {
@@ -92,19 +83,10 @@ void Initialise(const std::vector<std::string>& params) {
     for (std::size_t i = 0; i < kSkinTextCount; ++i)
         u.texts[kSkinTexts[i].Id] = LoadText(module, static_cast<UINT>(kSkinTexts[i].Id));
 
-    u.defaults = TSkinSharedDefaults{};
-    u.defaults.ScrollArrowWidth = GetSystemMetrics(SM_CXHSCROLL);
-    u.fourDigitYear = ShortDateHasFourDigitYear(ShortDateFormat());
-
     RegisterSkinPictureFormats();
     // Form descriptions may hold alpha image lists.
     RegisterAlphaImageListClass();
     u.glyphs = MakeGlyphList();
-
-    if (const TModuleHandle user32("User32"); user32) {
-        u.user32Text905 = LoadText(user32.Get(), 905);
-        u.user32Text900 = LoadText(user32.Get(), 900);
-    }
 
     u.activeShadow = LoadShadow("acSHDA");
     u.inactiveShadow = LoadShadow("acSHDI");
@@ -117,8 +99,6 @@ void Initialise(const std::vector<std::string>& params) {
 void Finalise() {
     TSkinUnits& u = Units();
     u.texts.clear();
-    u.user32Text905.clear();
-    u.user32Text900.clear();
     if (u.glyphs) {
         TComponent* list = u.glyphs;
         u.glyphs = nullptr;
@@ -159,11 +139,14 @@ const std::string& SkinText(int id) {
     return it == texts.end() ? kEmpty : it->second;
 }
 
-const TSkinSharedDefaults& SkinSharedDefaults() { return Units().defaults; }
-bool FourDigitYear() { return Units().fourDigitYear; }
+std::string SkinTextOrDefault(int id) {
+    if (const std::string& loaded = SkinText(id); !loaded.empty()) return loaded;
+    for (std::size_t i = 0; i < kSkinTextCount; ++i)
+        if (kSkinTexts[i].Id == id) return kSkinTexts[i].Text;
+    return {};
+}
+
 TsAlphaImageList* SharedGlyphList() { return Units().glyphs; }
-const std::string& User32Text905() { return Units().user32Text905; }
-const std::string& User32Text900() { return Units().user32Text900; }
 TPNGPicture* ActiveShadow() { return Units().activeShadow.get(); }
 TPNGPicture* InactiveShadow() { return Units().inactiveShadow.get(); }
 const OSVERSIONINFOA& OsVersion() { return Units().version; }

@@ -1,5 +1,5 @@
 // The start-up and close-down of the skinning units: the shared texts,
-// control-kind tables (skinconsts.h), shared defaults, the shared image
+// control-kind tables (skinconsts.h), the shared image
 // list of edit-button glyphs, the shadows of extended borders, the system's
 // version, the alpha image list made known to form descriptions and the
 // "/acver" switch. The program starts the units once at
@@ -33,21 +33,9 @@ bool SkinUnitsStarted();
 // The shared text of a string-table id (TSkinTextId); empty before the
 // start or when the program carries no such text.
 const std::string& SkinText(int id);
-
-// Defaults shared by the skinning units, set at start.
-struct TSkinSharedDefaults {
-    bool Flag = false;
-    int UnsetA = -99;  // -99: no value chosen yet
-    int UnsetB = -99;
-    int Value = 0;
-    TColor TransparentColour = clFuchsia;
-    TColor KeyColour = clFuchsia;
-    int ScrollArrowWidth = 21;  // SM_CXHSCROLL
-};
-const TSkinSharedDefaults& SkinSharedDefaults();
-
-// True when the user's short date format shows four-digit years.
-bool FourDigitYear();
+// The shared text, or, where it is empty, the text the string table is
+// made from (kSkinTexts): windows made before the start still read.
+std::string SkinTextOrDefault(int id);
 
 // The shared list of 48 x 16 glyph strips "SF", "SR", "SD", "SE", "SC" (in
 // that order: folder, reload, date, more, calculator; three states each),
@@ -55,11 +43,6 @@ bool FourDigitYear();
 // finish.
 TsAlphaImageList* SharedGlyphList();
 enum TSharedGlyph { sgFolder = 0, sgReload = 1, sgDate = 2, sgMore = 3, sgCalculator = 4 };
-
-// Texts 905 and 900 of the system library "User32" (empty when it could
-// not be loaded).
-const std::string& User32Text905();
-const std::string& User32Text900();
 
 // The built-in shadows of extended borders (active and inactive windows),
 // PNG pictures with alpha; nullptr before the start or when missing.

@@ -787,12 +787,14 @@ bool RestoreCommand(TsSkinProvider& p, TMessage& m) {
 // A minimise has been carried out. A pending show animation is given up
 // (the form is not on the screen to fade in); a border window that does
 // not show a minimise animation goes: a frame without its form would stay
-// on the desktop (a restore makes it anew).
+// on the desktop (a restore makes it anew). So also for a form whose own
+// minimise hides it (to the notification area): its frame is not updated
+// while the minimise from its title button is under way, so it goes here.
 void AfterMinimize(TsSkinProvider& p) {
     TsSkinManager* manager = Manager(p);
     if (manager && manager->Model().AnimEffects.Minimizing.Active) p.AnimPending = false;
     auto* border = static_cast<TacSkinBorderForm*>(p.BorderForm);
-    if (!border || !border->AForm || !Iconic(p)) return;
+    if (!border || !border->AForm || !(Iconic(p) || !IsWindowVisible(Wnd(p)))) return;
     // The animation of the main form's minimise (through the application)
     // shows in it.
     if (auto* timer = dynamic_cast<TacMinTimer*>(p.AnimTimer.get()); timer && timer->Enabled()) return;

@@ -61,9 +61,9 @@ bool IsSunkenStaticText(TControl* c) {
 
 }  // namespace
 
-std::array<TacAdapterMaker, kThirdPartyKinds>& CtrlAdapterFactories() {
-    static std::array<TacAdapterMaker, kThirdPartyKinds> table = [] {
-        std::array<TacAdapterMaker, kThirdPartyKinds> t{};
+std::array<TacAdapterMaker, kThirdKindCount>& CtrlAdapterFactories() {
+    static std::array<TacAdapterMaker, kThirdKindCount> table = [] {
+        std::array<TacAdapterMaker, kThirdKindCount> t{};
         t[0] = MakeEditAdapter;  // ThirdEdits
         t[1] = Small<TacBtnWnd>;                 // ThirdButtons
         t[2] = Small<TacBitBtnWnd>;              // ThirdBitBtns
@@ -108,7 +108,7 @@ TacGraphicHandlerMaker& GraphicHandlerFactory() {
 }
 
 int ThirdPartyIndexOf(const TsSkinManager& manager, const std::string& className) {
-    for (int k = 0; k < kThirdPartyKinds; ++k)
+    for (int k = 0; k < kThirdKindCount; ++k)
         for (const std::string& name : manager.ThirdPartyClasses(k))
             if (name == className) return k;
     return -1;

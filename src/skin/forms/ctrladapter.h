@@ -29,7 +29,7 @@ class TacCtrlAdapter;
 // index; the lists without an adapter of their own stay empty.
 using TacAdapterMaker = std::function<std::unique_ptr<TacMainWnd>(TWinControl* control, TsCommonData* data,
                                                                   TsSkinManager* manager, const std::string& section)>;
-std::array<TacAdapterMaker, kThirdPartyKinds>& CtrlAdapterFactories();
+std::array<TacAdapterMaker, kThirdKindCount>& CtrlAdapterFactories();
 // Makes the handler that skins a speed button (null: it keeps its look).
 using TacGraphicHandlerMaker = std::function<std::unique_ptr<TObject>(TControl* control, const std::string& section,
                                                                       TsSkinManager* manager, TsCommonData* data)>;

@@ -28,6 +28,7 @@
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinnedforms.h"
+#include "skin/core/skinsetup.h"
 #include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
 #include "skin/core/thdtimer.h"
@@ -93,15 +94,15 @@ UINT SyncActivationMessage() {
 // ------------------------------------------------------------ system menu
 
 TacSystemMenu::TacSystemMenu(TacDialogWnd* dialog) : TsCustomSysMenu(nullptr), Dialog(dialog) {
-    miRestore = NewItem("Restore", SC_RESTORE);
-    miMove = NewItem("Move", SC_MOVE);
-    miSize = NewItem("Size", SC_SIZE);
-    miMinimize = NewItem("Minimize", SC_MINIMIZE);
-    miMaximize = NewItem("Maximize", SC_MAXIMIZE);
+    miRestore = NewItem(SkinTextOrDefault(s_Restore), SC_RESTORE);
+    miMove = NewItem(SkinTextOrDefault(s_Move), SC_MOVE);
+    miSize = NewItem(SkinTextOrDefault(s_Size), SC_SIZE);
+    miMinimize = NewItem(SkinTextOrDefault(s_Minimize), SC_MINIMIZE);
+    miMaximize = NewItem(SkinTextOrDefault(s_Maximize), SC_MAXIMIZE);
     auto* separator = new TMenuItem(this);
     separator->SetCaption("-");
     Items()->Add(separator);
-    miClose = NewItem("Close", SC_CLOSE);
+    miClose = NewItem(SkinTextOrDefault(s_Close), SC_CLOSE);
     miClose->SetShortCut("Alt+F4");
 }
 

@@ -144,10 +144,11 @@ void TacSBAnimation::SetState(int newState, bool fadeIn) {
         if (Steps > 1) SetEnabled(true);
         return;
     }
-    if (newState == 2) {
-        FreeWindow();
-        Bmp.reset();
-    }
+    // Pressed: the picture is made anew in the window that shows already.
+    // The window lies under the mouse: one made anew there would take the
+    // press's place on the display, and the release that ends the click
+    // would be lost with the window that went (so under Wine).
+    if (newState == 2) Bmp.reset();
     Step = 1;
     FadeIn = fadeIn;
     ShowFrame(FadeStepAlpha(Step, Steps));
@@ -162,7 +163,7 @@ void TacSBAnimation::Retarget(int newState, int steps, bool fadeIn) {
     SetEnabled(true);
     if (newState == 2) {
         Step = Steps;
-        FreeWindow();
+        // The window stays (see SetState): only its picture is new.
         Bmp.reset();
         Render();
     }

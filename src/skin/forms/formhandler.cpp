@@ -91,6 +91,17 @@ bool AnyStateCommand(TsSkinProvider& p, TMessage& m) {
         case scGetApplication:
             m.Result = reinterpret_cast<LRESULT>(Application());
             return true;
+        case scQuerySupport:
+            // A provider's form counts as skinned, whatever its state.
+            m.Result = 1;
+            return true;
+        case scControlFlags:
+            // The form's flags (a plain background among them) for a child
+            // that makes its own from them; the form's own are kept by the
+            // provider as the skin and the form change.
+            if (!p.SkinData) return false;
+            m.Result = p.SkinData->FlagsWord;
+            return true;
         case kClientOffsetQuery:
             if (!p.Form || !p.Form->HandleAllocated()) return false;
             m.Result = static_cast<LRESULT>(static_cast<std::uint32_t>(MAKELONG(p.ClientOffsetX(), p.ClientOffsetY())));
@@ -307,6 +318,38 @@ void ChildActivationReachesMainFrame() {
     // client's edge.
     frame->RepaintMainFrame();
     if (const HWND client = mdi->Form->ClientHandle()) SendMessageA(client, WM_NCPAINT, 0, 0);
+}
+
+// A menu of the form, or an item of one, that the skin does not draw yet
+// (made or added since the form's menus were made skinned, without the
+// change being told): looked for on each activation, so that the menus
+// are made skinned again only then, not rebuilt on every activation.
+bool ItemUnhooked(TMenuItem* item, bool deep) {
+    for (int i = 0; i < item->Count(); ++i) {
+        TMenuItem* sub = item->Items(i);
+        if (!sub->OnAdvancedDrawItem || (deep && ItemUnhooked(sub, true))) return true;
+    }
+    return false;
+}
+
+bool MenusUnhooked(TComponent* root, bool bar, bool popups) {
+    for (int i = 0; i < root->ComponentCount(); ++i) {
+        TComponent* c = root->Components(i);
+        if (auto* main = dynamic_cast<TMainMenu*>(c)) {
+            // A bar the system draws (no skinned frame) has no items of ours.
+            if (!bar) continue;
+            TMenuItem* items = main->Items();
+            if (ItemUnhooked(items, false)) return true;
+            if (popups)
+                for (int k = 0; k < items->Count(); ++k)
+                    if (ItemUnhooked(items->Items(k), true)) return true;
+        } else if (auto* popup = dynamic_cast<TPopupMenu*>(c)) {
+            if (popups && ItemUnhooked(popup->Items(), true)) return true;
+        } else if (MenusUnhooked(c, bar, popups)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Posted to a form whose caption may show an activation it no longer has.
@@ -1131,6 +1174,12 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         case WM_PARENTNOTIFY:
             if (LOWORD(m.WParam) != WM_CREATE || p.IsLoading() || p.Form->IsLoading() || !p.Adapter) return false;
             p.CallOldWndProc(m);
+            // What a control's background shows may hang on what lies
+            // around it now: every control makes its flags anew.
+            {
+                TMessage flags{SkinCommandMessage, SkinCommand(scControlFlags), 1, 0};
+                BroadcastToAllControls(p.Form, flags);
+            }
             // A control's window made later (a page shown the first time
             // makes its controls' windows then) is adapted once its control
             // has finished making it (it is still being made now) and before
@@ -1264,6 +1313,20 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
                 static_cast<TacCtrlAdapter*>(p.Adapter.get())->AdaptChildren(nullptr);
             return true;
         case WM_SIZE: {
+            // While the form's skin data is being updated (the form is
+            // being made, or changed a lot at once) the frame is held back:
+            // the size is taken as it comes, and the frame and its region
+            // are made for the last size once the update ends (the first
+            // frame paint after it), not for each size on the way.
+            if (p.SkinData->Updating) {
+                RememberSize(p);
+                p.TempBmp.reset();
+                p.CaptionBmp.reset();
+                p.MenuLineCount = -1;
+                p.SkinData->BGChanged = true;
+                p.RegionChanged = true;
+                return false;
+            }
             const RECT before = ClientBeforeSizeChange(p);
             const bool sameSize = SizeUnchanged(p);
             RememberSize(p);
@@ -1365,6 +1428,11 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
             if (p.Form->ControlState() & csCreating) return true;
             p.MenuLineCount = -1;
             if (LOWORD(m.WParam) != WA_INACTIVE) {
+                // Menus made since are drawn by the skin from now on.
+                if (TsSkinManager* manager = p.SkinData->GetSkinManager(); manager && p.SkinData->IsSkinned(false))
+                    if (TsSkinableMenus* menus = SkinableMenus(manager);
+                        menus && menus->Active() && MenusUnhooked(p.Form, p.DrawNonClientArea, manager->SkinnedPopups()))
+                        p.UpdateMenus(true);
                 if (p.SystemMenu) p.SystemMenu->RefreshItems(false);
                 // A form without a frame has its children paint over the
                 // background it has now.

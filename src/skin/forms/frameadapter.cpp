@@ -14,6 +14,7 @@
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
+#include "skin/core/skinsetup.h"
 #include "skin/core/vclutils.h"
 
 namespace kova::skin {
@@ -25,7 +26,7 @@ constexpr TColor kNoSolidColour = 0xFF00FF;
 
 TCustomFrame* FrameOf(TComponent* owner) {
     auto* frame = dynamic_cast<TCustomFrame*>(owner);
-    if (!frame) throw EFrameAdapter("TsFrameAdapter adapter must be placed on the handled frame");
+    if (!frame) throw EFrameAdapter(SkinTextOrDefault(s_FrameAdapterError));
     return frame;
 }
 

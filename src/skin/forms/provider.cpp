@@ -615,7 +615,10 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
                 break;
         }
         if (HandleSkinCommand(m, SkinData.get())) return;
-        formProc_.CallPrevious(m);
+        // While the form is skinned the provider is the form's whole answer
+        // to the skin's messages: one it has none for is dropped. Unskinned,
+        // the form's own procedure has its say.
+        if (!Skinned() || Form->IsDestroying()) formProc_.CallPrevious(m);
         return;
     }
     switch (m.Msg) {
@@ -639,9 +642,17 @@ void TsSkinProvider::FormWindowProc(TMessage& m) {
             // A control placed on the form (not one taken off it) is adapted
             // once the form has handled it.
             formProc_.CallPrevious(m);
-            if (m.WParam && m.LParam && Adapter)
-                if (auto* control = dynamic_cast<TWinControl*>(reinterpret_cast<TControl*>(m.WParam)))
-                    static_cast<TacCtrlAdapter*>(Adapter.get())->AddControl(control);
+            if (m.WParam && m.LParam) {
+                auto* placed = reinterpret_cast<TControl*>(m.WParam);
+                // The control and those inside it make their flags anew
+                // for the background they now lie on.
+                if (auto* control = dynamic_cast<TWinControl*>(placed)) {
+                    if (Adapter) static_cast<TacCtrlAdapter*>(Adapter.get())->AddControl(control);
+                    for (int i = 0; i < control->ControlCount(); ++i)
+                        SendSkinCommandToControl(control->Controls(i), scControlFlags, 1);
+                }
+                SendSkinCommandToControl(placed, scControlFlags, 1);
+            }
             return;
         case kSkinEditorMessage:
             switch (m.WParam) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skin/core/skinmanager.h"
+#include "skin/core/skinsetup.h"
 #include "skin/forms/provider.h"
 #include "skin/forms/sysmenu.h"
 
@@ -65,17 +66,17 @@ void TsSystemMenu::BuildItems() {
         TMenuItem** item;
         UINT command;
         const char* name;
-        const char* engineText;
+        int engineText;  // the skinning engine's text where the system gives none
     };
-    const TStandard standard[] = {{&ItemRestore, SC_RESTORE, "acIR", "Restore"},
-                                  {&ItemMove, SC_MOVE, "acIM", "Move"},
-                                  {&ItemSize, SC_SIZE, "acIS", "Size"},
-                                  {&ItemMinimize, SC_MINIMIZE, "acIN", "Minimize"},
-                                  {&ItemMaximize, SC_MAXIMIZE, "acIX", "Maximize"}};
+    const TStandard standard[] = {{&ItemRestore, SC_RESTORE, "acIR", s_Restore},
+                                  {&ItemMove, SC_MOVE, "acIM", s_Move},
+                                  {&ItemSize, SC_SIZE, "acIS", s_Size},
+                                  {&ItemMinimize, SC_MINIMIZE, "acIN", s_Minimize},
+                                  {&ItemMaximize, SC_MAXIMIZE, "acIX", s_Maximize}};
     auto standardClick = [this](TObject* sender) { StandardClick(sender); };
     for (const TStandard& s : standard) {
         const TMenuText text = ByCommand(menu, s.command);
-        TMenuItem* item = NewItem(text.found ? text.caption : s.engineText, s.name, s.command);
+        TMenuItem* item = NewItem(text.found ? text.caption : SkinTextOrDefault(s.engineText), s.name, s.command);
         item->OnClick = standardClick;
         Items()->Add(item);
         *s.item = item;
@@ -95,7 +96,7 @@ void TsSystemMenu::BuildItems() {
     }
     if (ExtraItemCount > 0) Items()->Add(NewItem("-", "", 0));
     const TMenuText close = ByCommand(menu, SC_CLOSE);
-    ItemClose = NewItem(close.found ? close.caption : "Close", "acIC", SC_CLOSE);
+    ItemClose = NewItem(close.found ? close.caption : SkinTextOrDefault(s_Close), "acIC", SC_CLOSE);
     if (close.found) ItemClose->SetShortCut(close.shortCut);
     ItemClose->OnClick = standardClick;
     Items()->Add(ItemClose);
@@ -171,7 +172,7 @@ void TsSystemMenu::AddSkinListItem() {
     std::string first;
     manager->GetSkinNames(names, slAll, first);
     if (names.empty()) return;
-    TMenuItem* parent = NewItem("Available skins", kSkinItemName, 0);
+    TMenuItem* parent = NewItem(SkinTextOrDefault(s_AvailSkins), kSkinItemName, 0);
     Items()->Insert(0, parent);
     Items()->Insert(1, NewItem("-", "", 0));
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -84,7 +84,7 @@ constexpr TAdapterCheck kExpectedAdapter[] = {
     Is<skin::TacEditWnd>,         // scroll boxes
     Is<skin::TacSpinWnd>,         // up-downs
 };
-static_assert(std::size(kExpectedAdapter) == skin::kThirdPartyKinds);
+static_assert(std::size(kExpectedAdapter) == skin::kThirdKindCount);
 
 // What is wrong with a window's skinning, empty when nothing is: a page
 // carries a page adapter, a skinned edit its own skinned record, a

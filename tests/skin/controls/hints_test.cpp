@@ -742,5 +742,315 @@ TEST_F(HintTest, HtmlHintsMeasureByTheirTags) {
     EXPECT_EQ(broken.bottom, one.bottom);
 }
 
+
+namespace {
+
+// A 24-bit bottom-up BMP file of the pixels (0xRRGGBB words).
+std::vector<std::uint8_t> BmpBytes(int w, int h, const std::function<std::uint32_t(int, int)>& pixel) {
+    const int stride = (w * 3 + 3) & ~3;
+    std::vector<std::uint8_t> bytes(54 + static_cast<std::size_t>(stride * h));
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(h));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t c = pixel(x, y);
+            const std::size_t at = 54 + static_cast<std::size_t>((h - 1 - y) * stride + x * 3);
+            bytes[at] = static_cast<std::uint8_t>(c);
+            bytes[at + 1] = static_cast<std::uint8_t>(c >> 8);
+            bytes[at + 2] = static_cast<std::uint8_t>(c >> 16);
+        }
+    return bytes;
+}
+
+void WriteBmp(const std::string& path, int w, int h, const std::function<std::uint32_t(int, int)>& pixel) {
+    const std::vector<std::uint8_t> bytes = BmpBytes(w, h, pixel);
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+}  // namespace
+
+// A skin whose hint section is all transparent and has a border mask of its
+// own: the hint is the mask's picture cut out by the grey half under it,
+// nine-sliced over the hint by borders a third of the picture wide (its
+// stated widths are 0), its text in the section's colour with the
+// section's contour beside it, the inside of the borders opaque.
+TEST_F(HintTest, AnAllTransparentSkinnedHintIsItsMasksPictureCutByItsAlpha) {
+    constexpr int kSide = 30;  // the picture: 30 x 30 over its 30 x 30 grey mask
+    constexpr std::uint32_t kBlue = 0x2040C0, kFont = 0x101010, kContour = 0x00C000;
+    const std::string dir = kova::test::TempDir();
+    WriteBmp(dir + "\\HINTMASK.BMP", kSide, 2 * kSide, [](int x, int y) -> std::uint32_t {
+        if (y < kSide) return kBlue;
+        y -= kSide;
+        const bool corner = (x < 2 || x >= kSide - 2) && (y < 2 || y >= kSide - 2);
+        const bool ring = x < 2 || x >= kSide - 2 || y < 2 || y >= kSide - 2;
+        return corner ? 0xFFFFFF : ring ? 0x808080 : 0;  // clear, half, opaque
+    });
+    // Text in the section's font colour, a contour on its right side.
+    WriteText(dir + "\\Options.dat",
+              "[GLOBALINFO]\r\nVERSION=7.5\r\nCOLOR=12632256\r\nFONTCOLOR=0\r\n"
+              "[EDIT]\r\nCOLOR=16777215\r\nSTATES=1\r\n"
+              "[HINT]\r\nCOLOR=16777215\r\nSTATES=1\r\nTRANSPARENCY=100\r\nFONTCOLOR=" +
+                  std::to_string(kova::ColorToRGB(static_cast<TColor>(0x101010))) + "\r\nTCRIGHT=" +
+                  std::to_string(RGB(0, 0xC0, 0)) + "\r\nBORDERSMASK=!HINTMASK.BMP!1!1!0!0!0!0!0\r\n");
+    TsSkinManager* skin = new TsSkinManager(nullptr);
+    const TScopeExit freeSkin([&] {
+        Away();
+        if (Manager) Manager->Free();
+        Manager = nullptr;
+        skin->Free();
+    });
+    skin->Model().LoadFolder(dir);
+    ASSERT_TRUE(skin->Active());
+    MakeManager(hsSimply);
+    Manager->Animated = false;
+    Manager->SetUseSkinData(true);
+    ASSERT_TRUE(Manager->SkinnedHints());
+    LayeredRecorder rec;
+    ASSERT_TRUE(HoverAt(PanelPoint(30, 30)));
+    ASSERT_EQ(rec.Calls.size(), 1u);
+    const LayeredCall& call = rec.Calls[0];
+    const int W = call.Size.cx, H = call.Size.cy;
+    // The text measured in the screen's hint font; the borders a third of
+    // the picture (10) each side, 4 more round the text.
+    TBitmap measure(1, 1);
+    TFont font;
+    AssignScreenHintFont(font);
+    measure.Canvas()->Font()->Assign(&font);
+    RECT text{0, 0, 200, 0};
+    DrawTextA(measure.Canvas()->Handle(), "Rest here", -1, &text,
+              DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK | DT_CENTER | DT_VCENTER);
+    EXPECT_EQ(W, text.right + 2 * 10 + 8);
+    EXPECT_EQ(H, text.bottom + 2 * 10 + 8);
+    EXPECT_EQ(AlphaAt(call, 0, 0), 0) << "the mask's white corner is clear";
+    EXPECT_NEAR(AlphaAt(call, W / 2, 0), 127, 2) << "its grey ring half clear";
+    EXPECT_EQ(AlphaAt(call, W / 2, 5), 255);
+    // Premultiplied for the layered window: the half-clear ring at half
+    // its colour.
+    EXPECT_NEAR(static_cast<int>(call.Picture.At(W / 2, 0) & 0xFF), 0xC0 / 2, 2);
+    EXPECT_EQ(call.Picture.At(W / 2, 5) & 0xFFFFFF, kBlue);
+    // The text and its contour, inside the borders, all opaque.
+    int fontPixels = 0, contour = 0, clearInside = 0;
+    for (int y = 9; y < H - 9; ++y)
+        for (int x = 9; x < W - 9; ++x) {
+            const std::uint32_t c = call.Picture.At(x, y);
+            fontPixels += (c & 0xFFFFFF) == kFont;
+            contour += (c & 0xFFFFFF) == kContour;
+            clearInside += (c >> 24) != 255;
+        }
+    EXPECT_GT(fontPixels, 10) << "the section's font colour";
+    EXPECT_GT(contour, 5) << "the section's right contour";
+    EXPECT_EQ(clearInside, 0) << "no clear pixel inside the borders, under the text neither";
+    const HWND wnd = ApplicationHints().HintWindow()->Handle();
+    EXPECT_EQ(GetClassLongPtrA(wnd, GCL_STYLE) & CS_DROPSHADOW, 0u) << "its own alpha: no system shadow";
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const TScopeExit freeRegion([region] { DeleteObject(region); });
+    if (GetWindowRgn(wnd, region) != ERROR) {
+        EXPECT_TRUE(PtInRegion(region, W / 2, H / 2)) << "a region, where there is one, keeps the hint";
+        EXPECT_TRUE(PtInRegion(region, W / 2, 0));
+    }
+}
+
+// A skinned hint's window is cut to its shape; when something takes the
+// region away, the next paint of its frame puts the shape back.
+TEST_F(HintTest, ASkinnedHintsFramePaintPutsItsShapeBack) {
+    TsSkinManager* skin = new TsSkinManager(nullptr);
+    const TScopeExit freeSkin([&] {
+        Away();
+        if (Manager) Manager->Free();
+        Manager = nullptr;
+        skin->Free();
+    });
+    AddInternalSkins(skin->Model().InternalSkins);
+    skin->SetSkinName("Linen (internal)");
+    MakeManager(hsSimply);
+    Manager->Animated = false;
+    Manager->SetUseSkinData(true);
+    LayeredRecorder rec;
+    ASSERT_TRUE(HoverAt(PanelPoint(30, 30)));
+    const HWND wnd = ApplicationHints().HintWindow()->Handle();
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const TScopeExit freeShape([shape] { DeleteObject(shape); });
+    ASSERT_NE(GetWindowRgn(wnd, shape), ERROR);
+    SetWindowRgn(wnd, nullptr, FALSE);
+    RECT box{};
+    ASSERT_EQ(GetWindowRgnBox(wnd, &box), ERROR) << "the region is gone";
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(30);
+    HRGN again = CreateRectRgn(0, 0, 0, 0);
+    const TScopeExit freeAgain([again] { DeleteObject(again); });
+    ASSERT_NE(GetWindowRgn(wnd, again), ERROR) << "cut again";
+    EXPECT_TRUE(EqualRgn(again, shape));
+}
+
+// A frame handed back for a hint is shown with what it holds: its
+// windowless children and its child windows, with the skin on and off.
+TEST_F(HintTest, AFramesChildrenShowInItsHint) {
+    struct Case {
+        const char* what;
+        bool skinned;
+    };
+    for (const Case c : {Case{"no skin", false}, Case{"a skin", true}}) {
+        SCOPED_TRACE(c.what);
+        TsSkinManager* skin = nullptr;
+        if (c.skinned) {
+            skin = new TsSkinManager(nullptr);
+            AddInternalSkins(skin->Model().InternalSkins);
+            skin->SetSkinName("Linen (internal)");
+            ASSERT_TRUE(skin->Active());
+        }
+        MakeManager(hsSimply);
+        Manager->Animated = false;
+        Manager->HintKind().SetShadowEnabled(false);
+        bool once = true;
+        Manager->OnShowHint = [&](std::string&, bool&, THintInfo&, TWinControl*& frame) {
+            if (!once) return;
+            once = false;
+            auto* f = new TPanel(nullptr);
+            f->SetBounds(0, 0, 90, 40);
+            f->SetBevelOuter(bvNone);
+            f->SetColor(0x0000FF);  // red
+            auto* window = new TPanel(f);
+            window->SetParent(f);
+            window->SetBounds(50, 0, 40, 40);
+            window->SetBevelOuter(bvNone);
+            window->SetColor(0x00FF00);  // green
+            auto* label = new TLabel(f);
+            label->SetParent(f);
+            label->SetAutoSize(false);
+            label->SetTransparent(false);
+            label->SetCaption("");
+            label->SetBounds(5, 5, 20, 20);
+            label->SetColor(0xFF0000);  // blue
+            frame = f;
+        };
+        LayeredRecorder rec;
+        ASSERT_TRUE(HoverAt(PanelPoint(30, 30)));
+        ASSERT_EQ(rec.Calls.size(), 1u);
+        const LayeredCall& call = rec.Calls[0];
+        // Where the frame stands in the hint: its red beside both children.
+        int fx = -1, fy = -1;
+        for (int y = 0; y < call.Size.cy && fx < 0; ++y)
+            for (int x = 0; x < call.Size.cx; ++x)
+                if ((call.Picture.At(x, y) & 0xFFFFFF) == 0xFF0000u) {
+                    fx = x;
+                    fy = y;
+                    break;
+                }
+        ASSERT_GE(fx, 0) << "the frame's red";
+        EXPECT_EQ(call.Picture.At(fx + 30, fy + 35) & 0xFFFFFF, 0xFF0000u) << "the frame";
+        EXPECT_EQ(call.Picture.At(fx + 15, fy + 15) & 0xFFFFFF, 0x0000FFu) << "its windowless child's blue";
+        EXPECT_EQ(call.Picture.At(fx + 70, fy + 20) & 0xFFFFFF, 0x00FF00u) << "its child window's green";
+        Away();
+        Manager->Free();
+        Manager = nullptr;
+        if (skin) skin->Free();
+    }
+}
+
+// A texture given in the form's description is tiled under the hint's
+// text when TexturePercent is 100 (no tint toward the hint's colour).
+TEST_F(HintTest, ATextureFromTheDescriptionIsTiledUnderTheText) {
+    constexpr std::uint32_t kA = 0xC03020, kB = 0x20A040;  // 0xRRGGBB
+    const std::vector<std::uint8_t> bmp =
+        BmpBytes(4, 4, [&](int x, int y) { return ((x / 2 + y / 2) % 2) ? kB : kA; });
+    std::string hex;
+    for (const std::uint8_t b : bmp) {
+        static const char* d = "0123456789ABCDEF";
+        hex += d[b >> 4];
+        hex += d[b & 15];
+    }
+    RegisterHintManagerClass();
+    const std::string text =
+        "object Holder: TForm\n"
+        "  object Hints: TsHintManager\n"
+        "    Animated = False\n"
+        "    HintKind.Style = hsSimply\n"
+        "    HintKind.Color = clWhite\n"
+        "    HintKind.ShadowEnabled = False\n"
+        "    HintKind.TexturePercent = 100\n"
+        "    HintKind.Texture.Data = {" + hex + "}\n"
+        "    Predefinitions = shCustom\n"
+        "  end\n"
+        "end\n";
+    TForm* holder = TCustomForm::Create<TForm>(Application());
+    const TScopeExit freeHolder([&] {
+        Away();
+        holder->Free();
+    });
+    ReadComponentText(holder, text, TFormReadMode::Strict);
+    auto* m = dynamic_cast<TsHintManager*>(holder->FindComponent("Hints"));
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->HintKind().Texture().Width(), 4);
+    ASSERT_EQ(CurrentHintManager(), m);
+    LayeredRecorder rec;
+    ASSERT_TRUE(HoverAt(PanelPoint(30, 30)));
+    ASSERT_EQ(rec.Calls.size(), 1u);
+    const LayeredCall& call = rec.Calls[0];
+    // The tiles inside the bevel, two by two pixels of each colour.
+    int a = 0, b = 0, white = 0;
+    for (int y = 2; y < call.Size.cy - 2; ++y)
+        for (int x = 2; x < call.Size.cx - 2; ++x) {
+            const std::uint32_t c = call.Picture.At(x, y) & 0xFFFFFF;
+            a += c == kA;
+            b += c == kB;
+            white += c == 0xFFFFFF;
+        }
+    EXPECT_GT(a, 20);
+    EXPECT_GT(b, 20);
+    EXPECT_EQ(white, 0) << "no plain hint colour under the texture";
+    EXPECT_EQ(call.Picture.At(2, 2) & 0xFFFFFF, call.Picture.At(4, 4) & 0xFFFFFF) << "a tile every 4 pixels";
+}
+
+// A plain rectangular hint's bevel is a raised frame, ring by ring: the top
+// colour on its left and top, the bottom colour on its right and bottom,
+// the bottom colour owning the two corners where they meet.
+TEST_F(HintTest, APlainHintsBevelIsARaisedFrameRingByRing) {
+    MakeManager(hsSimply);
+    Manager->Animated = false;
+    TsHintKind& k = Manager->HintKind();
+    k.SetShadowEnabled(false);
+    k.BevelWidth = 2;
+    k.ColorBorderTop = 0x00FF00;     // green
+    k.ColorBorderBottom = 0xFF0000;  // blue
+    LayeredRecorder rec;
+    ASSERT_TRUE(HoverAt(PanelPoint(30, 30)));
+    ASSERT_EQ(rec.Calls.size(), 1u);
+    const LayeredCall& call = rec.Calls[0];
+    const int W = call.Size.cx, H = call.Size.cy;
+    constexpr std::uint32_t kTop = 0x00FF00, kBottom = 0x0000FF;  // as BGRA words
+    struct Case {
+        int x, y;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {0, 0, kTop},          {W - 2, 0, kTop},         {W - 1, 0, kBottom}, {0, H - 2, kTop},
+        {0, H - 1, kBottom},   {W - 1, H - 1, kBottom},  {1, 1, kTop},        {W - 3, 1, kTop},
+        {W - 2, 1, kBottom},   {1, H - 3, kTop},         {1, H - 2, kBottom}, {W / 2, 1, kTop},
+        {W / 2, H - 2, kBottom}, {W - 2, H / 2, kBottom},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(call.Picture.At(c.x, c.y) & 0xFFFFFF, c.colour) << c.x << "," << c.y;
+    EXPECT_EQ(call.Picture.At(2, H / 2) & 0xFFFFFF, 0xFCFCC2u) << "inside the bevel the hint's colour (12778748)";
+}
 }  // namespace
 }  // namespace kova::skin::test

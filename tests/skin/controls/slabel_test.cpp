@@ -156,6 +156,42 @@ TEST_F(LabelTest, TheWebLabelOpensOnlyWebAndMailAddresses) {
 // The font a description gave the web label is its normal font; with
 // ParentFont, the parent's font becomes its normal font and lends the hover
 // font its name and size (the hover colour and style stay).
+// Hovered, a web label takes its hover font (the skin gives no hover
+// colour: pure red, here underlined); left, what the screen shows of it is
+// its normal look again, nothing of the hover left under its text.
+TEST_F(LabelTest, AWebLabelLeftAfterItsHoverLeavesNothingOfIt) {
+    auto* web = Add<TsWebLabel>("MMMM", 10, 60);
+    web->URL = "https://example.org";
+    TFont normal;
+    normal.Assign(web->Font());
+    web->SetNormalFont(normal);
+    web->HoverFont()->SetHeight(-24);
+    web->HoverFont()->SetStyle(TFontStyles{fsUnderline});
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    // What the screen shows now, without asking the form to paint.
+    auto shown = [&] {
+        PumpFor(60);
+        std::vector<COLORREF> out;
+        HDC dc = GetDC(form->Handle());
+        const RECT b = web->BoundsRect();
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x) out.push_back(GetPixel(dc, x, y));
+        ReleaseDC(form->Handle(), dc);
+        return out;
+    };
+    const auto before = Colours(web);
+    ASSERT_FALSE(Has(before, kRed));
+    const RECT b = web->BoundsRect();
+    ASSERT_TRUE(kova::test::MouseMove(form->ClientToScreen(POINT{b.left + 12, (b.top + b.bottom) / 2}), form->Handle()));
+    ASSERT_TRUE(web->Hovered());
+    EXPECT_TRUE(Has(shown(), kRed)) << "hovered: the hover font's red";
+    ASSERT_TRUE(kova::test::MouseMove(form->ClientToScreen(POINT{300, 200}), form->Handle()));
+    ASSERT_FALSE(web->Hovered());
+    const auto after = shown();
+    EXPECT_FALSE(Has(after, kRed, 60)) << "no red left of the hover";
+    EXPECT_EQ(after, before) << "measured and painted in its normal font again";
+}
+
 TEST_F(LabelTest, TheWebLabelTakesItsLoadedAndItsParentsFont) {
     auto* web = Add<TsWebLabel>("Home page", 10, 10);
     web->Font()->SetName("Courier New");

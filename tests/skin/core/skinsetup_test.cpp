@@ -47,6 +47,8 @@ TEST_F(SkinSetupTest, StartsOnceAndFinishesWithTheLastStart) {
     EXPECT_EQ(SharedGlyphList(), nullptr);
     EXPECT_EQ(ActiveShadow(), nullptr);
     EXPECT_EQ(SkinText(s_OK), "");
+    EXPECT_EQ(SkinTextOrDefault(s_Restore), "Restore") << "windows made before the start still read";
+    EXPECT_EQ(SkinTextOrDefault(12345), "");
     FinishSkinUnits();  // one finish too many: nothing
     EXPECT_EQ(SkinUnitsStartCount(), 0);
     // And it starts again after that.
@@ -92,12 +94,6 @@ TEST_F(SkinSetupTest, TextsPicturesAndSystemValues) {
     EXPECT_EQ(OsVersion().dwOSVersionInfoSize, 148u);
     EXPECT_GE(OsVersion().dwMajorVersion, 5u);
     EXPECT_TRUE(IsNTFamily());
-    EXPECT_EQ(SkinSharedDefaults().ScrollArrowWidth, GetSystemMetrics(SM_CXHSCROLL));
-    EXPECT_EQ(SkinSharedDefaults().UnsetA, -99);
-    EXPECT_EQ(SkinSharedDefaults().TransparentColour, clFuchsia);
-    char format[96] = {};
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, format, sizeof format);
-    EXPECT_EQ(FourDigitYear(), ShortDateHasFourDigitYear(format));
     // The start set the utilities up as well.
     EXPECT_FALSE(WowWithoutDwm && !IsWow64());
     EXPECT_TRUE(messages.empty());

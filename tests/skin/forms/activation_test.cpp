@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/displayinput.h"
 #include "common/require.h"
 #include "common/win32_testing.h"
-#include "displayinput.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/graphics.h"
@@ -204,7 +204,7 @@ private:
 // the change, its caption shows the new skin's active look, and what the
 // user types next arrives in the edit that had the focus.
 TEST(Activation, ASkinChosenFromTheSystemMenuLeavesTheFormActive) {
-    KOVA_REQUIRE(display::Available(), "xdotool, for input made at the display");
+    KOVA_REQUIRE_DISPLAY_INPUT();
     TMainLikeForm f;
     ASSERT_EQ(GetForegroundWindow(), f.form->Handle());
     ASSERT_NE(f.p->BorderForm, nullptr);
@@ -236,7 +236,7 @@ TEST(Activation, ASkinChosenFromTheSystemMenuLeavesTheFormActive) {
 // at its start): the box is the foreground window and its caption shows
 // the skin's active look from the moment it shows, without a click.
 TEST(Activation, ABoxShownAsAFormFirstShowsLooksActive) {
-    KOVA_REQUIRE(display::Available(), "xdotool, for input made at the display");
+    KOVA_REQUIRE_DISPLAY_INPUT();
     TMainLikeForm f(false);
     // The box's caption is the application's title.
     const std::string title = Application()->Title();
@@ -294,7 +294,7 @@ TEST(Activation, ABoxShownAsAFormFirstShowsLooksActive) {
 // with its caption in the skin's active look, in a light and a dark skin,
 // and the keys typed next arrive in its edit.
 TEST(Activation, AFormClickedInFrontLooksActive) {
-    KOVA_REQUIRE(display::Available(), "xdotool, for input made at the display");
+    KOVA_REQUIRE_DISPLAY_INPUT();
     TMainLikeForm f;
     for (const char* skin : {"Linen (internal)", "Slate (internal)"}) {
         SCOPED_TRACE(skin);
@@ -322,7 +322,7 @@ TEST(Activation, AFormClickedInFrontLooksActive) {
 // over a table, from a window that takes no activation), its item chosen
 // by the user with the mouse: the window that was in front is again.
 TEST(Activation, APopupOverAnotherProgramGivesTheForegroundBack) {
-    KOVA_REQUIRE(display::Available(), "xdotool, for input made at the display");
+    KOVA_REQUIRE_DISPLAY_INPUT();
     TOtherThreadWindow other;
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Wnd(); }, 3000));
     auto* menu = new TPopupMenu(Application());
@@ -362,7 +362,7 @@ TEST(Activation, APopupOverAnotherProgramGivesTheForegroundBack) {
 // with the hide animation, the form is transparent while it fades and
 // shows whole when shown again.
 TEST(Activation, WithDesktopCompositionTheActivationShowsOnlyTheSkinsFrame) {
-    KOVA_REQUIRE(display::Available(), "xdotool, for input made at the display");
+    KOVA_REQUIRE_DISPLAY_INPUT();
     for (const bool border : {false, true}) {
         SCOPED_TRACE(border ? "with a border window and a menu line" : "without a border window");
         TMainLikeForm f(false);

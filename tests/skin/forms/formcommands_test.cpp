@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "common/displayinput.h"
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
+#include "framework/handles.h"
 #include "framework/portable/scope.h"
 #include "skin/core/animations.h"
 #include "skin/core/skinmanager.h"
@@ -602,6 +604,181 @@ TEST_F(FormCommandsTest, ARestoreAfterTheTaskBarMovedGrowsFromItsNewPlace) {
     EXPECT_LT(firstCentre, 300) << "the picture grows from the task bar's old place at the foot";
     for (std::size_t i = 1; i < up.size(); ++i)
         EXPECT_GT(up[i].Pos.y + up[i].Size.cy / 2, up[i - 1].Pos.y + up[i - 1].Size.cy / 2) << "downward from the top";
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+namespace {
+
+// A low-level mouse hook on a thread of its own, as the program's hook
+// library keeps one while a config runs: input then reaches the windows
+// only after the hook's thread has seen it.
+class TMouseHookThread {
+public:
+    TMouseHookThread() {
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &TMouseHookThread::Run, this, 0, &id_);
+        WaitForSingleObject(ready_, 5000);
+    }
+    ~TMouseHookThread() {
+        PostThreadMessageA(id_, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    bool Hooked() const { return hooked_; }
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, code, w, l); }
+    static DWORD WINAPI Run(LPVOID self) {
+        auto* t = static_cast<TMouseHookThread*>(self);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, &Proc, GetModuleHandleA(nullptr), 0);
+        t->hooked_ = hook != nullptr;
+        SetEvent(t->ready_);
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        if (hook) UnhookWindowsHookEx(hook);
+        return 0;
+    }
+    HANDLE ready_ = nullptr, thread_ = nullptr;
+    DWORD id_ = 0;
+    bool hooked_ = false;
+};
+
+}  // namespace
+
+// A form changed a lot at once (its skin data held in an update) and
+// sized several times meanwhile has its frame made once the update ends,
+// for the size it has then: the border window round the form, the form's
+// own window cut to its client part, the screen showing the frame.
+TEST_F(FormCommandsTest, AFormSizedDuringAnUpdateHasItsFrameForTheLastSize) {
+    FrameRecorder rec;
+    Bordered f(160, 140, 360, 240);
+    PumpFor(100);
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    f.provider->SkinData->BeginUpdate();
+    for (const int width : {400, 440, 480}) f.form->SetBounds(160, 140, width, 280);
+    f.provider->SkinData->EndUpdate(true);
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(200);
+    const RECT form = WindowRectOf(f.Wnd());
+    ASSERT_EQ(form.right - form.left, 480);
+    ASSERT_EQ(form.bottom - form.top, 280);
+    ExpectFrameRoundTheForm(f, rec);
+    // The form's own window shows its client part only (the border window
+    // shows the rest): its region is as wide as the client now.
+    RECT region{};
+    TGdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(f.Wnd(), rgn.Get()), ERROR);
+    GetRgnBox(rgn.Get(), &region);
+    RECT client{};
+    GetClientRect(f.Wnd(), &client);
+    EXPECT_GE(region.right - region.left, client.right) << "the region is the one of an earlier size";
+    EXPECT_GE(region.bottom - region.top, client.bottom) << "the region is the one of an earlier size";
+}
+
+// A user's click on a title button of a form that is not active (another
+// window was clicked last) acts at once, as on an active form. The button
+// lit under the mouse shows in a window of its own over the frame, and the
+// display gives the press to that window: it stays while the click is
+// under way (made anew at the press, it would take the release with it
+// when it goes, and the click would do nothing). The press and the
+// release come at the display, as a user's hand gives them, with the
+// program's low-level mouse hook in place.
+TEST_F(FormCommandsTest, OneClickOnATitleButtonOfAnInactiveFormActs) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    using kova::test::TMouseAction;
+    TMouseHookThread hook;
+    ASSERT_TRUE(hook.Hooked());
+    for (const bool mainForm : {false, true}) {
+        SCOPED_TRACE(mainForm ? "the main form" : "another form");
+        Bordered f(300, 200, 500, 400, mainForm);
+        const HWND wnd = f.Wnd();
+        SetForegroundWindow(wnd);
+        PumpFor(200);
+        // Something beside the form is clicked: it is no longer active.
+        const POINT away{GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) - 40};
+        ASSERT_TRUE(kova::test::DisplayRawMouse(
+            {{away, TMouseAction::Move}, {away, TMouseAction::Down}, {away, TMouseAction::Up}}));
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() != wnd; }, 3000)) << "the form stayed active";
+        PumpFor(300);
+        const POINT at = OnButton(f, f.provider->MinButton);
+        ASSERT_TRUE(kova::test::DisplayMouseMove(at, f.BorderWnd()));
+        // The button lights in its own window.
+        const auto lit = [&]() -> HWND {
+            auto* anim = dynamic_cast<TacSBAnimation*>(f.provider->MinButton.GlowAnim.get());
+            return anim && anim->AForm && anim->AForm->HandleAllocated() ? anim->AForm->Handle() : nullptr;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return lit() != nullptr; }, 3000)) << "the button did not light";
+        PumpFor(200);
+        const HWND underMouse = lit();
+        ASSERT_TRUE(kova::test::DisplayRawMouse({{at, TMouseAction::Down}}));
+        ASSERT_TRUE(WaitUntil([] { return ButtonPressed; }, 3000)) << "the press was not taken";
+        EXPECT_TRUE(IsWindow(underMouse)) << "the window under the mouse went at the press";
+        EXPECT_EQ(lit(), underMouse) << "the pressed button shows in another window";
+        ASSERT_TRUE(kova::test::DisplayRawMouse({{at, TMouseAction::Up}}));
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(wnd) || !IsWindowVisible(wnd); }, 3000))
+            << "one click on the minimise button did not minimise the form";
+        EXPECT_FALSE(ButtonPressed) << "the button is still held";
+        PumpFor(300);
+    }
+}
+
+}  // namespace kova::skin::test
+
+namespace kova::skin::test {
+
+// A main form that goes to the notification area when minimised (it hides
+// itself on the minimise command, as the program's main form does) takes
+// its frame along when minimised from its title button: no frame stays on
+// the screen where the form was.
+TEST_F(FormCommandsTest, AFormHiddenByItsMinimiseButtonLeavesNoFrameBehind) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    Bordered f(300, 200, 500, 400, true);
+    const HWND wnd = f.Wnd();
+    // What shows once the click's work is done (a message posted then
+    // comes before any timer's or input's): the frame is gone then, not
+    // only when something later happens to update it.
+    constexpr UINT kAfterClick = WM_APP + 57;
+    int borderShownAfterClick = -1;
+    f.form->BindMessage(WM_SYSCOMMAND, [&](TMessage& m) {
+        if ((m.WParam & 0xFFF0) != SC_MINIMIZE) return f.form->Inherited(m);
+        ShowWindow(wnd, SW_HIDE);
+        ShowWindow(Application()->Handle(), SW_HIDE);
+        PostMessageA(wnd, kAfterClick, 0, 0);
+        m.Result = 0;
+    });
+    f.form->BindMessage(kAfterClick, [&](TMessage&) {
+        const HWND border = f.BorderWnd();
+        borderShownAfterClick = border && IsWindowVisible(border) ? 1 : 0;
+    });
+    SetForegroundWindow(wnd);
+    PumpFor(300);
+    const POINT caption = OnCaption(f);
+    // Another window was clicked last: the click on the button activates
+    // the form too.
+    const POINT away{GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) - 40};
+    ASSERT_TRUE(kova::test::DisplayRawMouse({{away, kova::test::TMouseAction::Move},
+                                             {away, kova::test::TMouseAction::Down},
+                                             {away, kova::test::TMouseAction::Up}}));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() != wnd; }, 3000)) << "the form stayed active";
+    PumpFor(300);
+    const COLORREF frame = ScreenPixel(caption);
+    const POINT at = OnButton(f, f.provider->MinButton);
+    ASSERT_TRUE(kova::test::DisplayMouseMove(at, f.BorderWnd()));
+    PumpFor(200);
+    ASSERT_TRUE(kova::test::DisplayMouseDown(at, f.BorderWnd()));
+    ASSERT_TRUE(kova::test::DisplayRawMouse({{at, kova::test::TMouseAction::Up}}));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(wnd); }, 3000)) << "the form did not hide";
+    ASSERT_TRUE(WaitUntil([&] { return borderShownAfterClick >= 0; }, 3000));
+    EXPECT_EQ(borderShownAfterClick, 0) << "the border window showed after the click";
+    PumpFor(1000);
+    const HWND border = f.BorderWnd();
+    EXPECT_FALSE(border && IsWindowVisible(border)) << "the border window still shows";
+    EXPECT_NE(ScreenPixel(caption), frame) << "the caption still shows on the screen";
 }
 
 }  // namespace kova::skin::test

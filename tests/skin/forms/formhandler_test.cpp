@@ -20,6 +20,7 @@
 #include "framework/forms.h"
 #include "framework/handles.h"
 #include "framework/menus.h"
+#include "framework/portable/scope.h"
 #include "framework/stdctrls.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/portable/skintypes.h"
@@ -181,6 +182,76 @@ protected:
 constexpr UINT kActNow = WM_APP + 0x31;
 
 }  // namespace
+
+// The skin's messages to a form: the provider answers those it knows
+// in every state (support, its flags word); one it has no answer for is
+// dropped while the form is skinned and reaches the form's own procedure
+// once the skin is gone.
+TEST_F(FormHandlerTest, TheSkinsMessagesAreTheProvidersWhileSkinned) {
+    SkinnedForm f;
+    constexpr int kUnknown = 44;
+    int unknownReached = 0;
+    f.underProvider = [&](TMessage& m) {
+        if (IsSkinCommand(m) && SkinSubCode(m.WParam) == kUnknown) ++unknownReached;
+        return false;
+    };
+    ASSERT_TRUE(f.p->SkinData->IsSkinned(true));
+    EXPECT_EQ(SendSkinCommand(f.wnd(), scQuerySupport, 0), 1);
+    EXPECT_EQ(SendSkinCommand(f.wnd(), scControlFlags, 0), static_cast<LRESULT>(f.p->SkinData->FlagsWord));
+    f.p->SkinData->FlagsWord ^= kPlainBackground;
+    EXPECT_EQ(SendSkinCommand(f.wnd(), scControlFlags, 0), static_cast<LRESULT>(f.p->SkinData->FlagsWord))
+        << "the flags word answered is not the form's";
+    f.p->SkinData->FlagsWord ^= kPlainBackground;
+    SendSkinCommand(f.wnd(), kUnknown, 0);
+    EXPECT_EQ(unknownReached, 0) << "passed on while skinned";
+
+    f.manager->SetActive(false);
+    PumpFor(50);
+    ASSERT_FALSE(f.p->SkinData->IsSkinned(true));
+    EXPECT_EQ(SendSkinCommand(f.wnd(), scQuerySupport, 0), 1);
+    SendSkinCommand(f.wnd(), kUnknown, 0);
+    EXPECT_EQ(unknownReached, 1) << "not passed on once unskinned";
+}
+
+// A popup menu the program makes on a skinned form after the skin was
+// applied, without telling the form, is drawn by the skin once the form
+// has been activated again; an activation with nothing new leaves the
+// form's menus as they are (no rebuild of its menus on every activation).
+TEST_F(FormHandlerTest, MenusMadeSinceAreSkinnedAtTheNextActivation) {
+    SkinnedForm f(bsSizeable, biSystemMenu | biMinimize | biMaximize, true);
+    ASSERT_TRUE(f.manager->SkinnedPopups());
+    auto* popup = new TPopupMenu(f.form);
+    for (const char* caption : {"One", "Two"}) {
+        auto* item = new TMenuItem(popup);
+        item->SetCaption(caption);
+        popup->Items()->Add(item);
+    }
+    TMenuItem* first = popup->Items()->Items(0);
+    ASSERT_FALSE(first->OnAdvancedDrawItem);
+    // Another window active, then the form again.
+    TForm* other = TCustomForm::Create<TForm>(Application());
+    const TScopeExit freeOther([&] { other->Free(); });
+    other->SetBounds(700, 500, 200, 120);
+    other->Show();
+    SetForegroundWindow(other->Handle());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other->Handle(); }, 3000));
+    SetForegroundWindow(f.wnd());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == f.wnd(); }, 3000));
+    PumpFor(50);
+    EXPECT_TRUE(first->OnAdvancedDrawItem) << "the new popup's items are not drawn by the skin";
+    EXPECT_TRUE(popup->OwnerDraw);
+
+    // Nothing new: the next activation leaves the menus alone (a bar built
+    // again would be a new menu of the window).
+    SetForegroundWindow(other->Handle());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other->Handle(); }, 3000));
+    const HMENU bar = GetMenu(f.wnd());
+    ASSERT_NE(bar, nullptr);
+    SetForegroundWindow(f.wnd());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == f.wnd(); }, 3000));
+    PumpFor(50);
+    EXPECT_EQ(GetMenu(f.wnd()), bar) << "the menu bar was built again on an activation with nothing new";
+}
 
 // The children's questions: the client offset packed x low, y high, and
 // the background under them with the offset of the client area.

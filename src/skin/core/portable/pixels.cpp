@@ -135,7 +135,9 @@ void FillAlphaRect(Bitmap32& bitmap, TRect r, std::uint8_t alpha, bool skipTrans
     for (int y = r.Top; y < r.Bottom; ++y) {
         std::uint32_t* p = bitmap.ScanLine(y);
         for (int x = r.Left; x < r.Right; ++x) {
-            if (skipTransparent && IsKeyColour(p[x])) continue;
+            // Only the key colour at alpha 0 is a hole; a key-coloured pixel
+            // someone made visible takes the alpha as any other.
+            if (skipTransparent && p[x] == 0x00FF00FFu) continue;
             p[x] = (p[x] & 0xFFFFFF) | a;
         }
     }
@@ -322,13 +324,16 @@ void BlendColorByMask(TRect destRect, TRect maskRect, TColor colour, const Bitma
     if (info.Bmp == nullptr) return;
     Bitmap32& target = *info.Bmp;
     int dx = info.X + destRect.Left, dy = info.Y + destRect.Top;
-    if (dx < 0) { maskRect.Left -= dx; dx = 0; }
-    if (dy < 0) { maskRect.Top -= dy; dy = 0; }
-    if (maskRect.Left < 0) { dx -= maskRect.Left; maskRect.Left = 0; }
-    if (maskRect.Top < 0) { dy -= maskRect.Top; maskRect.Top = 0; }
+    // A cut on one side shortens both rectangles: the destination never
+    // takes more than its own width, whatever the mask holds.
+    int dw = destRect.Right - destRect.Left, dh = destRect.Bottom - destRect.Top;
+    if (dx < 0) { maskRect.Left -= dx; dw += dx; dx = 0; }
+    if (dy < 0) { maskRect.Top -= dy; dh += dy; dy = 0; }
+    if (maskRect.Left < 0) { dx -= maskRect.Left; dw += maskRect.Left; maskRect.Left = 0; }
+    if (maskRect.Top < 0) { dy -= maskRect.Top; dh += maskRect.Top; maskRect.Top = 0; }
     maskRect = Clip(maskRect, mask.Width(), mask.Height());
-    const int w = std::min({maskRect.Right - maskRect.Left, destRect.Right - destRect.Left, target.Width() - dx});
-    const int h = std::min({maskRect.Bottom - maskRect.Top, destRect.Bottom - destRect.Top, target.Height() - dy});
+    const int w = std::min({maskRect.Right - maskRect.Left, dw, target.Width() - dx});
+    const int h = std::min({maskRect.Bottom - maskRect.Top, dh, target.Height() - dy});
     const int kr = CR(colour), kg = CG(colour), kb = CB(colour);
     const bool raiseAlpha = (colour >> 24) != 0;
     for (int j = 0; j < h; ++j) {

@@ -63,49 +63,28 @@ const TSkinTextEntry kSkinTexts[] = {
 };
 const std::size_t kSkinTextCount = sizeof kSkinTexts / sizeof kSkinTexts[0];
 
-const char* const acThirdNames[kThirdKindCount] = {
-    "Edit",     "Button",  "BitBtn",      "CheckBox",    "ComboBox",   "Grid",     "GroupBox",
-    "ListView", "Panel",   "TreeView",    "wwEdit",      "GridEh",     "VirtualTree", "PageControl",
-    "TabControl", "ToolBar", "StatusBar", "SpeedButton", "ScrollControl", "UpDownBtn",
+const TThirdKind kThirdKinds[kThirdKindCount] = {
+    {"Edit", "ThirdEdits", ""},
+    {"Button", "ThirdButtons", "TButton"},
+    {"BitBtn", "ThirdBitBtns", ""},
+    {"CheckBox", "ThirdCheckBoxes", ""},
+    {"ComboBox", "ThirdComboBoxes", ""},
+    {"Grid", "ThirdGrids", ""},
+    {"GroupBox", "ThirdGroupBoxes", ""},
+    {"ListView", "ThirdListViews", ""},
+    {"Panel", "ThirdPanels", ""},
+    {"TreeView", "ThirdTreeViews", ""},
+    {"wwEdit", "ThirdWWEdits", ""},
+    {"GridEh", "ThirdGridEh", ""},
+    {"VirtualTree", "ThirdVirtualTrees", ""},
+    {"PageControl", "ThirdPageControl", ""},
+    {"TabControl", "ThirdTabControl", ""},
+    {"ToolBar", "ThirdToolBar", ""},
+    {"StatusBar", "ThirdStatusBar", ""},
+    {"SpeedButton", "ThirdSpeedButton", ""},
+    {"ScrollControl", "ThirdScrollControl", ""},
+    {"UpDownBtn", "ThirdUpDown", ""},
 };
-
-const char* const acThirdDefaults[kThirdKindCount] = {
-    "", "TButton", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-};
-
-std::vector<std::string> ThirdDefaultClasses(int kind) {
-    std::vector<std::string> out;
-    if (kind < 0 || kind >= kThirdKindCount) return out;
-    std::string_view rest = acThirdDefaults[kind];
-    while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of("\r\n");
-        const std::string_view name = rest.substr(0, end);
-        if (!name.empty()) out.emplace_back(name);
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
-    return out;
-}
-
-namespace {
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-}  // namespace
-
-int ThirdKindIndex(std::string_view name) {
-    for (int i = 0; i < kThirdKindCount; ++i)
-        if (SameText(name, acThirdNames[i])) return i;
-    return -1;
-}
-
-bool ShortDateHasFourDigitYear(std::string_view format) {
-    std::string upper(format);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper.find("YYYY") != std::string::npos;
-}
 
 bool HasSwitch(const std::vector<std::string>& params, std::string_view lowerSwitch) {
     for (const std::string& p : params) {

@@ -88,22 +88,20 @@ inline constexpr char s_False[] = "FALSE";
 inline constexpr char s_True[] = "TRUE";
 
 // The kinds of controls a skin manager skins by class name, indexed
-// 0..kThirdKindCount - 1, and the class names each kind's list holds by
-// default (a list of names separated by line breaks, empty for none).
+// 0..kThirdKindCount - 1: each kind's name, the skin manager's property
+// that holds its list of class names, and the class names such a list
+// holds by default (separated by line breaks, empty for none).
+struct TThirdKind {
+    const char* Name;
+    const char* Property;
+    const char* Defaults;
+};
 inline constexpr int kThirdKindCount = 20;
-extern const char* const acThirdNames[kThirdKindCount];
-extern const char* const acThirdDefaults[kThirdKindCount];
-// The default class names of one kind as a list (empty outside the table).
-std::vector<std::string> ThirdDefaultClasses(int kind);
-// The index of a kind by its name (case-insensitive), -1 when unknown.
-int ThirdKindIndex(std::string_view name);
+extern const TThirdKind kThirdKinds[kThirdKindCount];
 
 // The message the "/acver" switch shows.
 inline constexpr char kSkinEngineVersionText[] = "Skin engine v7.63";
 
-// True when the short date format shows four-digit years ("yyyy" in any
-// case).
-bool ShortDateHasFourDigitYear(std::string_view shortDateFormat);
 // True when one of the parameters, lower-cased, is the switch (given in
 // lower case, "/acver").
 bool HasSwitch(const std::vector<std::string>& params, std::string_view lowerSwitch);

@@ -80,15 +80,17 @@ TEST(Blends, TintRectPercent) {
     EXPECT_EQ(c.At(2, 2), 0xFFFF0000u);  // right column and bottom row included
 }
 
-TEST(Blends, FillAlphaRectSkipsKeyColourWhateverItsAlpha) {
+TEST(Blends, FillAlphaRectSkipsOnlyTheKeyColourAtAlphaZero) {
     Bitmap32 b(3, 2);
     b.Fill(0x00123456u);
     b.At(0, 0) = 0x00FF00FFu;
-    b.At(1, 0) = 0x80FF00FFu;  // key colour with some alpha: still the key
+    b.At(1, 0) = 0x80FF00FFu;  // key colour someone made visible: not a hole
     FillAlphaRect(b, {0, 0, 3, 2}, 200, true);
     EXPECT_EQ(b.At(0, 0), 0x00FF00FFu);
-    EXPECT_EQ(b.At(1, 0), 0x80FF00FFu);
+    EXPECT_EQ(b.At(1, 0), 0xC8FF00FFu);
     EXPECT_EQ(b.At(2, 0), 0xC8123456u);
+    FillAlphaRect(b, {0, 0, 1, 1}, 255, false);
+    EXPECT_EQ(b.At(0, 0), 0xFFFF00FFu) << "without the skip the key colour takes the alpha too";
 }
 
 TEST(Blends, KeyColourComparisonsIgnoreAlpha) {
@@ -227,6 +229,36 @@ TEST(Blends, ColourThroughMask) {
     EXPECT_EQ(target.At(1, 1), 0xFFFE0000u);  // toward red, alpha raised to 255
     EXPECT_EQ(target.At(2, 2), 0xFF000000u);  // key pixel: background kept, made opaque
     EXPECT_EQ(target.At(0, 0), 0x10000000u);  // outside
+}
+
+// A destination cut at the target's edge, or a mask rectangle that starts
+// before the mask, shortens what is painted: never past the destination
+// rectangle's own right or bottom edge, however wide the mask is.
+TEST(Blends, ColourThroughMaskStaysInsideItsDestination) {
+    struct Case {
+        const char* what;
+        TRect dest, maskRect;
+        int infoX;
+        int paintedFrom, paintedTo;  // columns of the target that take the colour
+    };
+    const Case cases[] = {
+        {"whole", {0, 0, 4, 1}, {0, 0, 8, 1}, 1, 1, 5},
+        {"destination left of the target", {-2, 0, 2, 1}, {0, 0, 8, 1}, 0, 0, 2},
+        {"mask rectangle before the mask", {0, 0, 4, 1}, {-3, 0, 8, 1}, 0, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap32 target(10, 1), mask(8, 1);
+        target.Fill(0xFF000000u);
+        mask.Fill(0x00FFFFFFu);
+        TsParentImageInfo info;
+        info.Bmp = &target;
+        info.X = c.infoX;
+        info.Ready = true;
+        BlendColorByMask(c.dest, c.maskRect, 0x0000FF, mask, info, false);
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(target.At(x, 0) & 0xFFFFFF, x >= c.paintedFrom && x < c.paintedTo ? 0xFE0000u : 0u) << x;
+    }
 }
 
 TEST(Fills, FrameStripsAndAlpha) {

@@ -10,23 +10,20 @@
 namespace kova::skin {
 namespace {
 
-TEST(SkinConsts, ControlKindsAndTheirDefaultClasses) {
-    EXPECT_STREQ(acThirdNames[0], "Edit");
-    EXPECT_STREQ(acThirdNames[1], "Button");
-    EXPECT_STREQ(acThirdNames[19], "UpDownBtn");
-    std::set<std::string> names;
+TEST(SkinConsts, ControlKindsTheirPropertiesAndDefaultClasses) {
+    EXPECT_STREQ(kThirdKinds[0].Name, "Edit");
+    EXPECT_STREQ(kThirdKinds[1].Name, "Button");
+    EXPECT_STREQ(kThirdKinds[19].Name, "UpDownBtn");
+    EXPECT_STREQ(kThirdKinds[19].Property, "ThirdUpDown");
+    std::set<std::string> names, properties;
     for (int i = 0; i < kThirdKindCount; ++i) {
-        names.insert(acThirdNames[i]);
-        EXPECT_EQ(ThirdKindIndex(acThirdNames[i]), i);
+        names.insert(kThirdKinds[i].Name);
+        properties.insert(kThirdKinds[i].Property);
         // Only buttons have a default class.
-        EXPECT_EQ(ThirdDefaultClasses(i), i == 1 ? std::vector<std::string>{"TButton"} : std::vector<std::string>{})
-            << acThirdNames[i];
+        EXPECT_STREQ(kThirdKinds[i].Defaults, i == 1 ? "TButton" : "") << kThirdKinds[i].Name;
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kThirdKindCount));
-    EXPECT_EQ(ThirdKindIndex("scrollcontrol"), 18);
-    EXPECT_EQ(ThirdKindIndex("Memo"), -1);
-    EXPECT_TRUE(ThirdDefaultClasses(-1).empty());
-    EXPECT_TRUE(ThirdDefaultClasses(kThirdKindCount).empty());
+    EXPECT_EQ(properties.size(), static_cast<std::size_t>(kThirdKindCount));
 }
 
 TEST(SkinConsts, TextIdsAreUniqueAndAscending) {
@@ -36,14 +33,7 @@ TEST(SkinConsts, TextIdsAreUniqueAndAscending) {
     EXPECT_STREQ(kSkinTexts[kSkinTextCount - 1].Text, "OK");
 }
 
-TEST(SkinConsts, FourDigitYearAndSwitches) {
-    struct Case {
-        const char* format;
-        bool four;
-    } cases[] = {{"dd.MM.yyyy", true}, {"M/d/yy", false}, {"YYYY-MM-DD", true}, {"yyy", false}, {"", false},
-                 {"d MMMM yYyY", true}};
-    for (const Case& c : cases) EXPECT_EQ(ShortDateHasFourDigitYear(c.format), c.four) << c.format;
-
+TEST(SkinConsts, Switches) {
     EXPECT_TRUE(HasSwitch({"x.skn", "/ACVER"}, "/acver"));
     EXPECT_TRUE(HasSwitch({"/AcVer"}, "/acver"));
     EXPECT_FALSE(HasSwitch({"/acver2", "acver", "-acver"}, "/acver"));
