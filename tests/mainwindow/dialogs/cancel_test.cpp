@@ -278,6 +278,52 @@ TEST_P(CancelledDialogs, ChangeNothing) {
     }
 }
 
+// The name dialog with its name emptied: Ok (the mouse on it) says why it
+// is refused and keeps the dialog open, for every use of it; cancelled
+// then, nothing was made.
+TEST_P(CancelledDialogs, NameDialogsRefuseAnEmptyNameSayingWhy) {
+    OpenProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* button;
+        const char* message;
+    } cases[] = {
+        {"new config", [&] { ShowPage("AutoPlaceSheet"); }, "AutoPlaceCreateNewConfig",
+         "Please type a name for the new config."},
+        {"new group", nullptr, "AddNewGroup", "Please type a name for the new group."},
+        {"new room", [&] { RoomEditorOn("WindowTypeSheet"); }, "CustomCreateNewBtn",
+         "Please type a name for the new poker room."},
+        {"new room hotkey", [&] { RoomEditorOn("HotKeyMacrosSheet"); }, "AddNewHotKeyBtn",
+         "Please type a description for the new hotkey."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare) c.prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string before = State();
+        Messages.clear();
+        bool stayed = false;
+        AnswerShownWindow([&] { Click(c.button); }, FormWindow<mw::TCreateNewConfig>(), [&](HWND w) {
+            TypeInto("ConfigName", "   ")(w);
+            EXPECT_TRUE(ClickButton(FormButton("Button1")(w)));
+            // The dialog's loop takes the Ok first; then it is cancelled.
+            RunLater(
+                [&stayed, w] {
+                    stayed = IsWindow(w) && IsWindowVisible(w);
+                    if (stayed) {
+                        EXPECT_TRUE(ClickButton(FormButton("Button2")(w)));
+                    }
+                },
+                300);
+        });
+        EXPECT_TRUE(stayed) << "Ok closed the dialog without a name";
+        EXPECT_EQ(Messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(State(), before);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(InTheLightAndTheDarkSkin, CancelledDialogs,
                          ::testing::Values("Linen (internal)", "Slate (internal)"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
