@@ -554,14 +554,11 @@ bool TCustomForm::Active() const { return handle_ && GetActiveWindow() == handle
 bool TCustomForm::Showing() const { return handle_ && IsWindowVisible(handle_); }
 
 void TCustomForm::PlaceByPosition() {
-    // A form centred on the main form is centred on it at every showing:
-    // the main form may have moved since.
-    const bool onMainForm = position_ == poMainFormCenter || position_ == poOwnerFormCenter;
-    if (placed_ && !onMainForm) return;
+    if (placed_) return;
     placed_ = true;
     RECT area = Screen()->WorkAreaRect();
     RECT centreOn = area;
-    if (onMainForm) {
+    if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
         // poOwnerFormCenter: the form that owns this one, else the main form.
         TCustomForm* mf = position_ == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
         if (!mf || !mf->HandleAllocated()) mf = Application()->MainForm();

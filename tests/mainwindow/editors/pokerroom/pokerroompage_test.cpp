@@ -46,6 +46,10 @@ protected:
     // chooser unticks the items of `untick_`, the file dialogs choose `file_`.
     void SetUp() override {
         MainFormTesting::SetUp();
+        // Started from its own folder, as a user starts it: the capture
+        // tool's picture lands there, not where the tests were started.
+        startedIn_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
         OnModalForm = [this](TCustomForm* form) {
             TDialogAnswer a;
             if (auto* title = dynamic_cast<mainwindow::TAddWindowTitle*>(form)) {
@@ -69,6 +73,12 @@ protected:
             return a;
         };
     }
+
+    void TearDown() override {
+        std::filesystem::current_path(startedIn_);
+        MainFormTesting::TearDown();
+    }
+    std::filesystem::path startedIn_;
 
     TPokerRoomPage& Page() { return form_->Rooms(); }
 
