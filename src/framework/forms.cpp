@@ -559,7 +559,9 @@ void TCustomForm::PlaceByPosition() {
     RECT area = Screen()->WorkAreaRect();
     RECT centreOn = area;
     if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
-        TCustomForm* mf = Application()->MainForm();
+        // poOwnerFormCenter: the form that owns this one, else the main form.
+        TCustomForm* mf = position_ == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
+        if (!mf || !mf->HandleAllocated()) mf = Application()->MainForm();
         if (mf && mf != this && mf->HandleAllocated()) GetWindowRect(mf->handle_, &centreOn);
     }
     if (position_ == poScreenCenter || position_ == poDesktopCenter || position_ == poMainFormCenter ||
