@@ -570,6 +570,16 @@ void TCustomForm::PlaceByPosition() {
     }
 }
 
+namespace {
+// A window of ours that can take the activation gets it, unless it has it.
+void GiveActivationBack(HWND w) {
+    if (!w || !IsWindow(w) || !IsWindowVisible(w) || !IsWindowEnabled(w) || GetActiveWindow() == w) return;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == GetCurrentProcessId()) SetForegroundWindow(w);
+}
+}  // namespace
+
 void TCustomForm::SetVisible(bool v) {
     if (v == visible_ && (!handle_ || (IsWindowVisible(handle_) != FALSE) == v)) return;
     if (IsLoading()) {
@@ -665,6 +675,8 @@ int TCustomForm::ShowModal() {
     // the form runs.
     std::vector<HWND> disabled;
     HandleNeeded();
+    // The window the user worked in: it gets the activation back at the end.
+    const HWND before = GetActiveWindow();
     EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
     disabled.erase(std::remove(disabled.begin(), disabled.end(), handle_), disabled.end());
     for (HWND w : disabled) EnableWindow(w, FALSE);
@@ -689,6 +701,10 @@ int TCustomForm::ShowModal() {
     for (HWND w : disabled)
         if (IsWindow(w)) EnableWindow(w, TRUE);
     Hide();
+    // Left to the system, the activation goes to whatever lies next under
+    // the form (an overlay on another program's window, a frame of ours),
+    // and a dialog the caller opens right after would belong to that.
+    if (before != handle_) GiveActivationBack(before);
     return modalResult_;
 }
 

@@ -534,6 +534,42 @@ TEST_F(FrameworkTest, RealModalLoopEndsOnModalResult) {
     f->Free();
 }
 
+// A modal form that ends gives the activation back to the window the user
+// worked in, not to whatever window lies next under it (here another
+// window of ours above that one): a dialog opened right after belongs to
+// the window it was opened from.
+TEST_F(FrameworkTest, ModalFormGivesTheActivationBackToTheWindowActiveBefore) {
+    SetDialogResponder([](const TDialogRequest& r) {
+        TDialogAnswer a;
+        a.handled = r.kind != TDialogKind::ModalForm;  // run the real loop
+        return a;
+    });
+    auto* before = TCustomForm::Create<TForm>(Application());
+    before->SetBounds(100, 100, 300, 200);
+    before->Show();
+    SetForegroundWindow(before->Handle());
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return GetActiveWindow() == before->Handle(); }, 3000));
+    // Another window of ours above it, without the activation.
+    HWND between = CreateWindowExA(0, "STATIC", "between", WS_POPUP, 150, 150, 200, 100, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(between, nullptr);
+    SetWindowPos(between, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_EQ(GetActiveWindow(), before->Handle());
+
+    auto* modal = TCustomForm::Create<TForm>(Application());
+    modal->SetBounds(120, 120, 200, 120);
+    auto* ok = new TButton(modal);
+    ok->SetParent(modal);
+    ok->SetModalResult(mrOk);
+    modal->OnShow = [ok](TObject*) { PostMessageA(ok->Handle(), BM_CLICK, 0, 0); };
+    EXPECT_EQ(modal->ShowModal(), mrOk);
+    EXPECT_EQ(GetActiveWindow(), before->Handle()) << "the activation went elsewhere when the modal form ended";
+    EXPECT_EQ(GetForegroundWindow(), before->Handle());
+    DestroyWindow(between);
+    modal->Free();
+    before->Free();
+}
+
 // OnShow runs before the window appears and OnHide before it goes: a
 // control OnShow makes is made hidden and is there when the window first
 // shows; the showing notification comes once the window shows.
