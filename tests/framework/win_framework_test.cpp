@@ -468,6 +468,56 @@ TEST_F(FrameworkTest, MessageBoxesAndDialogsGoThroughTheSeam) {
     f->Free();
 }
 
+// A system dialog opened while no window is active (right after a modal
+// form closed, before the activation came back) belongs to the main form,
+// which the system keeps it above: owned by the hidden application window,
+// it could go under the main form when that came back, out of reach.
+TEST_F(FrameworkTest, ASystemDialogOpenedWhileNoWindowIsActiveBelongsToTheMainForm) {
+    SetDialogResponder([](const TDialogRequest&) {
+        TDialogAnswer a;
+        a.handled = false;  // the system's own dialog
+        return a;
+    });
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    ASSERT_EQ(Application()->MainForm(), main);
+    main->SetBounds(60, 60, 700, 560);
+    main->Show();
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return GetForegroundWindow() == main->Handle(); }, 3000));
+    // No window active, as between a modal form's close and the activation.
+    SetActiveWindow(nullptr);
+    SetFocus(nullptr);
+    HWND owner = reinterpret_cast<HWND>(1);
+    // Answered from the dialog's own loop once it shows.
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        HWND dialog = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM p) {
+                char cls[16] = {};
+                GetClassNameA(w, cls, sizeof cls);
+                if (!IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
+                *reinterpret_cast<HWND*>(p) = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog) {
+            kova::test::RunLater(answer, 50);
+            return;
+        }
+        answered = true;
+        owner = GetWindow(dialog, GW_OWNER);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    kova::test::RunLater(answer, 50);
+    TSaveDialog save(nullptr);
+    EXPECT_FALSE(save.Execute());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(owner, main->Handle());
+    main->Free();
+}
+
 TEST_F(FrameworkTest, RealModalLoopEndsOnModalResult) {
     SetDialogResponder([](const TDialogRequest& r) {
         TDialogAnswer a;
