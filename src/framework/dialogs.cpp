@@ -46,6 +46,15 @@ void ToListedFace(HFONT font, LOGFONTA& lf) {
 
 HWND ActiveOwner() {
     HWND w = GetActiveWindow();
+    // Right after a modal form closes no window may be active yet (under
+    // Wine the activation comes back to the form below only when the
+    // display says so): a dialog owned by the hidden application window
+    // would then come up under the main form once that is active again,
+    // out of the user's reach. The main form owns it instead.
+    if (!w || !IsWindowVisible(w)) {
+        TCustomForm* mf = Application() ? Application()->MainForm() : nullptr;
+        w = mf && mf->HandleAllocated() && IsWindowVisible(mf->Handle()) ? mf->Handle() : nullptr;
+    }
     if (!w && Application()) w = Application()->Handle();
     return w;
 }

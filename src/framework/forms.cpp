@@ -559,7 +559,9 @@ void TCustomForm::PlaceByPosition() {
     RECT area = Screen()->WorkAreaRect();
     RECT centreOn = area;
     if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
-        TCustomForm* mf = Application()->MainForm();
+        // poOwnerFormCenter: the form that owns this one, else the main form.
+        TCustomForm* mf = position_ == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
+        if (!mf || !mf->HandleAllocated()) mf = Application()->MainForm();
         if (mf && mf != this && mf->HandleAllocated()) GetWindowRect(mf->handle_, &centreOn);
     }
     if (position_ == poScreenCenter || position_ == poDesktopCenter || position_ == poMainFormCenter ||
@@ -569,6 +571,16 @@ void TCustomForm::PlaceByPosition() {
         SetBounds(l, t, width_, height_);
     }
 }
+
+namespace {
+// A window of ours that can take the activation gets it, unless it has it.
+void GiveActivationBack(HWND w) {
+    if (!w || !IsWindow(w) || !IsWindowVisible(w) || !IsWindowEnabled(w) || GetActiveWindow() == w) return;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == GetCurrentProcessId()) SetForegroundWindow(w);
+}
+}  // namespace
 
 void TCustomForm::SetVisible(bool v) {
     if (v == visible_ && (!handle_ || (IsWindowVisible(handle_) != FALSE) == v)) return;
@@ -665,6 +677,8 @@ int TCustomForm::ShowModal() {
     // the form runs.
     std::vector<HWND> disabled;
     HandleNeeded();
+    // The window the user worked in: it gets the activation back at the end.
+    const HWND before = GetActiveWindow();
     EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
     disabled.erase(std::remove(disabled.begin(), disabled.end(), handle_), disabled.end());
     for (HWND w : disabled) EnableWindow(w, FALSE);
@@ -689,6 +703,10 @@ int TCustomForm::ShowModal() {
     for (HWND w : disabled)
         if (IsWindow(w)) EnableWindow(w, TRUE);
     Hide();
+    // Left to the system, the activation goes to whatever lies next under
+    // the form (an overlay on another program's window, a frame of ours),
+    // and a dialog the caller opens right after would belong to that.
+    if (before != handle_) GiveActivationBack(before);
     return modalResult_;
 }
 

@@ -69,6 +69,15 @@ void TCustomEdit::HandleMessage(TMessage& m) {
         if (WindowText(handle_) != text_) SetWindowTextA(handle_, text_.c_str());  // EN_CHANGE follows
         return;
     }
+    // A one-line edit has nothing to scroll: the wheel goes on to its parent
+    // (a scroll box of rows of edits scrolls under the mouse), as the system
+    // does it; some edit controls keep it to themselves.
+    if (m.Msg == WM_MOUSEWHEEL && handle_ && !(GetWindowLongPtrA(handle_, GWL_STYLE) & ES_MULTILINE)) {
+        if (HWND parent = GetParent(handle_)) {
+            m.Result = SendMessageA(parent, WM_MOUSEWHEEL, m.WParam, m.LParam);
+            return;
+        }
+    }
     TWinControl::HandleMessage(m);
 }
 

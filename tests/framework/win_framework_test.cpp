@@ -468,6 +468,56 @@ TEST_F(FrameworkTest, MessageBoxesAndDialogsGoThroughTheSeam) {
     f->Free();
 }
 
+// A system dialog opened while no window is active (right after a modal
+// form closed, before the activation came back) belongs to the main form,
+// which the system keeps it above: owned by the hidden application window,
+// it could go under the main form when that came back, out of reach.
+TEST_F(FrameworkTest, ASystemDialogOpenedWhileNoWindowIsActiveBelongsToTheMainForm) {
+    SetDialogResponder([](const TDialogRequest&) {
+        TDialogAnswer a;
+        a.handled = false;  // the system's own dialog
+        return a;
+    });
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    ASSERT_EQ(Application()->MainForm(), main);
+    main->SetBounds(60, 60, 700, 560);
+    main->Show();
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return GetForegroundWindow() == main->Handle(); }, 3000));
+    // No window active, as between a modal form's close and the activation.
+    SetActiveWindow(nullptr);
+    SetFocus(nullptr);
+    HWND owner = reinterpret_cast<HWND>(1);
+    // Answered from the dialog's own loop once it shows.
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        HWND dialog = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM p) {
+                char cls[16] = {};
+                GetClassNameA(w, cls, sizeof cls);
+                if (!IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
+                *reinterpret_cast<HWND*>(p) = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog) {
+            kova::test::RunLater(answer, 50);
+            return;
+        }
+        answered = true;
+        owner = GetWindow(dialog, GW_OWNER);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    kova::test::RunLater(answer, 50);
+    TSaveDialog save(nullptr);
+    EXPECT_FALSE(save.Execute());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(owner, main->Handle());
+    main->Free();
+}
+
 TEST_F(FrameworkTest, RealModalLoopEndsOnModalResult) {
     SetDialogResponder([](const TDialogRequest& r) {
         TDialogAnswer a;
@@ -482,6 +532,42 @@ TEST_F(FrameworkTest, RealModalLoopEndsOnModalResult) {
     EXPECT_EQ(f->ShowModal(), mrOk);
     EXPECT_FALSE(f->Showing());
     f->Free();
+}
+
+// A modal form that ends gives the activation back to the window the user
+// worked in, not to whatever window lies next under it (here another
+// window of ours above that one): a dialog opened right after belongs to
+// the window it was opened from.
+TEST_F(FrameworkTest, ModalFormGivesTheActivationBackToTheWindowActiveBefore) {
+    SetDialogResponder([](const TDialogRequest& r) {
+        TDialogAnswer a;
+        a.handled = r.kind != TDialogKind::ModalForm;  // run the real loop
+        return a;
+    });
+    auto* before = TCustomForm::Create<TForm>(Application());
+    before->SetBounds(100, 100, 300, 200);
+    before->Show();
+    SetForegroundWindow(before->Handle());
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return GetActiveWindow() == before->Handle(); }, 3000));
+    // Another window of ours above it, without the activation.
+    HWND between = CreateWindowExA(0, "STATIC", "between", WS_POPUP, 150, 150, 200, 100, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(between, nullptr);
+    SetWindowPos(between, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_EQ(GetActiveWindow(), before->Handle());
+
+    auto* modal = TCustomForm::Create<TForm>(Application());
+    modal->SetBounds(120, 120, 200, 120);
+    auto* ok = new TButton(modal);
+    ok->SetParent(modal);
+    ok->SetModalResult(mrOk);
+    modal->OnShow = [ok](TObject*) { PostMessageA(ok->Handle(), BM_CLICK, 0, 0); };
+    EXPECT_EQ(modal->ShowModal(), mrOk);
+    EXPECT_EQ(GetActiveWindow(), before->Handle()) << "the activation went elsewhere when the modal form ended";
+    EXPECT_EQ(GetForegroundWindow(), before->Handle());
+    DestroyWindow(between);
+    modal->Free();
+    before->Free();
 }
 
 // OnShow runs before the window appears and OnHide before it goes: a

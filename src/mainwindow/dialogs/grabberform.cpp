@@ -22,6 +22,8 @@ constexpr char CopyTitleElsewhere[] =
     "The title goes to the group editor of the AutoPlace page: open the grabber there to copy it";
 constexpr char SlotElsewhere[] =
     "Slots belong to the group editor of the AutoPlace page: open the grabber there to create one";
+// Why every copy button is off before a window was picked.
+constexpr char NothingGrabbed[] = "No window is grabbed yet: press \"Click to Select Window\", then click the window";
 
 int32_t EditNumber(const TEdit* e) { return autoplace::ParseNumber(e->Text(), 0); }
 
@@ -38,6 +40,9 @@ TTGrabberForm::TTGrabberForm(TComponent* owner) : TForm(owner) {
     BindField("CopyTitleBtn", CopyTitleBtn);
     BindField("NormalSlotBtn", NormalSlotBtn);
     BindField("ActivateSlotBtn", ActivateSlotBtn);
+    BindField("CopyClassBtn", CopyClassBtn);
+    BindField("NormalSizeBtn", NormalSizeBtn);
+    BindField("ActivateSizeBtn", ActivateSizeBtn);
     const auto on = [this](const char* name, void (TTGrabberForm::*handler)()) { RegisterNotify(name, this, handler); };
     on("SpeedButton1Click", &TTGrabberForm::SpeedButton1Click);
     on("CopyTitleBtnClick", &TTGrabberForm::CopyTitleBtnClick);
@@ -65,11 +70,12 @@ void TTGrabberForm::Open(int target, TAutoPlacePage* page, TPokerRoomPage* roomP
     // The editor the user works in now takes what is copied, also when the
     // form was open for the other one.
     Target = target;
-    ShowTarget();
     if (!Visible()) {
         for (TEdit* e : {TitleEdit, ClassEdit, PosXEdit, PosYEdit, SizeXEdit, SizeYEdit}) e->SetText("");
-        Show();
+        Grabbed = false;
     }
+    ShowTarget();
+    if (!Visible()) Show();
     BringToFront();
     if (HandleAllocated()) SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
@@ -78,12 +84,14 @@ void TTGrabberForm::ShowTarget() {
     const bool autoPlace = Target == 0;
     const struct {
         TButton* button;
-        const char* reason;
-    } buttons[] = {{CopyTitleBtn, CopyTitleElsewhere}, {NormalSlotBtn, SlotElsewhere}, {ActivateSlotBtn, SlotElsewhere}};
+        const char* elsewhere;  // nullptr: the room editor takes it too
+    } buttons[] = {{CopyTitleBtn, CopyTitleElsewhere}, {NormalSlotBtn, SlotElsewhere}, {ActivateSlotBtn, SlotElsewhere},
+                   {CopyClassBtn, nullptr},           {NormalSizeBtn, nullptr}, {ActivateSizeBtn, nullptr}};
     for (const auto& b : buttons) {
-        b.button->SetEnabled(autoPlace);
-        b.button->SetHint(autoPlace ? std::string() : std::string(b.reason));
-        b.button->SetShowHint(!autoPlace);
+        const char* reason = !autoPlace && b.elsewhere ? b.elsewhere : !Grabbed ? NothingGrabbed : nullptr;
+        b.button->SetEnabled(!reason);
+        b.button->SetHint(reason ? std::string(reason) : std::string());
+        b.button->SetShowHint(reason != nullptr);
     }
 }
 
@@ -118,6 +126,8 @@ void TTGrabberForm::EndGrabberPick(POINT at) {
         PosYEdit->SetText(std::to_string(r.top));
         SizeXEdit->SetText(std::to_string(r.right - r.left));
         SizeYEdit->SetText(std::to_string(r.bottom - r.top));
+        Grabbed = true;
+        ShowTarget();
     }
     StopPicking();
 }
@@ -125,15 +135,18 @@ void TTGrabberForm::EndGrabberPick(POINT at) {
 // The editors of the AutoPlace page (target 0) or the room editor (target
 // 1) take the picked details.
 void TTGrabberForm::CopyTitleBtnClick() {
+    if (!Grabbed) return;
     if (Target == 0 && Page) Page->ComboBoxTitle->SetText(TitleEdit->Text());
 }
 
 void TTGrabberForm::CopyClassBtnClick() {
+    if (!Grabbed) return;
     if (Target == 0 && Page) Page->ComboBoxClass->SetText(ClassEdit->Text());
     if (Target == 1 && RoomPage) RoomPage->CopyGrabbedClass(ClassEdit->Text());
 }
 
 void TTGrabberForm::NormalSlotBtnClick() {
+    if (!Grabbed) return;
     if (Target == 0 && Page)
         Page->ApplyPicked([&](autoplace::TAutoPlaceModel& m) {
             return m.CreateNormalSizeSlot(EditNumber(PosXEdit), EditNumber(PosYEdit), EditNumber(SizeXEdit),
@@ -142,6 +155,7 @@ void TTGrabberForm::NormalSlotBtnClick() {
 }
 
 void TTGrabberForm::ActivateSlotBtnClick() {
+    if (!Grabbed) return;
     if (Target == 0 && Page)
         Page->ApplyPicked([&](autoplace::TAutoPlaceModel& m) {
             return m.CreateActivateSizeSlot(EditNumber(PosXEdit), EditNumber(PosYEdit), EditNumber(SizeXEdit),
@@ -150,6 +164,7 @@ void TTGrabberForm::ActivateSlotBtnClick() {
 }
 
 void TTGrabberForm::NormalSizeBtnClick() {
+    if (!Grabbed) return;
     if (Target == 1 && RoomPage) RoomPage->CopyGrabbedSize(SizeXEdit->Text(), SizeYEdit->Text());
     if (Target == 0 && Page)
         Page->ApplyPicked([&](autoplace::TAutoPlaceModel& m) {
@@ -159,6 +174,7 @@ void TTGrabberForm::NormalSizeBtnClick() {
 }
 
 void TTGrabberForm::ActivateSizeBtnClick() {
+    if (!Grabbed) return;
     if (Target == 1 && RoomPage) RoomPage->CopyGrabbedSize(SizeXEdit->Text(), SizeYEdit->Text());
     if (Target == 0 && Page)
         Page->ApplyPicked([&](autoplace::TAutoPlaceModel& m) {

@@ -71,8 +71,13 @@ public:
     TEdit *TitleEdit = nullptr, *ClassEdit = nullptr, *PosXEdit = nullptr, *PosYEdit = nullptr;
     TEdit *SizeXEdit = nullptr, *SizeYEdit = nullptr;
     TButton *CopyTitleBtn = nullptr, *NormalSlotBtn = nullptr, *ActivateSlotBtn = nullptr;
+    TButton *CopyClassBtn = nullptr, *NormalSizeBtn = nullptr, *ActivateSizeBtn = nullptr;
 
     int Picking = 0;
+    // A window was picked since the form was opened: only then do the copy
+    // buttons copy (empty edits would empty the editors' fields or make a
+    // slot of zeros).
+    bool Grabbed = false;
     int Target = 0;  // 0 the AutoPlace editors, 1 the poker-room editor
     TAutoPlacePage* Page = nullptr;
     TPokerRoomPage* RoomPage = nullptr;
@@ -96,8 +101,9 @@ public:
 
 private:
     void StopPicking();
-    // The copy buttons that only the AutoPlace editors take, enabled for
-    // them and disabled with the reason as their hint for the room editor.
+    // The copy buttons: those that only the AutoPlace editors take are
+    // disabled for the room editor, and all are while nothing is grabbed,
+    // each with the reason as its hint.
     void ShowTarget();
 };
 

@@ -116,8 +116,12 @@ void TWindowCapture::Open(const std::vector<tables::TWindowSize>& sizes) {
     BringToFront();
 }
 
+// The picture goes to the current folder, where the user started the
+// program from, and is overwritten at every capture.
 std::string TWindowCapture::PicturePath() const {
-    std::filesystem::path folder = tables::ProgramFolder;
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error) folder = tables::ProgramFolder;
     return (folder / CapturePictureName).string();
 }
 

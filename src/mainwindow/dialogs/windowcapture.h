@@ -1,6 +1,6 @@
 // The window capture tool: picks a poker-client window, resizes it to one of
 // the room's reference sizes, takes a picture of it ("screenshot.bmp" in the
-// program folder) and reads client coordinates and colours of points in the
+// current folder) and reads client coordinates and colours of points in the
 // picture, which the room editors copy.
 #pragma once
 

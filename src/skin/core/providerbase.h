@@ -46,6 +46,9 @@ public:
     // How far the border window's top lies above the form's where it is
     // placed (a form drawing the system's caption lies lower in it).
     virtual int PlacedTopOffset() { return TopOffset(); }
+    // The record a dialog's border window paints from: a dialog has no
+    // provider to ask for it (nullptr for a form's, whose provider answers).
+    virtual TsCommonData* DialogSkinData() { return nullptr; }
     virtual void PaintOwnerCache() {}
     // The border object lets go of its window (an animation takes it over
     // and frees it); nullptr when it has none.

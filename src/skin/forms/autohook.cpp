@@ -143,7 +143,9 @@ void UpdateDialogAdapter(TacProvider& provider, HWND wnd) {
         if (provider.dialog_ && provider.dialog_->Detached) provider.dialog_.reset();
         if (!provider.dialog_) {
             provider.dialog_ = std::make_unique<TacDialogWnd>(wnd, nullptr, manager, "DIALOG");
-            provider.dialog_->Provider = &provider;
+            provider.dialog_->AdaptChildren = [&provider, dialog = provider.dialog_.get()] {
+                return AdaptChildWindows(&provider, dialog->WindowHandle);
+            };
             provider.dialog_->Start(false);
         }
     } else {
@@ -352,10 +354,6 @@ bool AdaptChildWindows(TacProvider* provider, HWND parent) {
 }
 
 // -------------------------------------------------------------- routines
-
-void BroadcastToDirectChildren(HWND parent, UINT msg, WPARAM w, LPARAM l) {
-    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) SendMessageA(c, msg, w, l);
-}
 
 TacProvider* FindProviderOfWindow(HWND wnd) {
     if (ApplicationGoing()) return nullptr;

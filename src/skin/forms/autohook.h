@@ -74,8 +74,6 @@ bool AdaptChildWindows(TacProvider* provider, HWND parent);
 // active, freed when none is.
 void UpdateDialogAdapter(TacProvider& provider, HWND wnd);
 
-// SendMessageA to each direct child of parent.
-void BroadcastToDirectChildren(HWND parent, UINT msg, WPARAM w, LPARAM l);
 TacProvider* FindProviderOfWindow(HWND wnd);
 // The framework form (or MDI child) whose window this is.
 TCustomForm* FindFormOfWindow(HWND wnd);

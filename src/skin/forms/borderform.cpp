@@ -14,11 +14,11 @@
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
-#include "skin/forms/captionmouse.h"
-#include "skin/forms/dlgwnd.h"
-#include "skin/forms/formhandler.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"
+#include "skin/forms/sysmenu.h"
+#include "skin/forms/titlebuttons.h"
+#include "skin/forms/titleitems.h"
 
 namespace kova::skin {
 
@@ -145,7 +145,8 @@ TacSkinBorderForm::TacSkinBorderForm(TsSkinProvider* owner)
     CreateBorderWindow();
 }
 
-TacSkinBorderForm::TacSkinBorderForm(TacDialogWnd* owner) : Dialog(owner), SkinData(owner ? owner->CommonData : nullptr) {
+TacSkinBorderForm::TacSkinBorderForm(TacFramedDialog* owner)
+    : Dialog(owner), SkinData(owner ? owner->FramedSkinData() : nullptr) {
     CreateBorderWindow();
 }
 
@@ -167,8 +168,8 @@ void TacSkinBorderForm::CreateBorderWindow() {
     if (AForm) return;
     if (Provider && Provider->Form && Provider->Form->HandleAllocated())
         OwnerHandle = Provider->Form->Handle();
-    else if (Dialog && IsWindow(Dialog->WindowHandle))
-        OwnerHandle = Dialog->WindowHandle;
+    else if (Dialog && IsWindow(Dialog->FramedWindow()))
+        OwnerHandle = Dialog->FramedWindow();
     else
         return;
     auto* window = new TacBorderWindow(this, OwnerHandle);
@@ -191,7 +192,7 @@ RECT TacSkinBorderForm::ExtMargins() {
 
 std::uint32_t TacSkinBorderForm::OwnerState() const {
     if (Provider) return Provider->FormState;
-    return Dialog ? Dialog->Flags : 0;
+    return Dialog ? Dialog->FrameFlags() : 0;
 }
 
 int TacSkinBorderForm::OwnerCaptionHeight() {
@@ -374,7 +375,7 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
     // before it is made) and not on top yet is about to come there: where
     // the display lifts it alone, the frame follows once the lift has been
     // reported.
-    const bool active = Provider ? Provider->FormActive : Dialog->Active;
+    const bool active = Provider ? Provider->FormActive : Dialog->FrameActive();
     if (active && !wasActive_ && !toTop && !restackPosted_ && !Topmost(OwnerHandle) && IsWindowVisible(wnd) &&
         PostMessageA(wnd, BorderShownMessage(), 0, 0))
         restackPosted_ = true;
@@ -484,19 +485,7 @@ int BorderHitCode(TacBorderForm* border, WPARAM code, LPARAM screenPoint) {
 }
 
 int TacSkinBorderForm::TitleButtonAt(POINT at) {
-    if (Dialog) {
-        // The dialog's shown buttons counted from the right as it lays them
-        // out (their rectangles lie in its cache, the border window's
-        // coordinates): close, maximise, minimise (also while minimised),
-        // help.
-        if (PtInRect(&Dialog->CloseButton.Rect, at)) return 1;
-        int n = 1;
-        if (Dialog->HasStyle(WS_MAXIMIZEBOX) && (++n, PtInRect(&Dialog->MaxButton.Rect, at))) return n;
-        if ((Dialog->HasStyle(WS_MINIMIZEBOX) || IsIconic(OwnerHandle)) && (++n, PtInRect(&Dialog->MinButton.Rect, at)))
-            return n;
-        if ((Dialog->ExStyle & WS_EX_CONTEXTHELP) && (++n, PtInRect(&Dialog->HelpButton.Rect, at))) return n;
-        return 0;
-    }
+    if (Dialog) return Dialog->ShownButtonAt(at);
     if (!Provider) return 0;
     // The buttons' rectangles are in cache coordinates, which are the
     // border window's.
@@ -511,15 +500,9 @@ int TacSkinBorderForm::HitTest(POINT screen) {
         GetWindowRect(Wnd(), &wr);
         // Each number stands for the button the dialog laid out there; a
         // button acts as it does without a border window.
-        const bool maxBox = Dialog->HasStyle(WS_MAXIMIZEBOX);
-        const bool minShown = Dialog->HasStyle(WS_MINIMIZEBOX) || IsIconic(OwnerHandle);
-        std::vector<const TacDialogTitleButton*> shown{&Dialog->CloseButton};
-        if (maxBox) shown.push_back(&Dialog->MaxButton);
-        if (minShown) shown.push_back(&Dialog->MinButton);
-        if (Dialog->ExStyle & WS_EX_CONTEXTHELP) shown.push_back(&Dialog->HelpButton);
         const int n = TitleButtonAt(POINT{screen.x - wr.left, screen.y - wr.top});
-        if (n >= 1 && n <= static_cast<int>(shown.size()))
-            return static_cast<int>(Dialog->TitleButtonHitCode(*shown[static_cast<std::size_t>(n - 1)]));
+        const LRESULT code = n >= 1 ? Dialog->ShownButtonHitCode(n) : -1;
+        if (code >= 0) return static_cast<int>(code);
         return FrameHitTest(screen);
     }
     TsSkinProvider& p = *Provider;

@@ -22,7 +22,6 @@ namespace kova::skin {
 class TsSkinProvider;
 class TsCommonData;
 class TsSkinManager;
-class TacDialogWnd;
 
 // Provider state bits of the border window (the animations' own lie with
 // the core's view of the provider).
@@ -33,16 +32,47 @@ inline constexpr std::uint32_t kStateActivating = 0x8000;
 // The hit codes of user title buttons start here (1000: the first).
 inline constexpr int kUserButtonHitBase = 999;
 
+// What a border window asks of the native dialog it frames. The dialog's
+// adapter answers: it lies above, since it makes its border window.
+class TacFramedDialog {
+public:
+    virtual ~TacFramedDialog() = default;
+    virtual HWND FramedWindow() = 0;
+    // The dialog's skin record.
+    virtual TsCommonData* FramedSkinData() = 0;
+    // The caption is drawn in its active look.
+    virtual bool FrameActive() = 0;
+    // The adapter's state bits (a translucent move runs: 0x80).
+    virtual std::uint8_t FrameFlags() = 0;
+    virtual int CaptionHeight(bool checkSkin) = 0;
+    virtual int ClientOffsetX() = 0;
+    virtual int ClientOffsetY() = 0;
+    virtual RECT GetExtBorderMargins() = 0;
+    // The title icon's place in the cache.
+    virtual RECT IconRect() = 0;
+    virtual void PaintNonClientCache() = 0;
+    // The title button of the hit code becomes the hot one (0: none).
+    virtual void SetHotButton(int code, bool repaint) = 0;
+    // The buttons' fades go.
+    virtual void FreeButtonEffects() = 0;
+    // The dialog's shown title buttons counted from the right as it lays
+    // them out (close, maximise, minimise (also while minimised), help): the
+    // 1-based number of the one at a point of the cache (0: none), and the
+    // hit code the n-th answers (-1: fewer are shown).
+    virtual int ShownButtonAt(POINT at) = 0;
+    virtual LRESULT ShownButtonHitCode(int n) = 0;
+};
+
 class TacSkinBorderForm final : public TacBorderForm {
 public:
     // Makes the border window (hidden); the first UpdateBorderWindow shows it.
     explicit TacSkinBorderForm(TsSkinProvider* owner);
-    explicit TacSkinBorderForm(TacDialogWnd* owner);
+    explicit TacSkinBorderForm(TacFramedDialog* owner);
     ~TacSkinBorderForm() override;
 
     // Exactly one of the two owns the border object.
     TsSkinProvider* Provider = nullptr;
-    TacDialogWnd* Dialog = nullptr;
+    TacFramedDialog* Dialog = nullptr;
     TsCommonData* SkinData = nullptr;
     // Set while the region is replaced for a pass-through: updates only move.
     bool ParentRgnChanging = false;
@@ -57,6 +87,7 @@ public:
     HRGN MakeRegion(int width, int height) override;
     int TopOffset() override;
     int PlacedTopOffset() override;
+    TsCommonData* DialogSkinData() override { return Dialog ? SkinData : nullptr; }
     void PaintOwnerCache() override;
 
     int LeftOffset() override;

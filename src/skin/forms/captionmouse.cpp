@@ -13,14 +13,15 @@
 #include "skin/core/skinmanager.h"
 #include "skin/core/sysutils.h"
 #include "skin/forms/borderform.h"
-#include "skin/forms/formhandler.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mdiform.h"
 #include "skin/forms/skinmenus.h"
 #include "skin/forms/framepaint.h"
 #include "skin/forms/provider.h"
+#include "skin/forms/sysmenu.h"
 #include "skin/forms/titlebuttons.h"
+#include "skin/forms/titleitems.h"
 
 namespace kova::skin {
 
@@ -239,39 +240,6 @@ POINT WindowOrigin(TsSkinProvider& p) {
 }
 
 // ---------------------------------------------------------------- hit test
-
-int TitleButtonAt(TsSkinProvider& p, POINT at) {
-    if (p.BorderForm) return 0;
-    return TitleButtonAtCache(p, at);
-}
-
-int TitleButtonAtCache(TsSkinProvider& p, POINT at) {
-    if (!p.SystemMenu) p.PrepareForm();
-    if (!p.SystemMenu) return 0;
-    auto in = [&](const RECT& r) { return PtInRect(&r, at) != FALSE; };
-    int n = 0;
-    if (p.SysMenuHidden) {
-        if (in(p.CloseButton.Rect)) return 1;
-        n = 1;
-        const bool max = p.SystemMenu->VisibleMax();
-        if (max) {
-            n = 2;
-            if (in(p.MaxButton.Rect)) return 2;
-        }
-        if (p.SystemMenu->VisibleMin()) {
-            n = max ? 3 : 2;
-            if (in(p.MinButton.Rect)) return n;
-        }
-        if (p.Form->BorderIcons() & biHelp) {
-            ++n;
-            if (in(p.HelpButton.Rect)) return n;
-        }
-    }
-    TsTitleButtons* users = p.TitleButtons();
-    for (int k = 0; users && k < users->Count(); ++k)
-        if (users->Items(k)->Visible() && in(users->Items(k)->Rect)) return n + k + 1;
-    return 0;
-}
 
 namespace {
 

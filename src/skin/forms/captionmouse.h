@@ -12,6 +12,16 @@ namespace kova::skin {
 
 class TsSkinProvider;
 
+// The provider's non-client hit code for a screen point (the skinned
+// frame's tables: title buttons, icon, caption, menu line, sizing
+// borders).
+int FormHitTest(TsSkinProvider& p, POINT screen);
+// The screen top-left the provider's window coordinates start at.
+POINT WindowOrigin(TsSkinProvider& p);
+
+// An outline drag of rmBorder is under way.
+bool BorderDragging();
+
 void CaptionHitTestMsg(TsSkinProvider& p, TMessage& m);
 void NCMouseMove(TsSkinProvider& p, TMessage& m);
 void NCButtonDown(TsSkinProvider& p, TMessage& m);

@@ -32,7 +32,6 @@
 #include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
 #include "skin/core/thdtimer.h"
-#include "skin/forms/autohook.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/framepaint.h"
@@ -763,7 +762,7 @@ void TacDialogWnd::UpdateRegion(bool redraw) {
 void TacDialogWnd::EraseBackground(TMessage& m) {
     if (!ChildrenAdapted) {
         ChildrenAdapted = true;
-        if (Provider) AdaptChildWindows(Provider, WindowHandle);
+        if (AdaptChildren) AdaptChildren();
     }
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     m.Result = 1;
@@ -1423,7 +1422,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
                 m.Result = 0;
                 return;
             case 28:
-                if (Provider) AdaptChildWindows(Provider, WindowHandle);
+                if (AdaptChildren) AdaptChildren();
                 break;
             case 61:
                 m.Result = MAKELONG(ClientOffsetX(), ClientOffsetY());
@@ -1461,7 +1460,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             return;
         case WM_NCPAINT: {
             if (!IsWindowVisible(WindowHandle)) break;
-            if (Provider) AdaptChildWindows(Provider, WindowHandle);
+            if (AdaptChildren) AdaptChildren();
             if (RegionInvalid && !(BorderKind == 2 && !(Style & WS_THICKFRAME))) UpdateRegion(false);
             const TWindowDC dc(WindowHandle, TDCArea::Window);
             PaintFrame(dc.Get());
@@ -1635,7 +1634,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             const TLife life = Life();
             CallPrevWndProc(m);
             if (!life.Alive()) return;
-            if (Provider) AdaptChildWindows(Provider, WindowHandle);
+            if (AdaptChildren) AdaptChildren();
             if (m.Msg == 0x52E) RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
             return;
         }
@@ -1679,7 +1678,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
             if (positionRequested_)
                 SetWindowPos(WindowHandle, nullptr, requestedPosition_.x, requestedPosition_.y, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-            if (Provider) AdaptChildWindows(Provider, WindowHandle);
+            if (AdaptChildren) AdaptChildren();
             CommonData->BGChanged = true;
             const TacFormAnimation& show = manager->Model().AnimEffects.DialogShow;
             AnimateDialogShow(this, show.Time, 255, show.Mode);
@@ -1752,6 +1751,28 @@ void TacDialogWnd::WndProc(TMessage& m) {
             break;
     }
     TacScrollWnd::WndProc(m);
+}
+
+
+// ------------------------------------------ what the border window asks
+
+int TacDialogWnd::ShownButtonAt(POINT at) {
+    // Their rectangles lie in the cache, the border window's coordinates.
+    if (PtInRect(&CloseButton.Rect, at)) return 1;
+    int n = 1;
+    if (HasStyle(WS_MAXIMIZEBOX) && (++n, PtInRect(&MaxButton.Rect, at))) return n;
+    if ((HasStyle(WS_MINIMIZEBOX) || IsIconic(WindowHandle)) && (++n, PtInRect(&MinButton.Rect, at))) return n;
+    if ((ExStyle & WS_EX_CONTEXTHELP) && (++n, PtInRect(&HelpButton.Rect, at))) return n;
+    return 0;
+}
+
+LRESULT TacDialogWnd::ShownButtonHitCode(int n) {
+    std::vector<const TacDialogTitleButton*> shown{&CloseButton};
+    if (HasStyle(WS_MAXIMIZEBOX)) shown.push_back(&MaxButton);
+    if (HasStyle(WS_MINIMIZEBOX) || IsIconic(WindowHandle)) shown.push_back(&MinButton);
+    if (ExStyle & WS_EX_CONTEXTHELP) shown.push_back(&HelpButton);
+    if (n < 1 || n > static_cast<int>(shown.size())) return -1;
+    return TitleButtonHitCode(*shown[static_cast<std::size_t>(n - 1)]);
 }
 
 }  // namespace kova::skin

@@ -20,12 +20,12 @@
 #include "skin/controls/scrollwnd.h"
 #include "skin/core/providerbase.h"
 #include "skin/core/thdtimer.h"
+#include "skin/forms/borderform.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/sysmenu.h"
 
 namespace kova::skin {
 
-class TacProvider;
 class TacDialogWnd;
 
 // One title button of a dialog.
@@ -71,7 +71,7 @@ private:
     TMenuItem* NewItem(const std::string& caption, WPARAM command);
 };
 
-class TacDialogWnd : public TacDialogWndBase, public TacScrollWnd, public TacFadeOwner {
+class TacDialogWnd : public TacDialogWndBase, public TacScrollWnd, public TacFadeOwner, public TacFramedDialog {
     KOVA_CLASS(TacDialogWnd, TacScrollWnd)
 public:
     // The record is the dialog's own (section "DIALOG" normally).
@@ -95,7 +95,9 @@ public:
     // windows.
     std::uint8_t BorderKind = 1;
     std::unique_ptr<TacSystemMenu> SystemMenu;
-    TacProvider* Provider = nullptr;
+    // Adapts the dialog's child windows: set by the automatic skinning that
+    // made this adapter (empty: nothing adapts them).
+    std::function<bool()> AdaptChildren;
     int TitleIndex = -1;
     std::string TitleSection;
     // The client rectangle the last WM_SIZE saw.
@@ -133,14 +135,14 @@ public:
     void PaintNonClientCache() override;
     int ClientOffsetX() override;
     int ClientOffsetY() override;
-    int CaptionHeight(bool checkSkin);
+    int CaptionHeight(bool checkSkin) override;
     // The system's frame width.
     int BorderWidth() const;
     // The frame width the cache paints: the skin's with extended borders.
     int FrameWidth();
     RECT GetExtBorderMargins() override;
     // The title icon's place in the cache.
-    RECT IconRect();
+    RECT IconRect() override;
     // With extended borders the frame, caption and shadow lie in a border
     // window beneath the dialog, which shows only its client area.
     void SetExtendedBorders(bool on);
@@ -152,14 +154,14 @@ public:
     // cannot act now (by CanMaximize, CanRestore, CanMinimize) is caption,
     // with or without a border window.
     LRESULT TitleButtonHitCode(const TacDialogTitleButton& b) const;
-    void SetHotButton(int code, bool repaint);
+    void SetHotButton(int code, bool repaint) override;
     void SetPressedButton(int code);
     // One button (by hit code) painted anew in its state, alone: into the
     // cache over the caption kept without buttons, then onto the screen,
     // fading there when the manager's effects allow glowing.
     void RepaintTitleButton(int code);
     // The buttons' fades go.
-    void FreeButtonEffects();
+    void FreeButtonEffects() override;
     // A button's state changes fade (the manager allows glowing and
     // layered windows are at hand).
     bool ButtonFadesWanted();
@@ -167,6 +169,14 @@ public:
     HWND FadeButtonWindow() override;
     HWND FadeOwnerWindow() override { return WindowHandle; }
     TsCommonData* FadeSkinData() override { return CommonData; }
+
+    // What its border window asks.
+    HWND FramedWindow() override { return WindowHandle; }
+    TsCommonData* FramedSkinData() override { return CommonData; }
+    bool FrameActive() override { return Active; }
+    std::uint8_t FrameFlags() override { return Flags; }
+    int ShownButtonAt(POINT at) override;
+    LRESULT ShownButtonHitCode(int n) override;
     bool FadeOpaque() override { return BorderForm == nullptr; }
     bool FadeButtonHeld() override { return pressed_; }
     void ShowSystemMenu(int x, int y);

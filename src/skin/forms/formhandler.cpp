@@ -30,6 +30,7 @@
 #include "skin/forms/framepaint.h"
 #include "skin/forms/provider.h"
 #include "skin/forms/skinmenus.h"
+#include "skin/forms/sysmenu.h"
 
 namespace kova::skin {
 
@@ -288,14 +289,6 @@ void NCPaint(TsSkinProvider& p, TMessage& m) {
     }
     p.RegionLocked = false;
     m.Result = 0;
-}
-
-// The MDI main form's active child is maximised.
-bool ActiveChildMaximized() {
-    TsSkinProvider* mdi = MDIProvider;
-    if (!mdi || mdi->IsDestroying() || !mdi->Form || !mdi->Form->HandleAllocated()) return false;
-    TCustomForm* active = mdi->Form->ActiveMDIChild();
-    return active && active->HandleAllocated() && IsZoomed(active->Handle());
 }
 
 // A child's window is made: it was made while the active child was
@@ -1092,17 +1085,6 @@ bool FrameStateMessage(TsSkinProvider& p, TMessage& m) {
 
 }  // namespace
 
-bool ProviderStillOnForm(HWND wnd, const TsSkinProvider* p) {
-    if (!IsWindow(wnd)) return false;
-    auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd));
-    return form && ProviderOfForm(form) == p;
-}
-
-int SnapToEdge(int pos, int edge, int buffer, int size) {
-    if (buffer > std::abs(pos + size - edge)) return edge - size;
-    return pos;
-}
-
 void PaintClientBg(TsSkinProvider& p, HDC dc, bool notify) {
     TsCommonData& d = *p.SkinData;
     const bool mdiMain = p.Form->FormStyle() == fsMDIForm;
@@ -1482,32 +1464,5 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
     }
 }
 
-void MDIChildCreating(bool before) {
-    if (before) {
-        // Whose it is, its window's creation tells.
-        ChildCreatedMaximized = ActiveChildMaximized();
-        CreatedMaximizedChild = nullptr;
-    } else if (!CreatedMaximizedChild) {
-        // No skinned child took it.
-        ChildCreatedMaximized = false;
-    }
-}
-
-void RefreshMDIMainFrame(bool repaint) {
-    // A child maximised, restored, minimised, activated or closed changes
-    // the frame's menu bar (the child's icon and buttons come and go) and
-    // what of the MDI area shows: the menu line is counted again, the frame
-    // composed afresh and the client repainted from it.
-    TsSkinProvider* mdi = LiveMDIProvider();
-    if (!mdi) return;
-    if (auto* form = dynamic_cast<TsMDIForm*>(mdi->MDIForm.get())) form->ConnectToClient();
-    mdi->MenuLineCount = -1;
-    mdi->FullRepaint = true;
-    mdi->SkinData->BGChanged = true;
-    if (!repaint) return;
-    SendMessageA(mdi->Form->Handle(), WM_NCPAINT, 0, 0);
-    if (const HWND client = mdi->Form->ClientHandle())
-        RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-}
 
 }  // namespace kova::skin

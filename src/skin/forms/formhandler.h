@@ -24,15 +24,6 @@ constexpr DWORD kEndSessionWaitMs = 1000;
 // provider's general handling goes on.
 bool HandleFormMessage(TsSkinProvider& p, TMessage& m);
 
-// The provider's non-client hit code for a screen point (the skinned
-// frame's tables: title buttons, icon, caption, menu line, sizing
-// borders), and the 1-based index of the title button under a point in
-// window coordinates (0: none).
-int FormHitTest(TsSkinProvider& p, POINT screen);
-int TitleButtonAt(TsSkinProvider& p, POINT window);
-// The same for a point in cache coordinates (a border window's own).
-int TitleButtonAtCache(TsSkinProvider& p, POINT at);
-
 // The client background of the form from the skin into a DC whose origin
 // is the client's top-left: the form's colour for a plain background, else
 // the client part of the cache (rebuilt when stale) around the windowless
@@ -43,30 +34,5 @@ void PaintClientBg(TsSkinProvider& p, HDC dc, bool notify);
 // form's client DC without one) around the windowless children, and the
 // size grip.
 void PaintToDC(TsSkinProvider& p, HDC dc);
-
-// The screen top-left the provider's window coordinates start at.
-POINT WindowOrigin(TsSkinProvider& p);
-
-// The MDI main form's frame brought up to date after a change of its
-// children (their buttons live in its menu line): repainted from a fresh
-// cache.
-void RefreshMDIMainFrame(bool repaint);
-
-// The MDI client makes a child (`before`) or has made it: whether the
-// active child was maximised is noted for the new child's first paint.
-void MDIChildCreating(bool before);
-
-// Snapping: the position moved onto the edge when it lies closer to it
-// than the buffer (strictly); size is what lies between the position and
-// the edge that snaps.
-int SnapToEdge(int pos, int edge, int buffer, int size);
-
-// A wait inside a handler lets other messages run, which may destroy the
-// form's window or free its provider: true while the window is there and
-// the provider is still its form's.
-bool ProviderStillOnForm(HWND wnd, const TsSkinProvider* p);
-
-// An outline drag of rmBorder is under way.
-bool BorderDragging();
 
 }  // namespace kova::skin

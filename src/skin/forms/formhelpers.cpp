@@ -15,7 +15,6 @@
 #include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
 #include "skin/core/vclutils.h"
-#include "skin/forms/borderform.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/provider.h"
 
@@ -33,8 +32,8 @@ TsSkinProvider* OwnerProvider(TacBorderForm* borderForm) {
 const TsSkinData* SkinValues(TacBorderForm* borderForm) {
     // A dialog has no provider: its border object knows the dialog's record.
     TsCommonData* data = nullptr;
-    if (auto* own = dynamic_cast<TacSkinBorderForm*>(borderForm); own && own->Dialog)
-        data = own->SkinData;
+    if (TsCommonData* dialogData = borderForm ? borderForm->DialogSkinData() : nullptr)
+        data = dialogData;
     else if (TsSkinProvider* provider = OwnerProvider(borderForm))
         data = provider->SkinData.get();
     TsSkinManager* manager = data ? data->GetSkinManager() : nullptr;
@@ -274,5 +273,52 @@ bool MakeWindowTransparent(HWND wnd, bool on) {
 }
 
 HWND FindTrayWindow() { return FindWindowA("Shell_TrayWnd", nullptr); }
+
+int SnapToEdge(int pos, int edge, int buffer, int size) {
+    if (buffer > std::abs(pos + size - edge)) return edge - size;
+    return pos;
+}
+
+bool ProviderStillOnForm(HWND wnd, const TsSkinProvider* p) {
+    if (!IsWindow(wnd)) return false;
+    auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd));
+    return form && ProviderOfForm(form) == p;
+}
+
+void BroadcastToDirectChildren(HWND parent, UINT msg, WPARAM w, LPARAM l) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) SendMessageA(c, msg, w, l);
+}
+
+bool IconicNotMain(TsSkinProvider& p) {
+    return p.Form->HandleAllocated() && IsIconic(p.Form->Handle()) && Application()->MainForm() != p.Form;
+}
+
+int FormWidth(TsSkinProvider& p) {
+    if (!p.Form || !p.Form->HandleAllocated()) return 0;
+    const RECT ext = p.GetExtBorderMargins();
+    int w = WindowWidth(p.Form->Handle());
+    if (p.BorderForm && !IconicNotMain(p)) w += 2 * ExtendedBorderDiff(p.BorderForm);
+    return w + ext.left + ext.right;
+}
+
+int FormHeight(TsSkinProvider& p) {
+    if (!p.Form || !p.Form->HandleAllocated()) return 0;
+    const HWND wnd = p.Form->Handle();
+    if (IconicNotMain(p)) return (p.BorderForm ? 0 : GetBorderWidth(wnd, nullptr, true)) + p.CaptionHeight(true) + 2;
+    int h = WindowHeight(wnd);
+    if (p.BorderForm) {
+        const RECT ext = p.GetExtBorderMargins();
+        h += ExtendedBorderDiff(p.BorderForm) + ExtendedTitleDiff(p.BorderForm) + ext.top + ext.bottom +
+             (p.HasMenuLine() ? 1 : 0);
+    }
+    return h;
+}
+
+TCustomForm* MaximizedMDIChild(TsSkinProvider& p) {
+    if (&p != MDIProvider || !p.Form || p.Form->FormStyle() != fsMDIForm) return nullptr;
+    TCustomForm* child = p.Form->ActiveMDIChild();
+    if (!child || !child->HandleAllocated() || !IsZoomed(child->Handle())) return nullptr;
+    return (child->BorderIcons() & biSystemMenu) ? child : nullptr;
+}
 
 }  // namespace kova::skin

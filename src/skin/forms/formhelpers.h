@@ -1,6 +1,7 @@
 // The frame and caption metrics of skinned windows, desktop composition
 // (through the skin services' one seam), task-bar thumbnails and live
-// previews, layered windows and window snapshots: what the provider, its
+// previews, layered windows and window snapshots, the size of a form's
+// cache picture and a few more questions about a form: what the provider, its
 // message handler, the caption painter, the border window, the animations
 // and the dialog adapter share.
 #pragma once
@@ -78,5 +79,32 @@ TForm* ShowWindowSnapshotForm(HWND wnd);
 // visible style bit (without being hidden) and its layered style (false).
 bool MakeWindowTransparent(HWND wnd, bool on);
 HWND FindTrayWindow();
+
+// Snapping: the position moved onto the edge when it lies closer to it
+// than the buffer (strictly); size is what lies between the position and
+// the edge that snaps.
+int SnapToEdge(int pos, int edge, int buffer, int size);
+
+// A wait inside a handler lets other messages run, which may destroy the
+// form's window or free its provider: true while the window is there and
+// the provider is still its form's.
+bool ProviderStillOnForm(HWND wnd, const TsSkinProvider* p);
+
+// Sends the message to each direct child window of the parent.
+void BroadcastToDirectChildren(HWND parent, UINT msg, WPARAM w, LPARAM l);
+
+// The form is minimised and is not the application's main form (it keeps
+// its caption only).
+bool IconicNotMain(TsSkinProvider& p);
+// The width of the cache picture: the form's width (the window rectangle's
+// for an iconic form that is not the main form) plus the extended margins.
+int FormWidth(TsSkinProvider& p);
+// The height of the cache picture (an iconic form that is not the main
+// form: its border, caption and 2 more rows).
+int FormHeight(TsSkinProvider& p);
+
+// The MDI main form's active child when it is maximised and has a system
+// menu (nullptr otherwise).
+TCustomForm* MaximizedMDIChild(TsSkinProvider& p);
 
 }  // namespace kova::skin

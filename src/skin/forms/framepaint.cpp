@@ -30,6 +30,7 @@
 #include "skin/forms/menuline.h"
 #include "skin/forms/provider.h"
 #include "skin/forms/titlebuttons.h"
+#include "skin/forms/titleitems.h"
 
 namespace kova::skin {
 
@@ -42,10 +43,6 @@ constexpr UINT kCaptionTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT
 // The framework's "no colour" and "window text" colours.
 constexpr TColor kNoColour = 0x1FFFFFFF;
 constexpr TColor kWindowTextColour = 0xFF000008;
-
-bool IconicNotMain(TsSkinProvider& p) {
-    return p.Form->HandleAllocated() && IsIconic(p.Form->Handle()) && Application()->MainForm() != p.Form;
-}
 
 int StateOf(const TsGeneralData& s, bool active) { return std::max(0, std::min<int>(active ? 1 : 0, s.States - 1)); }
 
@@ -293,27 +290,6 @@ int PaintCaptionPlateAndText(Bitmap32& cache, HDC dc, const TsSkinModel& model, 
     return measured.right + (plate ? 4 : 0);
 }
 
-int FormWidth(TsSkinProvider& p) {
-    if (!p.Form || !p.Form->HandleAllocated()) return 0;
-    const RECT ext = p.GetExtBorderMargins();
-    int w = WindowWidth(p.Form->Handle());
-    if (p.BorderForm && !IconicNotMain(p)) w += 2 * ExtendedBorderDiff(p.BorderForm);
-    return w + ext.left + ext.right;
-}
-
-int FormHeight(TsSkinProvider& p) {
-    if (!p.Form || !p.Form->HandleAllocated()) return 0;
-    const HWND wnd = p.Form->Handle();
-    if (IconicNotMain(p)) return (p.BorderForm ? 0 : GetBorderWidth(wnd, nullptr, true)) + p.CaptionHeight(true) + 2;
-    int h = WindowHeight(wnd);
-    if (p.BorderForm) {
-        const RECT ext = p.GetExtBorderMargins();
-        h += ExtendedBorderDiff(p.BorderForm) + ExtendedTitleDiff(p.BorderForm) + ext.top + ext.bottom +
-             (p.HasMenuLine() ? 1 : 0);
-    }
-    return h;
-}
-
 bool CacheSizeChanged(TsSkinProvider& p) {
     const TBitmap* cache = p.SkinData ? p.SkinData->CacheBmp.get() : nullptr;
     return !cache || cache->Width() != FormWidth(p) || cache->Height() != FormHeight(p);
@@ -362,42 +338,6 @@ void PaintMenuStrip(TsSkinProvider& p, HDC dc) {
     if (from.right > from.left && from.bottom > from.top && from.left >= 0 && from.top >= 0 &&
         from.right <= cache.Width() && from.bottom <= cache.Height())
         CopyBufferToDC(dc, b, top, cache, from);
-}
-
-void CopyButtonsBg(TsSkinProvider& p, bool whole) {
-    if (!p.SkinData || !p.SkinData->CacheBmp || !p.Form->HandleAllocated()) return;
-    const HWND wnd = p.Form->Handle();
-    Bitmap32& cache = p.SkinData->CacheBmp->Pixels();
-    const RECT ext = p.GetExtBorderMargins();
-    const int skinFrame = p.BorderForm ? 0 : GetBorderWidth(wnd, p.BorderForm, true);
-    const int w = GetBorderWidth(wnd, p.BorderForm, true) + TitleButtonsWidth(p) + 10 + ext.right;
-    const int h = skinFrame + p.CaptionHeight(true) + GetBorderWidth(wnd, p.BorderForm, false) + p.HasMenuBar() +
-                  ext.top;
-    if (w <= 0 || h <= 0) {
-        p.ButtonsBg.reset();
-        return;
-    }
-    if (!p.ButtonsBg) p.ButtonsBg = std::make_unique<TBitmap>();
-    p.ButtonsBg->SetSize(w, h);
-    Bitmap32& strip = p.ButtonsBg->Pixels();
-    strip.Fill(0);
-    const int rows = whole ? h : skinFrame + p.CaptionHeight(true);
-    const int x = FormWidth(p) - w - 1;
-    // Only what lies inside the cache is copied (a form narrower than its
-    // buttons leaves the rest empty).
-    for (int y = 0; y < std::min(rows, std::min(h, cache.Height())); ++y)
-        for (int i = 0; i < w; ++i)
-            if (x + i >= 0 && x + i < cache.Width()) strip.At(i, y) = cache.At(x + i, y);
-}
-
-void RestoreButtonsBg(TsSkinProvider& p) {
-    if (!p.ButtonsBg || !p.SkinData || !p.SkinData->CacheBmp) return;
-    Bitmap32& cache = p.SkinData->CacheBmp->Pixels();
-    Bitmap32& strip = p.ButtonsBg->Pixels();
-    const int x = FormWidth(p) - strip.Width() - 1;
-    for (int y = 0; y < std::min(strip.Height(), cache.Height()); ++y)
-        for (int i = 0; i < strip.Width(); ++i)
-            if (x + i >= 0 && x + i < cache.Width()) cache.At(x + i, y) = strip.At(i, y);
 }
 
 void TsSkinProvider::PaintNonClientCache() {

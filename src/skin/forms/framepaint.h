@@ -22,12 +22,6 @@ namespace kova::skin {
 
 class TsSkinProvider;
 
-// The width of the cache picture: the form's width (the window rectangle's
-// for an iconic form that is not the main form) plus the extended margins.
-int FormWidth(TsSkinProvider& p);
-// The height of the cache picture (an iconic form that is not the main
-// form: its border, caption and 2 more rows).
-int FormHeight(TsSkinProvider& p);
 // The cache is missing or no longer the form's size.
 bool CacheSizeChanged(TsSkinProvider& p);
 // The frame strips (caption with menu line, left, bottom, right) copied
@@ -38,11 +32,6 @@ void PaintFrameStrips(TsSkinProvider& p, HDC dc);
 // rows from the cache into the window DC (the menu bar lies in the border
 // window's hole and the form shows it itself).
 void PaintMenuStrip(TsSkinProvider& p, HDC dc);
-// The clean caption strip right of the caption text, kept so that one
-// title button can be repainted without composing the cache again; and put
-// back under the buttons before they are laid out.
-void CopyButtonsBg(TsSkinProvider& p, bool whole);
-void RestoreButtonsBg(TsSkinProvider& p);
 // A caption's main text in `tr` of the cache (tr as high as the text, dc
 // any DC to measure with): on the skin's "CAPTION" plate when the skin has
 // that section (the measured text widened by 4 and 2, over the cache's

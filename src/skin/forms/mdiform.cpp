@@ -1,5 +1,5 @@
 // An MDI main form's client adapter, its "MDIAREA" in the cache and the
-// maximised child's icon in the menu line.
+// frame's refresh when its children change.
 #include "skin/forms/mdiform.h"
 
 #include <algorithm>
@@ -11,9 +11,10 @@
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinnedforms.h"
 #include "skin/core/vclutils.h"
-#include "skin/forms/formhandler.h"
+#include "skin/forms/formhelpers.h"
 #include "skin/forms/menuline.h"
 #include "skin/forms/provider.h"
+#include "skin/forms/sysmenu.h"
 
 namespace kova::skin {
 
@@ -48,13 +49,6 @@ void TsMDIForm::AttachClientAdapter() {
 
 void TsMDIForm::RepaintMainFrame() {
     if (SkinProvider) SkinProvider->InvalidateNonClient();
-}
-
-TCustomForm* MaximizedMDIChild(TsSkinProvider& p) {
-    if (&p != MDIProvider || !p.Form || p.Form->FormStyle() != fsMDIForm) return nullptr;
-    TCustomForm* child = p.Form->ActiveMDIChild();
-    if (!child || !child->HandleAllocated() || !IsZoomed(child->Handle())) return nullptr;
-    return (child->BorderIcons() & biSystemMenu) ? child : nullptr;
 }
 
 TsSkinProvider* MaximizedMDIChildProvider(TsSkinProvider& p) {
@@ -186,17 +180,39 @@ void PaintMDIArea(TsSkinProvider& p, int titleBottom, const RECT& ext, int frame
     PaintSkinItem(cache, skin, section, bg, 0, r, TPoint{r.Left, r.Top});
 }
 
-void PaintMDIChildIcon(TsSkinProvider& p, int titleBottom, const RECT& ext, int bws) {
-    TCustomForm* child = MaximizedMDIChild(p);
-    const int bar = p.HasMenuBar();
-    if (!child || bar <= 2 || !p.SkinData->CacheBmp) return;
-    HICON icon = child->Icon()->Handle();
-    if (!icon) icon = AppIconLarge();
-    if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
-    GdiFlush();
-    DrawIconEx(p.SkinData->CacheBmp->Canvas()->Handle(), bws + ext.left + 1, titleBottom + 1, icon, bar - 2, bar - 2, 0,
-               nullptr, DI_NORMAL);
-    GdiFlush();
+bool ActiveChildMaximized() {
+    TsSkinProvider* mdi = MDIProvider;
+    if (!mdi || mdi->IsDestroying() || !mdi->Form || !mdi->Form->HandleAllocated()) return false;
+    TCustomForm* active = mdi->Form->ActiveMDIChild();
+    return active && active->HandleAllocated() && IsZoomed(active->Handle());
+}
+
+void MDIChildCreating(bool before) {
+    if (before) {
+        // Whose it is, its window's creation tells.
+        ChildCreatedMaximized = ActiveChildMaximized();
+        CreatedMaximizedChild = nullptr;
+    } else if (!CreatedMaximizedChild) {
+        // No skinned child took it.
+        ChildCreatedMaximized = false;
+    }
+}
+
+void RefreshMDIMainFrame(bool repaint) {
+    // A child maximised, restored, minimised, activated or closed changes
+    // the frame's menu bar (the child's icon and buttons come and go) and
+    // what of the MDI area shows: the menu line is counted again, the frame
+    // composed afresh and the client repainted from it.
+    TsSkinProvider* mdi = LiveMDIProvider();
+    if (!mdi) return;
+    if (auto* form = dynamic_cast<TsMDIForm*>(mdi->MDIForm.get())) form->ConnectToClient();
+    mdi->MenuLineCount = -1;
+    mdi->FullRepaint = true;
+    mdi->SkinData->BGChanged = true;
+    if (!repaint) return;
+    SendMessageA(mdi->Form->Handle(), WM_NCPAINT, 0, 0);
+    if (const HWND client = mdi->Form->ClientHandle())
+        RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 }  // namespace kova::skin

@@ -37,9 +37,6 @@ public:
     void RepaintMainFrame();
 };
 
-// The MDI main form's active child when it is maximised and has a system
-// menu (nullptr otherwise).
-TCustomForm* MaximizedMDIChild(TsSkinProvider& p);
 // The skin provider of that child (nullptr for none).
 TsSkinProvider* MaximizedMDIChildProvider(TsSkinProvider& p);
 // The provider is the MDI main form's, shows its menu line and its active
@@ -71,7 +68,17 @@ TForm* MDIButtonsCover();
 // controls leave (the client window's place); nothing without an adapter on
 // the client or without the section.
 void PaintMDIArea(TsSkinProvider& p, int titleBottom, const RECT& ext, int frameWidth);
-// The maximised child's icon at the left of the menu line.
-void PaintMDIChildIcon(TsSkinProvider& p, int titleBottom, const RECT& ext, int bws);
+
+// The MDI main form's frame brought up to date after a change of its
+// children (their buttons live in its menu line): repainted from a fresh
+// cache.
+void RefreshMDIMainFrame(bool repaint);
+
+// The MDI client makes a child (`before`) or has made it: whether the
+// active child was maximised is noted for the new child's first paint.
+void MDIChildCreating(bool before);
+
+// The MDI main form's active child is maximised.
+bool ActiveChildMaximized();
 
 }  // namespace kova::skin

@@ -7,8 +7,8 @@
 #include "framework/menus.h"
 #include "skin/core/paint/portable/skinitem.h"
 #include "skin/core/skinmanager.h"
+#include "skin/core/skinnedforms.h"
 #include "skin/forms/formhelpers.h"
-#include "skin/forms/mdiform.h"
 #include "skin/forms/provider.h"
 #include "skin/forms/skinmenus.h"
 
@@ -145,6 +145,19 @@ void TsSkinProvider::UpdateMenus(bool skinned) {
         MenuLineCount = -1;
     }
     MenuSkinned = on && Form->Menu() != nullptr;
+}
+
+void PaintMDIChildIcon(TsSkinProvider& p, int titleBottom, const RECT& ext, int bws) {
+    TCustomForm* child = MaximizedMDIChild(p);
+    const int bar = p.HasMenuBar();
+    if (!child || bar <= 2 || !p.SkinData->CacheBmp) return;
+    HICON icon = child->Icon()->Handle();
+    if (!icon) icon = AppIconLarge();
+    if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
+    GdiFlush();
+    DrawIconEx(p.SkinData->CacheBmp->Canvas()->Handle(), bws + ext.left + 1, titleBottom + 1, icon, bar - 2, bar - 2, 0,
+               nullptr, DI_NORMAL);
+    GdiFlush();
 }
 
 }  // namespace kova::skin

@@ -1,6 +1,7 @@
 // The menu line of a skinned form with a main menu: painted into the
 // provider's cache right under the caption, with every visible top-level
-// item drawn on it by the skinned menu painter.
+// item drawn on it by the skinned menu painter, and a maximised MDI child's
+// icon at its left.
 #pragma once
 
 #include <windows.h>
@@ -50,5 +51,8 @@ bool MenuLineShown(TsSkinProvider& p);
 // provider's WorkBmp filled from it, then the items. Nothing here changes
 // the form's menu (it is made owner-drawn outside any paint).
 void PaintMenuLine(TsSkinProvider& p, int titleBottom, const RECT& ext, int bws, int state);
+
+// The maximised child's icon at the left of the menu line.
+void PaintMDIChildIcon(TsSkinProvider& p, int titleBottom, const RECT& ext, int bws);
 
 }  // namespace kova::skin

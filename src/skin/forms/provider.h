@@ -27,12 +27,16 @@
 #include "skin/core/portable/pixels.h"
 #include "skin/core/providerbase.h"
 #include "skin/forms/formanim.h"
-#include "skin/forms/sysmenu.h"
-#include "skin/forms/titleitems.h"
 
 namespace kova::skin {
 
 class TacScrollWnd;
+// The caption's data objects and the system menu are the provider's, but
+// their units use the provider: here they are only named.
+class TacAddedTitle;
+class TsSystemMenu;
+class TsTitleButtons;
+class TsTitleIcon;
 
 // A provider on something that is not a form (construction fails quietly
 // for the user: no message box of its own).
@@ -110,7 +114,7 @@ public:
     bool ShowAppIcon() const { return showAppIcon_; }
     void SetShowAppIcon(bool value);
     TsTitleButtons* TitleButtons() const { return titleButtons_.get(); }
-    void SetTitleButtons(const TsTitleButtons* value) { titleButtons_->Assign(value); }
+    void SetTitleButtons(const TsTitleButtons* value);
     TsTitleIcon* TitleIcon() const { return titleIcon_.get(); }
     const std::string& TitleSkin() const { return titleSkin_; }
     void SetTitleSkin(const std::string& value);

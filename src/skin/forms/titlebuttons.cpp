@@ -10,13 +10,16 @@
 #include "framework/handles.h"
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/glow.h"
+#include "skin/core/model/skinmodel.h"
 #include "skin/core/paint/portable/maskpaint.h"
+#include "skin/core/portable/pixels.h"
 #include "skin/core/skinmanager.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/formhelpers.h"
-#include "skin/forms/framepaint.h"
 #include "skin/forms/mdiform.h"
 #include "skin/forms/provider.h"
+#include "skin/forms/sysmenu.h"
+#include "skin/forms/titleitems.h"
 
 namespace kova::skin {
 
@@ -527,6 +530,75 @@ void RepaintTitleButton(TsSkinProvider& p, int hitCode) {
 void CallTitleButtonMouse(TsTitleButton& button, bool down, POINT screenPoint) {
     const TMouseEvent& handler = down ? button.OnMouseDown : button.OnMouseUp;
     if (handler) handler(&button, mbLeft, TShiftState{}, screenPoint.x, screenPoint.y);
+}
+
+int TitleButtonAt(TsSkinProvider& p, POINT at) {
+    if (p.BorderForm) return 0;
+    return TitleButtonAtCache(p, at);
+}
+
+int TitleButtonAtCache(TsSkinProvider& p, POINT at) {
+    if (!p.SystemMenu) p.PrepareForm();
+    if (!p.SystemMenu) return 0;
+    auto in = [&](const RECT& r) { return PtInRect(&r, at) != FALSE; };
+    int n = 0;
+    if (p.SysMenuHidden) {
+        if (in(p.CloseButton.Rect)) return 1;
+        n = 1;
+        const bool max = p.SystemMenu->VisibleMax();
+        if (max) {
+            n = 2;
+            if (in(p.MaxButton.Rect)) return 2;
+        }
+        if (p.SystemMenu->VisibleMin()) {
+            n = max ? 3 : 2;
+            if (in(p.MinButton.Rect)) return n;
+        }
+        if (p.Form->BorderIcons() & biHelp) {
+            ++n;
+            if (in(p.HelpButton.Rect)) return n;
+        }
+    }
+    TsTitleButtons* users = p.TitleButtons();
+    for (int k = 0; users && k < users->Count(); ++k)
+        if (users->Items(k)->Visible() && in(users->Items(k)->Rect)) return n + k + 1;
+    return 0;
+}
+
+void CopyButtonsBg(TsSkinProvider& p, bool whole) {
+    if (!p.SkinData || !p.SkinData->CacheBmp || !p.Form->HandleAllocated()) return;
+    const HWND wnd = p.Form->Handle();
+    Bitmap32& cache = p.SkinData->CacheBmp->Pixels();
+    const RECT ext = p.GetExtBorderMargins();
+    const int skinFrame = p.BorderForm ? 0 : GetBorderWidth(wnd, p.BorderForm, true);
+    const int w = GetBorderWidth(wnd, p.BorderForm, true) + TitleButtonsWidth(p) + 10 + ext.right;
+    const int h = skinFrame + p.CaptionHeight(true) + GetBorderWidth(wnd, p.BorderForm, false) + p.HasMenuBar() +
+                  ext.top;
+    if (w <= 0 || h <= 0) {
+        p.ButtonsBg.reset();
+        return;
+    }
+    if (!p.ButtonsBg) p.ButtonsBg = std::make_unique<TBitmap>();
+    p.ButtonsBg->SetSize(w, h);
+    Bitmap32& strip = p.ButtonsBg->Pixels();
+    strip.Fill(0);
+    const int rows = whole ? h : skinFrame + p.CaptionHeight(true);
+    const int x = FormWidth(p) - w - 1;
+    // Only what lies inside the cache is copied (a form narrower than its
+    // buttons leaves the rest empty).
+    for (int y = 0; y < std::min(rows, std::min(h, cache.Height())); ++y)
+        for (int i = 0; i < w; ++i)
+            if (x + i >= 0 && x + i < cache.Width()) strip.At(i, y) = cache.At(x + i, y);
+}
+
+void RestoreButtonsBg(TsSkinProvider& p) {
+    if (!p.ButtonsBg || !p.SkinData || !p.SkinData->CacheBmp) return;
+    Bitmap32& cache = p.SkinData->CacheBmp->Pixels();
+    Bitmap32& strip = p.ButtonsBg->Pixels();
+    const int x = FormWidth(p) - strip.Width() - 1;
+    for (int y = 0; y < std::min(strip.Height(), cache.Height()); ++y)
+        for (int i = 0; i < strip.Width(); ++i)
+            if (x + i >= 0 && x + i < cache.Width()) cache.At(x + i, y) = strip.At(i, y);
 }
 
 }  // namespace kova::skin

@@ -41,6 +41,13 @@ int TitleButtonsWidth(TsSkinProvider& p);
 // The gap between two buttons (the skin's spacing on big buttons only).
 int TitleButtonGap(TsSkinProvider& p);
 
+// The 1-based index of the title button under a point in window
+// coordinates (0: none; always 0 with a border window, whose own layout
+// answers).
+int TitleButtonAt(TsSkinProvider& p, POINT window);
+// The same for a point in cache coordinates (a border window's own).
+int TitleButtonAtCache(TsSkinProvider& p, POINT at);
+
 // Chooses the skin images of the system and MDI buttons.
 void InitTitleButtonMasks(TsSkinProvider& p);
 // Lays out and paints every caption button into the cache.
@@ -55,5 +62,11 @@ void RepaintTitleButton(TsSkinProvider& p, int hitCode);
 bool TitleButtonFadesWanted(TsSkinProvider& p);
 // What a user title button's OnMouseDown and OnMouseUp are called with.
 void CallTitleButtonMouse(TsTitleButton& button, bool down, POINT screenPoint);
+
+// The clean caption strip right of the caption text, kept so that one
+// title button can be repainted without composing the cache again; and put
+// back under the buttons before they are laid out.
+void CopyButtonsBg(TsSkinProvider& p, bool whole);
+void RestoreButtonsBg(TsSkinProvider& p);
 
 }  // namespace kova::skin

@@ -278,6 +278,77 @@ TEST_P(CancelledDialogs, ChangeNothing) {
     }
 }
 
+// The name dialog with its name emptied: Ok (the mouse on it) says why it
+// is refused and keeps the dialog open, for every use of it; cancelled
+// then, nothing was made.
+TEST_P(CancelledDialogs, NameDialogsRefuseAnEmptyNameSayingWhy) {
+    OpenProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* button;
+        const char* message;
+    } cases[] = {
+        {"new config", [&] { ShowPage("AutoPlaceSheet"); }, "AutoPlaceCreateNewConfig",
+         "Please type a name for the new config."},
+        {"new group", nullptr, "AddNewGroup", "Please type a name for the new group."},
+        {"new room", [&] { RoomEditorOn("WindowTypeSheet"); }, "CustomCreateNewBtn",
+         "Please type a name for the new poker room."},
+        {"new room hotkey", [&] { RoomEditorOn("HotKeyMacrosSheet"); }, "AddNewHotKeyBtn",
+         "Please type a description for the new hotkey."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare) c.prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string before = State();
+        Messages.clear();
+        bool stayed = false;
+        AnswerShownWindow([&] { Click(c.button); }, FormWindow<mw::TCreateNewConfig>(), [&](HWND w) {
+            TypeInto("ConfigName", "   ")(w);
+            EXPECT_TRUE(ClickButton(FormButton("Button1")(w)));
+            // The dialog's loop takes the Ok first; then it is cancelled.
+            RunLater(
+                [&stayed, w] {
+                    stayed = IsWindow(w) && IsWindowVisible(w);
+                    if (stayed) {
+                        EXPECT_TRUE(ClickButton(FormButton("Button2")(w)));
+                    }
+                },
+                300);
+        });
+        EXPECT_TRUE(stayed) << "Ok closed the dialog without a name";
+        EXPECT_EQ(Messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(State(), before);
+    }
+}
+
+// "Create New Config" opens centred on the main form, wherever the main
+// form stands.
+TEST_P(CancelledDialogs, TheNameDialogOpensCentredOnTheMainForm) {
+    OpenProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowPage("AutoPlaceSheet");
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT mr{};
+    GetWindowRect(form_->Handle(), &mr);
+    const int w = mr.right - mr.left, h = mr.bottom - mr.top;
+    // The main form away from the middle of the screen.
+    SetWindowPos(form_->Handle(), nullptr, std::max<LONG>(work.left, work.right - w - 10),
+                 std::max<LONG>(work.top, work.bottom - h - 10), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpFor(50);
+    GetWindowRect(form_->Handle(), &mr);
+    RECT dr{};
+    AnswerShownWindow([&] { Click("AutoPlaceCreateNewConfig"); }, FormWindow<mw::TCreateNewConfig>(), [&](HWND d) {
+        GetWindowRect(d, &dr);
+        EXPECT_TRUE(ClickButton(FormButton("Button2")(d)));
+    });
+    EXPECT_NEAR((dr.left + dr.right) / 2, (mr.left + mr.right) / 2, 1);
+    EXPECT_NEAR((dr.top + dr.bottom) / 2, (mr.top + mr.bottom) / 2, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(InTheLightAndTheDarkSkin, CancelledDialogs,
                          ::testing::Values("Linen (internal)", "Slate (internal)"),
                          [](const ::testing::TestParamInfo<const char*>& info) {

@@ -478,7 +478,10 @@ protected:
         ASSERT_TRUE(IsWindow(w)) << name;
         if (!lookedAt_.insert(name).second) return;  // met again on another way through
         if (park) ParkMouse();
-        WaitUntil([&] { return AnimationsOver() && PaintedWhole(w); }, 3000);
+        // Judged only once painted: a window read before would show what
+        // lay there before it, or nothing.
+        ASSERT_TRUE(WaitUntil([&] { return AnimationsOver() && PaintedWhole(w); }, 10000))
+            << name << " was not painted whole (or the skin's animations went on) within 10 s";
         if (mode_ == TMode::Open) return;
         PumpFor(80);
         if (mode_ == TMode::Snap) {
@@ -621,7 +624,8 @@ protected:
     // opened for editing.
     void LookAtPages() {
         SetForegroundWindow(form_->Handle());
-        WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 5000))
+            << "the main form did not come to the front";
         for (int i = 0; i < form_->PageControl1->PageCount(); ++i) {
             TTabSheet* sheet = form_->PageControl1->Pages(i);
             if (!sheet->TabVisible()) continue;
@@ -669,7 +673,8 @@ protected:
         ASSERT_FALSE(IsRectEmpty(&box)) << "no caption found on the main form";
         auto contrast = [&] {
             ParkMouse();
-            WaitUntil([&] { return AnimationsOver() && PaintedWhole(form_->Handle()); }, 2000);
+            EXPECT_TRUE(WaitUntil([&] { return AnimationsOver() && PaintedWhole(form_->Handle()); }, 10000))
+                << "the main form's caption was not painted within 10 s";
             PumpFor(120);
             const POINT origin{box.left, box.top};
             const Image shot = Capture(box, *layered_, form_->Handle(), BorderWindowOf(form_->Handle()));
@@ -685,14 +690,20 @@ protected:
         // Another window of ours takes the activation.
         HWND other = OpenFramedWindow("KovaLookOther", "Other", RECT{1300, 700, 1600, 900});
         SetForegroundWindow(other);
-        WaitUntil([&] { return GetForegroundWindow() == other; }, 2000);
-        const double inactive = contrast();
-        EXPECT_GT(active, inactive) << "the main form's active caption (" << active
-                                    << ":1) does not stand out more than its inactive one (" << inactive << ":1) in "
-                                    << skin_;
+        // The inactive caption is read only once the other window has the
+        // activation.
+        const bool otherInFront = WaitUntil([&] { return GetForegroundWindow() == other; }, 5000);
+        EXPECT_TRUE(otherInFront) << "another window of ours did not come to the front";
+        if (otherInFront) {
+            const double inactive = contrast();
+            EXPECT_GT(active, inactive) << "the main form's active caption (" << active
+                                        << ":1) does not stand out more than its inactive one (" << inactive
+                                        << ":1) in " << skin_;
+        }
         DestroyWindow(other);
         SetForegroundWindow(form_->Handle());
-        WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 5000))
+            << "the main form did not come back to the front";
     }
 
     void LookAtDialogs() {
@@ -826,7 +837,8 @@ protected:
             return t::testing::OwnedWindow(table_, "THUDTable", true) && t::testing::OwnedWindow(table_, "TFrameForm", true);
         }, 10000)) << "no panel or frame";
         SetForegroundWindow(form_->Handle());
-        WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 5000))
+            << "the main form did not come to the front";
     }
 
     // The table's information panel and its turn frame.
@@ -845,7 +857,8 @@ protected:
         else
             ADD_FAILURE() << "no turn frame";
         SetForegroundWindow(form_->Handle());
-        WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 2000);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 5000))
+            << "the main form did not come back to the front";
     }
 
     // The system's font dialog (its group boxes, its simple and drop-down

@@ -415,6 +415,59 @@ TEST_F(CalculatorWindow, ANewModelNeedsANameAndCancelledDialogsChangeNothing) {
   for (const tables::TOpponentModel& m : tables::OpponentModels) EXPECT_NE(m.Name.Str(), "");
 }
 
+// A seat on a model other than the first: a new model made in the editor,
+// then Ok answered No to the question whether to save it (all with the
+// mouse). The dropped model leaves the seat on the model it had, and the
+// list, opened again, shows that model selected.
+TEST_F(CalculatorWindow, ANewModelDroppedAtOkLeavesTheSeatOnItsModel) {
+  tables::SaveRegPlayer(dir_.Path(), tables::RegPlayers, "Player4", 2);
+  TForm2* form = ShowCalculator(Request(MakeHand(4, 1, 3)));
+  ASSERT_TRUE(Finish(form));
+  TFrame1* villain = form->Frame(form->SeatFrameIndex(4));
+  ASSERT_EQ(villain->LModel->Caption(), "Model2");
+  std::vector<std::string> messages;
+  kova::TScopedDialogResponder responder([&](const TDialogRequest& r) {
+    TDialogAnswer a;
+    a.handled = false;  // every dialog the real one
+    if (r.kind == TDialogKind::Message) messages.push_back(r.text);
+    return a;
+  });
+  auto editor = [form]() -> HWND {
+    TModelDialog* d = form->ModelEditor();
+    return d && d->HandleAllocated() && IsWindowVisible(d->Handle()) ? d->Handle() : nullptr;
+  };
+  auto fresh = [form]() -> HWND {
+    TNewModelDialog* d = form->ModelEditor() ? form->ModelEditor()->NewModelDialog() : nullptr;
+    return d && d->HandleAllocated() && IsWindowVisible(d->Handle()) ? d->Handle() : nullptr;
+  };
+  int selectedAtOpen = -1;
+  kova::test::AnswerShownWindow([&] { villain->LModel->OnClick(villain->LModel); }, editor, [&](HWND) {
+    TModelDialog* d = form->ModelEditor();
+    selectedAtOpen = d->ModelBox->ItemIndex();
+    kova::test::AnswerShownWindow([&] { Press(d->BtnNew); }, fresh, [&](HWND) {
+      TNewModelDialog* n = d->NewModelDialog();
+      n->Name->SetText("Unwanted");
+      EXPECT_TRUE(kova::test::ClickButton(n->BtnOk->Handle()));
+    });
+    ASSERT_EQ(d->ModelBox->Items()->Count(), 4);
+    d->StringGrid1->SetCells(1, 1, "12");
+    kova::test::WhenShown([] { return kova::test::ShownThreadWindow("#32770"); },
+                          [](HWND box) { EXPECT_TRUE(kova::test::ClickButton(GetDlgItem(box, IDNO))); });
+    Press(d->Ok);
+  });
+  EXPECT_EQ(messages, std::vector<std::string>{"Do you want to save changes to New model \"Unwanted\""});
+  EXPECT_EQ(selectedAtOpen, 2);
+  EXPECT_EQ(villain->LModel->Caption(), "Model2");
+  EXPECT_EQ(villain->Model.ID, 2);
+  std::vector<tables::TModelAssignment> players;
+  tables::LoadRegPlayers(dir_.Path(), players);
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(players[0].ModelIndex, 2);
+  ASSERT_EQ(form->ModelEditor()->ModelBox->Items()->Count(), 3);
+  EXPECT_EQ(form->ModelEditor()->ModelBox->ItemIndex(), 2);
+  for (const tables::TOpponentModel& m : tables::OpponentModels) EXPECT_NE(m.Name.Str(), "Unwanted");
+}
+
 TEST_F(CalculatorWindow, TheEditorCreatesSavesAndDeletesModelsThroughItsQuestions) {
   tables::SaveRegPlayer(dir_.Path(), tables::RegPlayers, "OnLast", 2);
   TForm2* form = ShowCalculator(Request(MakeHand(4, 1, 3)));

@@ -24,6 +24,7 @@
 #include "skin/core/sysentries.h"
 #include "skin/core/skinstate.h"
 #include "skin/forms/titlebuttons.h"
+#include "skin/forms/titleitems.h"
 
 namespace kova::skin::test {
 namespace {

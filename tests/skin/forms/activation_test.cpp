@@ -27,6 +27,7 @@
 #include "skin/core/skinservices.h"
 #include "skin/core/skinsetup.h"
 #include "skin/forms/autohook.h"
+#include "skin/forms/captionmouse.h"
 #include "skin/forms/dlgwnd.h"
 #include "skin/forms/formhandler.h"
 #include "skin/forms/provider.h"

@@ -25,6 +25,7 @@
 #include "skin/core/skinmanager.h"
 #include "skin/core/pictureformats.h"
 #include "skin/core/skinsetup.h"
+#include "skin/forms/captionmouse.h"
 #include "skin/forms/formhandler.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"

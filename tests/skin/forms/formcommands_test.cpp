@@ -24,6 +24,7 @@
 #include "skin/core/skinservices.h"
 #include "skin/core/skinstate.h"
 #include "skin/forms/borderform.h"
+#include "skin/forms/captionmouse.h"
 #include "skin/forms/formanim.h"
 #include "skin/forms/formhandler.h"
 #include "skin/forms/formhelpers.h"

@@ -4,6 +4,7 @@
 // sizing by the mouse (the outline drag of rmBorder included), system
 // commands, the system menu with its states and commands, and what the
 // form gets back when the skin or the provider goes.
+#include "skin/forms/captionmouse.h"
 #include "skin/forms/formhandler.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "skin/forms/ctrladapter.h"
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"
+#include "skin/forms/sysmenu.h"
 #include "skin/forms/titlebuttons.h"
 #include "skin/forms/titleitems.h"
 #include "../core/handlecheck.h"

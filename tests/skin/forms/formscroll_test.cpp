@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/displayinput.h"
+#include "common/require.h"
 #include "common/win32_testing.h"
+#include "framework/stdctrls.h"
 #include "framework/extctrls.h"
 #include "framework/forms.h"
 #include "skin/controls/adapters.h"
@@ -138,6 +141,57 @@ protected:
 };
 
 }  // namespace
+
+// The wheel turned at the display over a scroll box whose bars the skin
+// draws scrolls the box, over its bare client and over a control in it,
+// while the focus is in a control outside it; the form around it stays.
+TEST_P(FormScrollTest, TheWheelScrollsAScrollBoxWithSkinnedBars) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    // The scroll box skinned as the main form's are: its bars the skin's.
+    manager->ThirdParty.Lists[18] = "TScrollBox";
+    manager->UpdateThirdPartyLists();
+    auto* box = new TScrollBox(form);
+    box->SetBounds(150, 10, 180, 120);
+    box->SetParent(form);
+    auto* inBox = new TEdit(form);
+    inBox->SetBounds(8, 8, 100, 22);
+    inBox->SetParent(box);
+    auto* below = new TPanel(form);
+    below->SetBounds(8, 400, 100, 30);
+    below->SetParent(box);
+    auto* outside = new TEdit(form);
+    outside->SetBounds(10, 60, 100, 22);
+    outside->SetParent(form);
+    PumpFor(150);
+    ASSERT_NE(ScrollAdapterOf(box->Handle()), nullptr) << "the box's bars are not the skin's";
+    RECT br{};
+    GetWindowRect(box->Handle(), &br);
+    RECT er{};
+    GetWindowRect(inBox->Handle(), &er);
+    const struct {
+        const char* where;
+        POINT at;
+    } places[] = {{"over the box's bare client", POINT{br.left + 140, br.top + 60}},
+                  {"over the edit in the box", POINT{(er.left + er.right) / 2, (er.top + er.bottom) / 2}}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        box->ScrollBy(0, box->VertScrollPos());
+        PumpFor(50);
+        ASSERT_EQ(box->VertScrollPos(), 0);
+        outside->SetFocus();
+        const int formPos = form->VertScrollPos();
+        ASSERT_EQ(kova::test::display::Run(kova::test::display::MoveTo(place.at) + " click 5"), "");
+        EXPECT_TRUE(WaitUntil([&] { return box->VertScrollPos() > 0; }, 3000)) << "the box did not scroll";
+        EXPECT_EQ(form->VertScrollPos(), formPos) << "the form scrolled";
+        // The screen shows the skin's bar at the new place of its thumb.
+        PumpFor(100);
+        TacScrollWnd* a = ScrollAdapterOf(box->Handle());
+        ASSERT_NE(a, nullptr);
+        const RECT bar = VBarRect(*a, box->Handle());
+        ASSERT_GT(bar.bottom - bar.top, 40);
+        EXPECT_GE(SameShare(ScreenPixels(bar), SkinnedBars(*a, box->Handle(), bar)), 0.97);
+    }
+}
 
 // The bars are the skin's on the screen, and the mouse works them: a click
 // on the lower arrow scrolls one line, a drag of the thumb scrolls the

@@ -30,6 +30,7 @@
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/provider.h"
 #include "skin/forms/titlebuttons.h"
+#include "skin/forms/titleitems.h"
 #include "../core/handlecheck.h"
 
 namespace kova::skin::test {

@@ -33,6 +33,7 @@
 #include "skin/core/skinservices.h"
 #include "skin/forms/autohook.h"
 #include "skin/forms/formhandler.h"
+#include "skin/forms/formhelpers.h"
 #include "skin/forms/menuline.h"
 #include "skin/forms/provider.h"
 #include "skin/forms/titlebuttons.h"

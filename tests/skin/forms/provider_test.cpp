@@ -22,6 +22,8 @@
 #include "skin/core/skinnedforms.h"
 #include "skin/core/skinservices.h"
 #include "skin/core/skinstate.h"
+#include "skin/forms/sysmenu.h"
+#include "skin/forms/titleitems.h"
 #include "../core/handlecheck.h"
 
 namespace kova::skin::test {

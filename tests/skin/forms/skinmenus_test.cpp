@@ -36,6 +36,7 @@
 #include "skin/forms/menuline.h"
 #include "skin/forms/mnuwnd.h"
 #include "skin/forms/provider.h"
+#include "skin/forms/sysmenu.h"
 #include "openmenus.h"
 #include "../core/handlecheck.h"
 

@@ -1,7 +1,6 @@
 # The skin engine's includes run one way: form skinning (skin/forms) may
 # use control skinning (skin/controls) and the core, control skinning the
-# core, and the core neither of them. Form skinning's own units lie in the
-# layers listed below. Inside the core a unit includes only
+# core, and the core neither of them. Inside the core a unit includes only
 # units below it in the list below (its own header aside), so no two units
 # need each other; the window-free folders (portable, model, paint) include
 # none of the Win32 units. A new unit takes its place in the list.
@@ -23,27 +22,24 @@ set(core_layers
   # to every form (top)
   providerbase formimages animations skinnedforms managerforms)
 
-# Form skinning in three layers. The bottom units include no other unit of
-# form skinning (the animations see a form through the core's view of its
-# provider); the middle units may include one another and the bottom (they
-# still need one another, to be parted); the top ones anything below.
-set(forms_bottom formanim frameadapter)
-set(forms_middle
-  autohook borderform captionmouse ctrladapter dlgwnd formhandler formhelpers framepaint mdiform menuline mnuwnd
-  provider skinmenus sysmenu titlebuttons titleitems)
-set(forms_top sysmenuitems)
-
-function(forms_rank unit out)
-  if(unit IN_LIST forms_bottom)
-    set(${out} 0 PARENT_SCOPE)
-  elseif(unit IN_LIST forms_middle)
-    set(${out} 1 PARENT_SCOPE)
-  elseif(unit IN_LIST forms_top)
-    set(${out} 2 PARENT_SCOPE)
-  else()
-    set(${out} -1 PARENT_SCOPE)
-  endif()
-endfunction()
+# Form skinning is layered the same way: a unit includes only units below
+# it in this list (its own header aside). The provider's declaration lies
+# low, since nearly every unit works on the provider; its own code lies at
+# the top, since it makes and drives all the others.
+set(forms_layers
+  # bottom: the animations (they see a form through the core's view of its
+  # provider), the frames' adapter, the provider as the others read it, its
+  # system menu and caption items, and routines of windows and borders
+  formanim frameadapter provider sysmenu sysmenuitems titleitems formhelpers
+  # the controls' adapter, the menus and their windows, the menu line and
+  # the MDI main form (its client area, its frame's refresh)
+  ctrladapter skinmenus mnuwnd menuline mdiform
+  # the caption: its buttons, the border window, the frame's painting, the
+  # native dialogs' adapter and the hook that makes it, the caption's mouse
+  # and the form's messages
+  titlebuttons borderform framepaint dlgwnd autohook captionmouse formhandler
+  # the provider's own code (top)
+  providerimpl)
 
 set(window_free_folders portable model paint)
 set(faults "")
@@ -67,9 +63,9 @@ foreach(file IN LISTS files)
   endif()
   set(forms_unit_rank -1)
   if(area STREQUAL "forms")
-    forms_rank("${unit}" forms_unit_rank)
+    list(FIND forms_layers "${unit}" forms_unit_rank)
     if(forms_unit_rank EQUAL -1)
-      string(APPEND faults "${file}: its unit is not in the layers of form skinning (tests/skin/layers/check_includes.cmake)\n")
+      string(APPEND faults "${file}: its unit is not in the list of form skinning layers (tests/skin/layers/check_includes.cmake)\n")
       continue()
     endif()
   endif()
@@ -80,10 +76,10 @@ foreach(file IN LISTS files)
     string(REGEX REPLACE "^([^/]+)/(.*)$" "\\2" target_unit "${target}")
     string(REGEX MATCH "^[^/]+" target_first "${target_unit}")
     if(area STREQUAL "forms" AND target_area STREQUAL "forms" AND NOT target_unit STREQUAL unit)
-      forms_rank("${target_unit}" target_rank)
+      list(FIND forms_layers "${target_unit}" target_rank)
       if(target_rank EQUAL -1)
         string(APPEND faults "${file}: includes skin/${target}.h, which is no unit of form skinning\n")
-      elseif(target_rank GREATER forms_unit_rank OR (target_rank EQUAL forms_unit_rank AND NOT forms_unit_rank EQUAL 1))
+      elseif(NOT target_rank LESS forms_unit_rank)
         string(APPEND faults "${file}: includes skin/${target}.h, a unit of form skinning above or beside its own\n")
       endif()
     elseif(area STREQUAL "core" AND NOT target_area STREQUAL "core")

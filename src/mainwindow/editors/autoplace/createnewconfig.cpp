@@ -1,5 +1,8 @@
 #include "mainwindow/editors/autoplace/createnewconfig.h"
 
+#include "framework/dialogs.h"
+#include "framework/portable/numformat.h"
+
 namespace kova::mainwindow {
 
 TCreateNewConfig::TCreateNewConfig(TComponent* owner) : TForm(owner) {
@@ -9,10 +12,19 @@ TCreateNewConfig::TCreateNewConfig(TComponent* owner) : TForm(owner) {
     BindField("ComboBox1", ComboBox1);
     BindField("Button1", Button1);
     BindField("Button2", Button2);
+    // Nothing is made without a name: a blank entry in a list, and a name
+    // the user cannot tell from none.
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        if (ModalResult() != mrOk || nameMissing_.empty() || !Trim(ConfigName->Text()).empty()) return;
+        canClose = false;
+        MessageDlg(nameMissing_, mtWarning, mbOK);
+        if (ConfigName->HandleAllocated() && ConfigName->CanFocus()) ConfigName->SetFocus();
+    };
 }
 
 void TCreateNewConfig::Prepare(const autoplace::TNameDialogSetup& setup) {
     SetCaption(setup.Caption);
+    nameMissing_ = setup.NameMissing;
     Label1->SetCaption(setup.NameLabel);
     Label2->SetCaption(setup.CloneLabel);
     ConfigName->SetText(setup.Name);

@@ -22,8 +22,12 @@ public:
 
     // Fills the captions, the name and the clone list as the caller asks,
     // nothing chosen; a caller that offers nothing to clone (no label, no
-    // items) gets the dialog without the clone row.
+    // items) gets the dialog without the clone row. Ok with an empty name
+    // says the caller's NameMissing and keeps the dialog open.
     void Prepare(const autoplace::TNameDialogSetup& setup);
+
+private:
+    std::string nameMissing_;
 };
 
 // The one name dialog of the main form, made on first use and kept: every

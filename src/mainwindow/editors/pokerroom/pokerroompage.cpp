@@ -444,7 +444,7 @@ void TPokerRoomPage::CustomCreateNewBtnClick() {
     std::vector<std::string> clones;
     for (const t::TPokerRoom& r : t::PokerRooms) clones.push_back(r.Name.Str());
     dialog->Prepare({"Create New Custom Poker Room", "Name of Custom Poker Room", "Clone from Poker Room",
-                     Model.NewRoomName(), clones});
+                     Model.NewRoomName(), clones, "Please type a name for the new poker room."});
     if (dialog->ShowModal() != mrOk) return;
     Model.CreateRoom(dialog->ConfigName->Text(), dialog->ComboBox1->ItemIndex());
     ShowView();
@@ -696,7 +696,8 @@ void TPokerRoomPage::AddNewHotKeyBtnClick() {
         return;
     }
     TCreateNewConfig* dialog = NameDialogOf(form_);
-    dialog->Prepare({"Create New HotKey ", "Description of HotKey", "", Model.NewHotKeyName(), {}});
+    dialog->Prepare({"Create New HotKey ", "Description of HotKey", "", Model.NewHotKeyName(), {},
+                     "Please type a description for the new hotkey."});
     if (dialog->ShowModal() != mrOk) return;
     Model.AddHotKey(dialog->ConfigName->Text());
     ShowView();

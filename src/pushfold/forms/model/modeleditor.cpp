@@ -185,9 +185,12 @@ void TModelEditor::DropPending() {
   const bool wasSelected = selected_ == static_cast<int>(working_.size()) - 1;
   working_.pop_back();
   pending_ = false;
+  // The list goes back to the model handed back (the seat's, or the one
+  // saved last): a dropped new model must not hand back whichever model
+  // happens to be listed first.
   if (wasSelected) {
-    selected_ = working_.empty() ? -1 : 0;
-    if (selected_ >= 0) edited_ = working_[0];
+    selected_ = FindModelIndex(current_.ID);
+    edited_ = selected_ >= 0 ? working_[static_cast<size_t>(selected_)] : current_;
   }
 }
 
@@ -222,7 +225,8 @@ bool TModelEditor::Ok(const TGridTexts& grid, const TAsk& ask, std::string& erro
     else
       DropPending();
   }
-  // The model chosen in the list is the one handed back.
+  // The model chosen in the list is the one handed back; after a dropped
+  // new model that is the model the list went back to.
   if (selected_ >= 0) current_ = working_[static_cast<size_t>(selected_)];
   return true;
 }

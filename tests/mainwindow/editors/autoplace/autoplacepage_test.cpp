@@ -367,6 +367,42 @@ TEST_F(AutoPlacePage, ATileMadeFromAnEmptyFolderPlacesTheSimulatedTablesOnStart)
         10000));
 }
 
+// Opened with nothing grabbed, the grabber's copy buttons are off, each
+// saying why, and the mouse on each changes nothing of the group editor: no
+// title or class emptied, no size of zeros, no slot row of zeros, no box.
+TEST_F(AutoPlacePage, TheGrabbersCopiesWithNothingGrabbedChangeNothing) {
+    Open();
+    MakeConfigWithGroup();
+    Type(Page().ComboBoxTitle, "Kept title");
+    Type(Page().ComboBoxClass, "KeptClass");
+    Type(Page().EditX1, "321");
+    const size_t rows = VisibleRowColumn(0).size();
+    Click(Page().GrabberBtn);
+    mainwindow::TTGrabberForm* grabber = mainwindow::TGrabberForm;
+    ASSERT_NE(grabber, nullptr);
+    ASSERT_TRUE(grabber->Visible());
+    PumpFor(100);
+    Messages.clear();
+    for (const char* name :
+         {"CopyTitleBtn", "CopyClassBtn", "NormalSlotBtn", "ActivateSlotBtn", "NormalSizeBtn", "ActivateSizeBtn"}) {
+        SCOPED_TRACE(name);
+        TButton* b = FindOn<TButton>(grabber, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->Enabled());
+        EXPECT_NE(b->Hint().find("No window is grabbed"), std::string::npos) << b->Hint();
+        RECT r{};
+        GetWindowRect(b->Handle(), &r);
+        const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ASSERT_TRUE(SendRawMouse({{MOUSEEVENTF_LEFTDOWN, at}, {MOUSEEVENTF_LEFTUP, at}}));
+        PumpFor(80);
+    }
+    EXPECT_EQ(Messages, std::vector<std::string>{});
+    EXPECT_EQ(Page().ComboBoxTitle->Text(), "Kept title");
+    EXPECT_EQ(Page().ComboBoxClass->Text(), "KeptClass");
+    EXPECT_EQ(Page().EditX1->Text(), "321");
+    EXPECT_EQ(VisibleRowColumn(0).size(), rows);
+}
+
 TEST_F(AutoPlacePage, TheGrabberPicksTheTopLevelWindowUnderTheMouseAndFillsTheEditors) {
     Open();
     MakeConfigWithGroup();

@@ -46,6 +46,10 @@ protected:
     // chooser unticks the items of `untick_`, the file dialogs choose `file_`.
     void SetUp() override {
         MainFormTesting::SetUp();
+        // Started from its own folder, as a user starts it: the capture
+        // tool's picture lands there, not where the tests were started.
+        startedIn_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
         OnModalForm = [this](TCustomForm* form) {
             TDialogAnswer a;
             if (auto* title = dynamic_cast<mainwindow::TAddWindowTitle*>(form)) {
@@ -69,6 +73,12 @@ protected:
             return a;
         };
     }
+
+    void TearDown() override {
+        std::filesystem::current_path(startedIn_);
+        MainFormTesting::TearDown();
+    }
+    std::filesystem::path startedIn_;
 
     TPokerRoomPage& Page() { return form_->Rooms(); }
 
@@ -147,7 +157,7 @@ TEST_F(PokerRoomPage, AUserDefinedRoomDetectsTurnsAndPlaysItsHotKeyMacroOnTheSim
     GetClientRect(table, &c);
     PumpFor(200);
     PressCaptureHotKey();
-    ASSERT_TRUE(std::filesystem::exists(Path("screenshot.bmp")));
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "screenshot.bmp"));
     EXPECT_EQ(capture->Image1->Picture()->Width(), 500);
     // A point on the Fold button clear of its caption, in the picture.
     const RECT fold = kova::sim::FoldButtonRect(c.right, c.bottom);
@@ -249,9 +259,16 @@ TEST_F(PokerRoomPage, TheCaptureToolChecksItsWindowAndF11WorksOnlyWhileItIsShown
     EXPECT_EQ(capture->Offsets.X, (816 - c.right) / 2);
     EXPECT_EQ(capture->Offsets.Y, 638 - c.bottom - capture->Offsets.X);
 
+    // The picture goes to the current folder (here not the program's),
+    // and the capture leaves the current folder where it was.
+    const std::filesystem::path current = Path("started here");
+    std::filesystem::create_directory(current);
+    std::filesystem::current_path(current);
     PressCaptureHotKey();
-    EXPECT_TRUE(std::filesystem::exists(Path("screenshot.bmp")));
-    EXPECT_EQ(std::filesystem::current_path().string(), before);
+    EXPECT_TRUE(std::filesystem::exists(current / "screenshot.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(Path("screenshot.bmp")));
+    EXPECT_EQ(std::filesystem::current_path(), current);
+    std::filesystem::current_path(before);
     EXPECT_EQ(capture->ClientHeight(), capture->Image1->Picture()->Height() + 146);
     DestroyWindow(own);
     Messages.clear();

@@ -196,6 +196,39 @@ TEST_F(ModelEditorTest, OkAndCancelAskAboutAPendingModel) {
   EXPECT_EQ(editor_.Current().Name.Str(), "Model0");
 }
 
+// A new model answered No is dropped, whichever button asked: the list
+// goes back to the model the editor was opened on (not the first listed),
+// and Ok hands that one back.
+TEST_F(ModelEditorTest, ANewModelAnsweredNoLeavesTheShownModelSelected) {
+  enum class Button { Ok, Save, Cancel };
+  for (Button b : {Button::Ok, Button::Save, Button::Cancel}) {
+    SCOPED_TRACE(static_cast<int>(b));
+    editor_.ShowModel(3, tables::OpponentModels[2]);
+    ASSERT_EQ(editor_.Names(), (std::vector<std::string>{"Model0", "Model2"}));
+    ASSERT_EQ(editor_.Selected(), 1);
+    ASSERT_TRUE(editor_.NewModel(editor_.Grid(), "Unwanted", 0, error_));
+    TGridTexts grid = editor_.Grid();
+    grid[0][0] = "42";
+    Asked no;
+    no.answer = kova::mrNo;
+    if (b == Button::Ok) {
+      ASSERT_TRUE(editor_.Ok(grid, no.Ask(), error_));
+    } else if (b == Button::Save) {
+      ASSERT_TRUE(editor_.Save(grid, no.Ask(), error_));
+    } else {
+      editor_.Cancel(no.Ask());
+    }
+    EXPECT_EQ(no.texts.size(), 1u);
+    EXPECT_FALSE(editor_.HasPending());
+    EXPECT_EQ(editor_.Names(), (std::vector<std::string>{"Model0", "Model2"}));
+    EXPECT_EQ(editor_.Selected(), 1);
+    EXPECT_EQ(editor_.Edited().ID, 2);
+    EXPECT_EQ(editor_.Current().ID, 2);
+    EXPECT_EQ(editor_.Current().Name.Str(), "Model2");
+    EXPECT_EQ(OnDisk().size(), 3u);
+  }
+}
+
 TEST_F(ModelEditorTest, DeletingAModelTakesItsAssignmentsAlong) {
   tables::SaveRegPlayer(dir_.Path(), tables::RegPlayers, "OnFirst", 0);
   tables::SaveRegPlayer(dir_.Path(), tables::RegPlayers, "OnLast", 2);

@@ -107,6 +107,7 @@ TNameDialogSetup TAutoPlaceModel::CreateConfigDialog() const {
     d.CloneLabel = "Clone From Config:";
     d.Name = "Config" + std::to_string(configs_.size() + 1);
     d.CloneItems = ConfigItems;
+    d.NameMissing = "Please type a name for the new config.";
     return d;
 }
 
@@ -197,6 +198,7 @@ TNameDialogSetup TAutoPlaceModel::CreateGroupDialog() const {
     d.CloneLabel = "Clone from Group";
     d.Name = "Group" + std::to_string(Working.Groups.size() + 1);
     d.CloneItems = GroupItems;
+    d.NameMissing = "Please type a name for the new group.";
     return d;
 }
 

@@ -104,6 +104,8 @@ struct TTileFields {
 struct TNameDialogSetup {
     std::string Caption, NameLabel, CloneLabel, Name;
     std::vector<std::string> CloneItems;
+    // Why Ok with an empty name is refused (the dialog stays open).
+    std::string NameMissing;
 };
 
 // What an action asks of the view besides showing the model.

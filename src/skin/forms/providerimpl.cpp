@@ -1,3 +1,9 @@
+// The provider's own code: its life cycle, settings, geometry and the
+// form's window procedure. It lies above every other unit of form
+// skinning, since it makes and drives them all (the border window, the MDI
+// client's adapter, the controls' adapter, the menus, the message
+// handler); they know the provider by its declaration alone, which lies
+// below them.
 #include "skin/forms/provider.h"
 
 #include "skin/forms/formhandler.h"
@@ -26,7 +32,9 @@
 #include "skin/forms/formhelpers.h"
 #include "skin/forms/mdiform.h"
 #include "skin/forms/skinmenus.h"
+#include "skin/forms/sysmenu.h"
 #include "skin/forms/titlebuttons.h"
+#include "skin/forms/titleitems.h"
 
 namespace kova::skin {
 
@@ -327,6 +335,8 @@ void TsSkinProvider::SetShowAppIcon(bool value) {
     SkinData->BGChanged = true;
     if (FormShowing()) SendMessageA(Form->Handle(), WM_NCPAINT, 0, 0);
 }
+
+void TsSkinProvider::SetTitleButtons(const TsTitleButtons* value) { titleButtons_->Assign(value); }
 
 void TsSkinProvider::SetTitleSkin(const std::string& value) {
     if (value == titleSkin_) return;
