@@ -38,64 +38,6 @@ namespace kova::test {
 
 namespace display {
 
-// Where the commands run and leave their exit codes: the same folder seen
-// from the Unix side and through Wine's drive Z:.
-inline const char* UnixFolder() { return "/tmp/kova-display-input"; }
-inline const char* WineFolder() { return "Z:\\tmp\\kova-display-input"; }
-inline const char* XdotoolPath() { return "/usr/bin/xdotool"; }
-
-// Runs `xdotool <args>` and waits until it is done; "" when it exited with
-// 0, else what went wrong.
-inline std::string Run(const std::string& args, int timeoutMs = 15000) {
-  static std::atomic<unsigned> serial{0};
-  const std::string name = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
-  const std::string unixDone = std::string(UnixFolder()) + "/" + name;
-  const std::string wineDone = std::string(WineFolder()) + "\\" + name;
-  // The exit code is written aside and moved into place, so that the file
-  // is never read half written.
-  std::string command = std::string("/bin/sh -c \"mkdir -p ") + UnixFolder() + "; " + XdotoolPath() + " " + args +
-                        "; echo $? > " + unixDone + ".tmp; mv " + unixDone + ".tmp " + unixDone + "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return "the shell did not start (error " + std::to_string(GetLastError()) + ")";
-  // Wine hands back no handle of a Unix process; close what there is.
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
-  // Waited for without handling this thread's messages: input the command
-  // makes is for the caller to take.
-  const DWORD start = GetTickCount();
-  while (GetFileAttributesA(wineDone.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return "xdotool " + args + " did not finish";
-    Sleep(2);
-  }
-  char code[16] = {};
-  if (FILE* f = std::fopen(wineDone.c_str(), "r")) {
-    if (!std::fgets(code, sizeof code, f)) code[0] = 0;
-    std::fclose(f);
-  }
-  DeleteFileA(wineDone.c_str());
-  if (std::atoi(code) != 0 || code[0] == 0) return "xdotool " + args + " failed (exit code " + code + ")";
-  return std::string();
-}
-
-// The X window of Wine's virtual desktop, 0 without one.
-inline unsigned long long DesktopXWindow() {
-  return static_cast<unsigned long long>(
-      reinterpret_cast<uintptr_t>(GetPropA(GetDesktopWindow(), "__wine_x11_whole_window")));
-}
-
-// xdotool's words for a pointer move to a screen point.
-inline std::string MoveTo(POINT at) {
-  at = OnScreen(at);
-  const unsigned long long desktop = DesktopXWindow();
-  const long x = at.x - GetSystemMetrics(SM_XVIRTUALSCREEN), y = at.y - GetSystemMetrics(SM_YVIRTUALSCREEN);
-  std::string words = "mousemove ";
-  if (desktop) words += "--window " + std::to_string(desktop) + " ";
-  return words + std::to_string(x) + " " + std::to_string(y);
-}
-
 // A user acting beside the program, for input that opens a modal loop on
 // the program's thread (a menu, a box): the steps run on a thread of their
 // own while the program's thread keeps handling its messages, the loop's
@@ -149,22 +91,6 @@ inline bool AsUser(std::function<bool()> steps) {
 }
 
 }  // namespace display
-
-// Why input cannot be generated at the display, "" when it can: xdotool is
-// there and a command of it reaches the display. Asked once.
-inline const std::string& DisplayInputUnavailable() {
-  static const std::string reason = [] {
-    const std::string tool = std::string("Z:") + display::XdotoolPath();
-    std::string wineTool = tool;
-    for (char& c : wineTool)
-      if (c == '/') c = '\\';
-    if (GetFileAttributesA(wineTool.c_str()) == INVALID_FILE_ATTRIBUTES)
-      return std::string("xdotool is not installed (tools/dev/setup-deps installs it)");
-    const std::string failed = display::Run("getmouselocation >/dev/null");
-    return failed.empty() ? failed : "xdotool does not reach the display: " + failed;
-  }();
-  return reason;
-}
 
 // Mouse events at the display, in one command: each a move to its point,
 // with the left button pressed or released there. Succeeds once this thread

@@ -363,6 +363,88 @@ inline bool UnderPoint(HWND target, POINT at) {
   return under == target || IsChild(target, under);
 }
 
+// Input at the display itself (the X server's test extension, driven by
+// xdotool, which a test under Wine starts by its Unix path): the display
+// input helpers (common/displayinput.h) make a user's hand with it, and
+// SendMouse brings the display's own pointer along with its moves.
+namespace display {
+
+// Where the commands run and leave their exit codes: the same folder seen
+// from the Unix side and through Wine's drive Z:.
+inline const char* UnixFolder() { return "/tmp/kova-display-input"; }
+inline const char* WineFolder() { return "Z:\\tmp\\kova-display-input"; }
+inline const char* XdotoolPath() { return "/usr/bin/xdotool"; }
+
+// Runs `xdotool <args>` and waits until it is done; "" when it exited with
+// 0, else what went wrong.
+inline std::string Run(const std::string& args, int timeoutMs = 15000) {
+  static std::atomic<unsigned> serial{0};
+  const std::string name = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+  const std::string unixDone = std::string(UnixFolder()) + "/" + name;
+  const std::string wineDone = std::string(WineFolder()) + "\\" + name;
+  // The exit code is written aside and moved into place, so that the file
+  // is never read half written.
+  std::string command = std::string("/bin/sh -c \"mkdir -p ") + UnixFolder() + "; " + XdotoolPath() + " " + args +
+                        "; echo $? > " + unixDone + ".tmp; mv " + unixDone + ".tmp " + unixDone + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return "the shell did not start (error " + std::to_string(GetLastError()) + ")";
+  // Wine hands back no handle of a Unix process; close what there is.
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (pi.hThread) CloseHandle(pi.hThread);
+  // Waited for without handling this thread's messages: input the command
+  // makes is for the caller to take.
+  const DWORD start = GetTickCount();
+  while (GetFileAttributesA(wineDone.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return "xdotool " + args + " did not finish";
+    Sleep(2);
+  }
+  char code[16] = {};
+  if (FILE* f = std::fopen(wineDone.c_str(), "r")) {
+    if (!std::fgets(code, sizeof code, f)) code[0] = 0;
+    std::fclose(f);
+  }
+  DeleteFileA(wineDone.c_str());
+  if (std::atoi(code) != 0 || code[0] == 0) return "xdotool " + args + " failed (exit code " + code + ")";
+  return std::string();
+}
+
+// The X window of Wine's virtual desktop, 0 without one.
+inline unsigned long long DesktopXWindow() {
+  return static_cast<unsigned long long>(
+      reinterpret_cast<uintptr_t>(GetPropA(GetDesktopWindow(), "__wine_x11_whole_window")));
+}
+
+// xdotool's words for a pointer move to a screen point.
+inline std::string MoveTo(POINT at) {
+  at = OnScreen(at);
+  const unsigned long long desktop = DesktopXWindow();
+  const long x = at.x - GetSystemMetrics(SM_XVIRTUALSCREEN), y = at.y - GetSystemMetrics(SM_YVIRTUALSCREEN);
+  std::string words = "mousemove ";
+  if (desktop) words += "--window " + std::to_string(desktop) + " ";
+  return words + std::to_string(x) + " " + std::to_string(y);
+}
+
+}  // namespace display
+
+// Why input cannot be generated at the display, "" when it can: xdotool is
+// there and a command of it reaches the display. Asked once.
+inline const std::string& DisplayInputUnavailable() {
+  static const std::string reason = [] {
+    const std::string tool = std::string("Z:") + display::XdotoolPath();
+    std::string wineTool = tool;
+    for (char& c : wineTool)
+      if (c == '/') c = '\\';
+    if (GetFileAttributesA(wineTool.c_str()) == INVALID_FILE_ATTRIBUTES)
+      return std::string("xdotool is not installed (tools/dev/setup-deps installs it)");
+    const std::string failed = display::Run("getmouselocation >/dev/null");
+    return failed.empty() ? failed : "xdotool does not reach the display: " + failed;
+  }();
+  return reason;
+}
+
 // The events sent in one SendInput; succeeds once this thread took the last
 // one's message at its point (by `target` or a child of it when given) and,
 // for a move, the cursor reads back there. A target must be the window under the first
@@ -389,6 +471,10 @@ inline ::testing::AssertionResult SendMouse(std::initializer_list<TMouseEvent> e
   const bool ours = target || GetCapture() || GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId();
   std::size_t resent = mark;  // where the last sending began
   int steady = 0;
+  const auto sentAt = std::chrono::steady_clock::now();
+  // Where the cursor first read at the point since it last read elsewhere.
+  std::optional<std::chrono::steady_clock::time_point> restingSince;
+  bool pointerBrought = false;
   auto handled = [&] {
     // A button event counts by its message: a late report of an earlier
     // place may move the cursor away again afterwards (the next event
@@ -399,8 +485,31 @@ inline ::testing::AssertionResult SendMouse(std::initializer_list<TMouseEvent> e
     // would then never hear that the mouse left it).
     const bool taken = !ours || watch.Taken(mark, last, target);
     if (taken && last.Action != TMouseAction::Move) return true;
-    steady = taken && CursorAt(last.At) ? steady + 1 : 0;
-    if (steady >= 3) return true;
+    const bool there = taken && CursorAt(last.At);
+    steady = there ? steady + 1 : 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (!there) restingSince.reset();
+    if (there && !restingSince) restingSince = now;
+    // Wine moves the display's own pointer with injected input only when
+    // the input moves the cursor at once: a move that a low-level hook
+    // held up (the program's pick hook, the hook library) leaves the
+    // pointer where it was, and once the cursor has not changed for 100 ms
+    // Wine reads its place from the display's pointer. The cursor then
+    // reads back, for good, where input at the display last put it, and a
+    // user would see the pointer there. Where the display takes input, a
+    // move counts once the cursor rests at the point past that time; where
+    // it reads elsewhere by then with no other place reported, the
+    // display's pointer is brought to the point, once, as a hand holding
+    // the mouse there would have it.
+    const bool displayInput = DisplayInputUnavailable().empty();
+    const bool rested = !displayInput || (restingSince && now - *restingSince > std::chrono::milliseconds(150));
+    if (steady >= 3 && rested) return true;
+    if (displayInput && taken && !there && !pointerBrought && !(ours && watch.OtherMoveTaken(resent, last)) &&
+        steady == 0 && std::chrono::steady_clock::now() - sentAt > std::chrono::milliseconds(150)) {
+      pointerBrought = true;
+      display::Run(display::MoveTo(last.At));
+      return false;
+    }
     // A lone move that a late report of an earlier place replaced, or
     // undid, is sent again (a button event is never folded into another).
     if (ours && events.size() == 1 && last.Action == TMouseAction::Move && watch.OtherMoveTaken(resent, last)) {

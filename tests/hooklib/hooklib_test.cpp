@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "common/displayinput.h"
+#include "common/require.h"
 #include "common/win32_testing.h"
 #include "framework/handles.h"
 #include "hooklib/hooklib.h"
@@ -181,6 +183,23 @@ TEST_F(HookLibrary, MovesWithoutAHeldButtonAreNotReported) {
   EXPECT_EQ(g_posted[0].wParam, static_cast<WPARAM>(WM_RBUTTONDOWN));
   EXPECT_EQ(g_posted[1].wParam, static_cast<WPARAM>(WM_MOUSEMOVE));
   EXPECT_EQ(g_posted[2].wParam, static_cast<WPARAM>(WM_RBUTTONUP));
+}
+
+// While a low-level mouse hook runs, Wine holds each move for it and then
+// leaves the display's own pointer where input at the display last put it;
+// once the cursor rests, it reads back from there (and a user sees the
+// pointer there). A move made through the mouse helpers leaves the cursor
+// at its point, at rest too.
+TEST_F(HookLibrary, AMoveWhileTheHookRunsLeavesTheCursorThereAtRest) {
+  KOVA_REQUIRE_DISPLAY_INPUT();
+  const POINT byHand{520, 420}, moved{640, 530};
+  ASSERT_TRUE(DisplayMouseMove(byHand, target_));
+  ASSERT_TRUE(start_(target_));
+  ASSERT_TRUE(MouseMove(moved, target_));
+  PumpFor(300);
+  POINT now{};
+  GetCursorPos(&now);
+  EXPECT_EQ((std::vector<LONG>{now.x, now.y}), (std::vector<LONG>{moved.x, moved.y}));
 }
 
 TEST_F(HookLibrary, ADragDoesNotFloodTheReceiver) {
