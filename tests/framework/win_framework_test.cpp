@@ -468,6 +468,15 @@ TEST_F(FrameworkTest, MessageBoxesAndDialogsGoThroughTheSeam) {
     f->Free();
 }
 
+// EnumThreadWindows: the shown system dialog of the thread, into *p.
+BOOL CALLBACK ShownSystemDialog(HWND w, LPARAM p) {
+    char cls[16] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (!IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
+    *reinterpret_cast<HWND*>(p) = w;
+    return FALSE;
+}
+
 // A system dialog opened while no window is active (right after a modal
 // form closed, before the activation came back) belongs to the main form,
 // which the system keeps it above: owned by the hidden application window,
@@ -492,16 +501,7 @@ TEST_F(FrameworkTest, ASystemDialogOpenedWhileNoWindowIsActiveBelongsToTheMainFo
     bool answered = false;
     std::function<void()> answer = [&] {
         HWND dialog = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND w, LPARAM p) {
-                char cls[16] = {};
-                GetClassNameA(w, cls, sizeof cls);
-                if (!IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
-                *reinterpret_cast<HWND*>(p) = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
+        EnumThreadWindows(GetCurrentThreadId(), ShownSystemDialog, reinterpret_cast<LPARAM>(&dialog));
         if (!dialog) {
             kova::test::RunLater(answer, 50);
             return;
