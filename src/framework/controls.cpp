@@ -1031,6 +1031,16 @@ void TWinControl::RouteMouseToGraphic(TMessage& m) {
 void TWinControl::WndProc(TMessage& m) {
     if (m.Msg == WM_SETFONT) windowFont_ = reinterpret_cast<HFONT>(m.WParam);
     if (m.Msg == WM_MOUSEMOVE && handle_) {
+        // A move over this window is a leave of the window the mouse was
+        // over before. The system's watch says so too, but under Wine it
+        // can lose a watch (it keeps one at a time, taken or dropped by the
+        // place it reads the cursor at, which lags the real one now and
+        // then), and the other window would stay inside for good.
+        static HWND lastUnderMouse = nullptr;
+        if (lastUnderMouse != handle_) {
+            if (lastUnderMouse && IsWindow(lastUnderMouse)) PostMessageA(lastUnderMouse, WM_MOUSELEAVE, 0, 0);
+            lastUnderMouse = handle_;
+        }
         // The leave is watched for from the first move on, and again on a
         // later move while it is not (the system keeps one watch at a time,
         // and a move over another window takes it).

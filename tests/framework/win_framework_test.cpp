@@ -350,8 +350,19 @@ TEST_F(FrameworkTest, AControlEnteredByALateMoveStillTellsTheLeave) {
     ASSERT_TRUE(kova::test::MouseMove(away, f->Handle()));
     // The display may report the panel's place once more after the move
     // away: the cursor then really passes the panel again, one more enter
-    // and leave. What counts is a leave at the end, the two alternating.
-    EXPECT_TRUE(kova::test::WaitUntil([&] { return seen.size() >= 2u && seen.back() == "leave"; }, 3000));
+    // and leave, and now and then stays there, as a hand that came back
+    // would leave it; the hand then moves it away again. What counts is a
+    // leave at the end, the two alternating, with the cursor away.
+    bool left = false;
+    for (int moves = 0; moves < 3 && !left; ++moves) {
+        left = kova::test::WaitUntil([&] { return seen.size() >= 2u && seen.back() == "leave"; }, 2000);
+        if (left || kova::test::CursorAt(away)) break;
+        ASSERT_TRUE(kova::test::MouseMove(away, f->Handle()));
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_TRUE(left) << "no leave with the cursor at " << cursor.x << "," << cursor.y << " (away is " << away.x
+                      << "," << away.y << ")";
     ASSERT_GE(seen.size(), 2u);
     for (std::size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], i % 2 == 0 ? "enter" : "leave") << "event " << i;
