@@ -999,6 +999,8 @@ TEST(SkinnedMDIForms, AnOpenMenuKeepsTheMaximisedChildsButtonsSkinned) {
     MenuLoopWatch w;
     w.f = &f;
     w.hover = f.OnScreen(Center(f.pm->MDIRestoreButton.Rect));
+    // The pointer on the item first: the watch's ticks count from the press.
+    ASSERT_TRUE(kova::test::MouseMove(Center(file)));
     MenuLoopWatch::current = &w;
     const UINT_PTR timer = SetTimer(nullptr, 0, 60, MenuLoopWatch::Tick);
     // The press opens the menu and runs its loop inside this thread.
