@@ -472,12 +472,16 @@ struct TAlphaWatch {
         static TAlphaWatch* current = nullptr;
         return current;
     }
+    // Read at every message the thread takes (its own pumps and the
+    // system's modal loops) as well as on a timer: each step of the fade
+    // runs in one message, so none passes unseen however late a timer is.
     explicit TAlphaWatch(HWND w) : Wnd(w) {
         Current() = this;
         Timer = SetTimer(nullptr, 0, 5, Tick);
+        GetHook = SetWindowsHookExA(WH_GETMESSAGE, &TAlphaWatch::Hooked, nullptr, GetCurrentThreadId());
+        FilterHook = SetWindowsHookExA(WH_MSGFILTER, &TAlphaWatch::Hooked, nullptr, GetCurrentThreadId());
     }
-    // A timer procedure is a stdcall function in the 32-bit build: no lambda.
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    static void Sample() {
         TAlphaWatch* self = Current();
         if (!self || !(GetWindowLongPtrA(self->Wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) return;
         BYTE alpha = 0;
@@ -485,10 +489,20 @@ struct TAlphaWatch {
         if (GetLayeredWindowAttributes(self->Wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
             if (self->Alphas.empty() || self->Alphas.back() != alpha) self->Alphas.push_back(alpha);
     }
+    // A timer or hook procedure is a stdcall function in the 32-bit build: no lambda.
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { Sample(); }
+    static LRESULT CALLBACK Hooked(int code, WPARAM w, LPARAM l) {
+        if (code >= 0) Sample();
+        return CallNextHookEx(nullptr, code, w, l);
+    }
     ~TAlphaWatch() {
         KillTimer(nullptr, Timer);
+        if (GetHook) UnhookWindowsHookEx(GetHook);
+        if (FilterHook) UnhookWindowsHookEx(FilterHook);
         Current() = nullptr;
     }
+    HHOOK GetHook = nullptr;
+    HHOOK FilterHook = nullptr;
     HWND Wnd;
     UINT_PTR Timer = 0;
     std::vector<int> Alphas;
