@@ -44,14 +44,27 @@ void ToListedFace(HFONT font, LOGFONTA& lf) {
     if (GetTextFaceA(dc.Get(), LF_FACESIZE, face) > 0) lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
 }
 
+// Whether a window of another program owns `w` (a table's information
+// panel belongs to its table).
+bool OwnedByAnotherProgram(HWND w) {
+    for (HWND o = GetWindow(w, GW_OWNER); o; o = GetWindow(o, GW_OWNER)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(o, &process);
+        if (process != GetCurrentProcessId()) return true;
+    }
+    return false;
+}
+
 HWND ActiveOwner() {
     HWND w = GetActiveWindow();
     // Right after a modal form closes no window may be active yet (under
     // Wine the activation comes back to the form below only when the
-    // display says so): a dialog owned by the hidden application window
-    // would then come up under the main form once that is active again,
-    // out of the user's reach. The main form owns it instead.
-    if (!w || !IsWindowVisible(w)) {
+    // display says so), or the system may have activated a window that
+    // belongs to another program's (a table's information panel): a
+    // dialog owned by the hidden application window, or placed and
+    // stacked with that table, would come up under the main form or far
+    // from it, out of the user's reach. The main form owns it instead.
+    if (!w || !IsWindowVisible(w) || OwnedByAnotherProgram(w)) {
         TCustomForm* mf = Application() ? Application()->MainForm() : nullptr;
         w = mf && mf->HandleAllocated() && IsWindowVisible(mf->Handle()) ? mf->Handle() : nullptr;
     }
