@@ -124,9 +124,16 @@ function(kova_tool name)
 endfunction()
 
 # One GoogleTest executable per area and layer: each Wine start costs time.
-# Tests of window-free folders run natively too.
+# Tests of window-free folders run natively too. TIMEOUT (seconds, 300 by
+# default) bounds one run. An executable whose tests together take many
+# minutes under Wine names PARTS: pairs of a name and a GoogleTest filter,
+# each run as a test of its own (`name.part`) with its own TIMEOUT, and one
+# more, `name.rest`, runs every test no part's filter names, so a suite
+# added later is never left out. A long executable as one test would fail on
+# a slower machine by its total time alone, and a hang would cost the run
+# every test after it.
 function(kova_test name)
-  cmake_parse_arguments(A "SERIAL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "TIMEOUT" "SOURCES;DEPS;PARTS" ${ARGN})
   kova_sources_window_free(A_PORTABLE ${name} ${A_SOURCES})
   if((NOT WIN32 AND NOT A_PORTABLE) OR KOVA_FUZZ)
     return()
@@ -139,13 +146,42 @@ function(kova_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
-  if(A_SERIAL)
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE LABELS windows)
+  set(tests "")
+  if(A_PARTS)
+    list(LENGTH A_PARTS count)
+    math(EXPR odd "${count} % 2")
+    if(odd)
+      message(FATAL_ERROR "kova_test(${name}): PARTS are pairs of a name and a filter")
+    endif()
+    set(named "")
+    while(A_PARTS)
+      list(POP_FRONT A_PARTS part filter)
+      kova_add_test_part(${name} ${name}.${part} "${filter}")
+      list(APPEND tests ${name}.${part})
+      list(APPEND named "${filter}")
+    endwhile()
+    list(JOIN named ":" named)
+    kova_add_test_part(${name} ${name}.rest "-${named}")
+    list(APPEND tests ${name}.rest)
   else()
-    set_tests_properties(${name} PROPERTIES LABELS plain)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    list(APPEND tests ${name})
   endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(A_SERIAL)
+    set_tests_properties(${tests} PROPERTIES RUN_SERIAL TRUE LABELS windows)
+  else()
+    set_tests_properties(${tests} PROPERTIES LABELS plain)
+  endif()
+endfunction()
+
+# One part of a test executable, run as the test `test` with the GoogleTest
+# filter `filter`. Its results go to a file of the part's own name when the
+# run asks for them in a folder (GTEST_OUTPUT "xml:<folder>/", as the test
+# command does), not to the executable's, which every part shares.
+function(kova_add_test_part executable test filter)
+  add_test(NAME ${test} COMMAND ${executable} --gtest_color=no "--gtest_filter=${filter}")
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT_MODIFICATION "GTEST_OUTPUT=string_append:${test}.xml")
 endfunction()
 
 # A libFuzzer target over window-free code: built only in the fuzz preset

@@ -94,6 +94,7 @@ void TPokerTable::UpdateHUD() {
     LayoutFile = ProgramFolder + "\\" + "Layouts\\" + SanitizeFileName("Lay" + RunningConfig.Name + group + ".ini");
     HUD->LoadLayout(LayoutFile);
     HUD->UpdateMenus();
+    HUD->SetShown(true);  // whole, in one paint
     HUDShown = 1;
 }
 

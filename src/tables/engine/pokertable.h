@@ -109,10 +109,9 @@ void ActivateTurnTable();
 void MoveTOITables();
 
 // Every table's panel and frame above their table (below whatever covers
-// it); the overlays of a table in front (`inFront`: the foreground window
-// or the activated turn table) are put first again, so the display shows
-// them over it.
-void KeepOverlaysAbove(TPokerTable& table, bool inFront);
+// it); the overlays of a table in front (the foreground window or the
+// activated turn table) are put first again, so the display shows them
+// over it.
 void KeepOverlaysAboveTables();
 
 // ---- services ----------------------------------------------------------------------

@@ -29,7 +29,8 @@ public:
     virtual void LoadLayout(const std::string& file) = 0;
     virtual void UpdateMenus() = 0;
     virtual void FollowTable() = 0;  // follow the table window, refresh the labels
-    virtual void SetShown(bool shown) { (void)shown; }  // a config's stop hides, a refresh shows again
+    // Shown once made whole; a config's stop hides, a refresh shows again.
+    virtual void SetShown(bool shown) { (void)shown; }
     // A label's text (the panel widens the label to it) and whether it shows;
     // nothing for a label the panel does not have.
     virtual void SetLabelText(const std::string& name, const std::string& text) { (void)name, (void)text; }

@@ -187,10 +187,14 @@ THUDTable::THUDTable(TComponent* owner) : TForm(owner) {
                        f.FontDialog1->SetTag(reinterpret_cast<intptr_t>(&l));
                        if (f.FontDialog1->Execute()) l.Font()->Assign(f.FontDialog1->Font());
                        f.FontDialog1->SetTag(0);
+                       f.SetLabelText(&l, l.Caption());  // its text fits the new font
                        f.UpdateRegion();
                    }));
     RegisterMethod("FontDialog1Apply", TNotifyEvent([this](TObject*) {
-                       if (auto* l = reinterpret_cast<TLabel*>(FontDialog1->Tag())) l->Font()->Assign(FontDialog1->Font());
+                       if (auto* l = reinterpret_cast<TLabel*>(FontDialog1->Tag())) {
+                           l->Font()->Assign(FontDialog1->Font());
+                           SetLabelText(l, l->Caption());
+                       }
                        UpdateRegion();
                    }));
     RegisterMethod("Background1Click", onLabel([](THUDTable& f, TLabel& l) {
@@ -280,8 +284,11 @@ void THUDTable::AttachToTable(TPokerTable* table) {
     SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     HandleNeeded();
     UpdateRegion();
-    // Shown without taking the focus from the table.
-    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    // Shown by its maker once its labels and layout are in (SetShown),
+    // without taking the focus from the table: each label added to a shown
+    // panel reshaped and repainted it on the display, which under Wine
+    // held the scan for tens of milliseconds a panel, hundreds on a busy
+    // machine.
     visible_ = true;
 }
 
@@ -335,7 +342,9 @@ void THUDTable::UpdateRegion() {
 }
 
 void THUDTable::FollowTable() {
-    if (tableWnd_ && IsWindow(tableWnd_) && IsWindowVisible(tableWnd_)) {
+    // Every scan, for every panel: only what changed is asked of the
+    // window server and measured (a gone window is not visible).
+    if (tableWnd_ && IsWindowVisible(tableWnd_)) {
         RECT table{}, mine{};
         GetWindowRect(tableWnd_, &table);
         GetWindowRect(Handle(), &mine);
@@ -345,8 +354,12 @@ void THUDTable::FollowTable() {
             StoreBounds(table.left, table.top, table.right - table.left, table.bottom - table.top);
         }
     }
-    SetLabelText(LabelNamed("PlayedNow"), " " + std::to_string(SessionStats.LiveTables) + " ");
-    SetLabelText(LabelNamed("PlayedTotal"), " " + std::to_string(SessionStats.TablesSeen) + " ");
+    auto show = [this](const char* name, const std::string& text) {
+        TLabel* l = LabelNamed(name);
+        if (l && l->Caption() != text) SetLabelText(l, text);
+    };
+    show("PlayedNow", " " + std::to_string(SessionStats.LiveTables) + " ");
+    show("PlayedTotal", " " + std::to_string(SessionStats.TablesSeen) + " ");
 }
 
 TPanelLayout THUDTable::CurrentLayout() const {

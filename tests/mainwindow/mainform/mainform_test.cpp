@@ -647,7 +647,9 @@ TEST_F(SkinnedMainForm, TheScanKeepsItsPeriodWhileASkinChangeFades) {
   DWORD longest = scans.front() - start;
   for (std::size_t i = 1; i < scans.size(); ++i) longest = std::max(longest, scans[i] - scans[i - 1]);
   longest = std::max(longest, end - scans.back());
-  EXPECT_LT(longest, 200u) << scans.size() << " scans in " << end - start << " ms";
+  std::string when;
+  for (DWORD s : scans) when += " " + std::to_string(s - start);
+  EXPECT_LT(longest, 200u) << scans.size() << " scans in " << end - start << " ms, at" << when;
 }
 
 // Skin switches and repaints leave the handle counts where they were; the

@@ -1,8 +1,10 @@
 // Speed of one scan tick under Wine: 6, 24 and 48 managed tables among 300
-// other top-level windows, all in the simulated poker client. Not a test:
-// run by hand (tools/testenv/wine-run .../kova_tables_scanbench.exe).
+// other top-level windows, all in the simulated poker client, without and
+// with each table's information panel (kept above its table every scan).
+// Not a test: run by hand (tools/testenv/wine-run .../kova_tables_scanbench.exe).
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -10,6 +12,7 @@
 #include "common/simclient_testing.h"
 #include "tables/engine/autoplace.h"
 #include "tables/logic/titleexpr.h"
+#include "tables/overlays/hudtable.h"
 
 using namespace kova::tables;
 
@@ -46,8 +49,9 @@ int main() {
     PokerRooms.assign(1, TPokerRoom{});
     PokerRooms[0].Name = "Custom";
 
+    InstallTableOverlays();
     ScanPaused = 0;
-    std::printf("tables  us/tick  us/tick (titles re-read, AllowChange)\n");
+    std::printf("tables  us/tick  us/tick (titles re-read, AllowChange)  us/tick (panels)\n");
     int opened = 0;
     for (int tables : {6, 24, 48}) {
         for (; opened < tables; ++opened)
@@ -58,7 +62,15 @@ int main() {
         const double plain = MicrosecondsPerTick(200);
         RunningConfig.Groups[0].AllowChange = 1;
         const double allowChange = MicrosecondsPerTick(200);
-        std::printf("%6d  %7.0f  %7.0f\n", tables, plain, allowChange);
+        RunningConfig.Groups[0].AllowChange = 0;
+        UserOptions.ShowHUD = 1;
+        // The panels made, a few a scan.
+        for (int i = 0; i < 200 && std::any_of(Tables.begin(), Tables.end(), [](const auto& t) { return t && !t->HUD; }); ++i)
+            RunScan();
+        const double panels = MicrosecondsPerTick(200);
+        UserOptions.ShowHUD = 0;
+        RunScan();  // and gone again
+        std::printf("%6d  %7.0f  %7.0f  %7.0f\n", tables, plain, allowChange, panels);
     }
     FreeAllTables();
     client.Quit();
