@@ -271,8 +271,9 @@ TEST_P(CancelledDialogs, ChangeNothing) {
             if (c.Touch) c.Touch(w);
             const HWND cancel = c.CancelButton(w);
             ASSERT_NE(cancel, nullptr) << "no Cancel button";
-            clicked = ClickButton(cancel);
-            EXPECT_TRUE(clicked);
+            const ::testing::AssertionResult click = ClickButton(cancel);
+            clicked = click;
+            EXPECT_TRUE(click);
         });
         if (!clicked) continue;
         EXPECT_EQ(State(), before);
