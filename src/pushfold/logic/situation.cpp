@@ -477,8 +477,8 @@ TSituation::TSituation(const TTournamentInfo& tournament, const THH& hand, int h
   if (options_.Depth <= 0) {
     // A few hundred ICM valuations: one unit of work.
     if (options_.Progress) options_.Progress->Total = 1;
-    ValueAllRowsByIcm();
-    if (options_.Progress) options_.Progress->Done = 1;
+    cancelled_ = !ValueAllRowsByIcm();
+    if (options_.Progress && !cancelled_) options_.Progress->Done = 1;
   } else {
     Cache cache(options_.CacheBytes);
     cancelled_ = !LookAhead(*this, memo, cache).Run();
@@ -885,7 +885,7 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
       if (s.options_.Depth <= 0) {
         // The last hand: all its rows at once, sharing what their ICM has
         // in common.
-        s.ValueRowsByIcm(context.icm);
+        if (!s.ValueRowsByIcm(context.icm)) return false;  // cancelled half way
         f.row = -1;
         f.branch = static_cast<int>(s.branches_.size());
       } else {
@@ -909,15 +909,16 @@ bool TSituation::ValueRow(int branch, int row, Context& context) {
   return true;
 }
 
-void TSituation::ValueAllRowsByIcm() {
+bool TSituation::ValueAllRowsByIcm() {
   TIcmRows icm;
-  ValueRowsByIcm(icm);
+  if (!ValueRowsByIcm(icm)) return false;
   CombineShowdowns();
+  return true;
 }
 
 // Every row of the hand differs from the stacks after the blinds only in
 // the players who took part in its pot.
-void TSituation::ValueRowsByIcm(TIcmRows& icm) {
+bool TSituation::ValueRowsByIcm(TIcmRows& icm) {
   const std::span<const double> base(stack_.data() + 1, count_);
   const std::span<const double> prizes(payouts_.data(), paidPlaces_);
   const auto chips = [&](const TPositionValues& stacks) { return std::span<const double>(stacks.data() + 1, count_); };
@@ -927,6 +928,9 @@ void TSituation::ValueRowsByIcm(TIcmRows& icm) {
   };
   icm.Reset(base, prizes);
   for (int b = 0; b < static_cast<int>(branches_.size()); ++b) {
+    // A hand of ten players has many branches, each a few ICM sums: a
+    // cancel is heard between them, and what is half done is dropped.
+    if (StopRequested()) return false;
     TBranch& branch = branches_[b];
     if (LastRow(b) - FirstRow(b) + 1 == TIcmRows::kRowsAtOnce) {
       // The outcomes of a showdown change the same two stacks.
@@ -939,6 +943,7 @@ void TSituation::ValueRowsByIcm(TIcmRows& icm) {
       icm.Into(chips(stacks), into(branch.Equity[row]));
     }
   }
+  return true;
 }
 
 // Row 0 of a showdown: the outcomes weighed by their chances, added in the

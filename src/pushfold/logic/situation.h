@@ -217,8 +217,9 @@ class TSituation {
   int LastRow(int branch) const;
   TPositionValues RowStacks(int branch, int row) const;
   bool ValueRow(int branch, int row, Context& context);
-  void ValueAllRowsByIcm();
-  void ValueRowsByIcm(TIcmRows& icm);
+  // False when a cancel stopped them half way.
+  bool ValueAllRowsByIcm();
+  bool ValueRowsByIcm(TIcmRows& icm);
   void CombineShowdowns();
   Pots ShowdownPots(int a, int b) const;
   // Who of two all-in players is the longer stack, and their pots.
