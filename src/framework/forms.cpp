@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kova {
 
@@ -17,6 +18,10 @@ namespace {
 // The id of the first MDI child (the window menu's commands), far above the
 // command ids the menus hand out.
 constexpr UINT kFirstMDIChildId = 0xFF00;
+// The timer of a form running modally that keeps it above the windows it
+// disabled, and how often it looks.
+constexpr UINT_PTR kModalOrderTimer = 0x4B4F;
+constexpr UINT kModalOrderInterval = 20;
 }  // namespace
 
 
@@ -654,6 +659,13 @@ void TCustomForm::Release() {
 }
 
 namespace {
+// Under Wine the display's reports (a window uncovered, the pointer
+// entering one) are read when the thread next waits for a message.
+// Reading them does nothing on Windows.
+void ReadDisplayReports() { MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0); }
+
+bool Topmost(HWND w) { return (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
 BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM l) {
     auto* list = reinterpret_cast<std::vector<HWND>*>(l);
     if (IsWindowVisible(w) && IsWindowEnabled(w)) list->push_back(w);
@@ -675,7 +687,8 @@ int TCustomForm::ShowModal() {
     }
     // Every other enabled, visible window of the thread is disabled while
     // the form runs.
-    std::vector<HWND> disabled;
+    std::vector<HWND>& disabled = modalDisabled_;
+    disabled.clear();
     HandleNeeded();
     // The window the user worked in: it gets the activation back at the end.
     const HWND before = GetActiveWindow();
@@ -683,8 +696,24 @@ int TCustomForm::ShowModal() {
     disabled.erase(std::remove(disabled.begin(), disabled.end(), handle_), disabled.end());
     for (HWND w : disabled) EnableWindow(w, FALSE);
     inModal_ = true;
+    TCustomForm* const outerModal = std::exchange(Application()->modalForm_, this);
     try {
+        // What the display reported before the form shows is read while
+        // it still holds: the main form uncovered where this form closed
+        // a moment ago is read as such before the form is back there.
+        ReadDisplayReports();
         Show();
+        // Reports that come in with the showing (Wine reads the display
+        // while it waits for the form's window to appear) are read now,
+        // and the form goes back above the windows it disabled if one of
+        // them lifted one.
+        ReadDisplayReports();
+        KeepAboveDisabledWindows();
+        // Later reports are read wherever the thread takes its messages
+        // (a wait inside a handler too), and Wine tells the program nothing
+        // when it reorders its windows by itself: the form looks again
+        // now and then while it runs.
+        SetTimer(handle_, kModalOrderTimer, kModalOrderInterval, nullptr);
         while (modalResult_ == mrNone && !Application()->Terminated()) {
             Application()->HandleMessage();
             if (modalResult_ != mrNone) {
@@ -695,12 +724,16 @@ int TCustomForm::ShowModal() {
             }
         }
     } catch (...) {
+        if (handle_) KillTimer(handle_, kModalOrderTimer);
+        Application()->modalForm_ = outerModal;
         inModal_ = false;
-        for (HWND w : disabled) EnableWindow(w, TRUE);
+        for (HWND w : std::exchange(disabled, {})) EnableWindow(w, TRUE);
         throw;
     }
+    if (handle_) KillTimer(handle_, kModalOrderTimer);
+    Application()->modalForm_ = outerModal;
     inModal_ = false;
-    for (HWND w : disabled)
+    for (HWND w : std::exchange(disabled, {}))
         if (IsWindow(w)) EnableWindow(w, TRUE);
     Hide();
     // Left to the system, the activation goes to whatever lies next under
@@ -708,6 +741,18 @@ int TCustomForm::ShowModal() {
     // and a dialog the caller opens right after would belong to that.
     if (before != handle_) GiveActivationBack(before);
     return modalResult_;
+}
+
+void TCustomForm::KeepAboveDisabledWindows() {
+    if (!handle_ || !IsWindowVisible(handle_)) return;
+    const bool topmost = Topmost(handle_);
+    for (HWND w = GetWindow(handle_, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        // A topmost window above a form that is not is where it belongs.
+        if (!IsWindowVisible(w) || (Topmost(w) && !topmost)) continue;
+        if (std::find(modalDisabled_.begin(), modalDisabled_.end(), w) == modalDisabled_.end()) continue;
+        SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
@@ -724,6 +769,13 @@ void TCustomForm::HandleMessage(TMessage& m) {
             Close();
             m.Result = 0;
             return;
+        case WM_TIMER:
+            if (m.WParam == kModalOrderTimer) {
+                if (inModal_) KeepAboveDisabledWindows();
+                m.Result = 0;
+                return;
+            }
+            break;
         case WM_ACTIVATE:
             DefaultHandler(m);
             if (LOWORD(m.WParam) != WA_INACTIVE) {
@@ -910,6 +962,9 @@ void TApplication::ShowException(const std::string& text) {
 
 bool TApplication::ProcessMessage(MSG& msg) {
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    // Taking the message read the display's reports: a late one may have
+    // lifted a window the running modal form disabled over it.
+    if (modalForm_) modalForm_->KeepAboveDisabledWindows();
     if (msg.message == WM_QUIT) {
         terminated_ = true;
         return true;

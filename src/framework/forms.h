@@ -198,6 +198,14 @@ public:
     // Runs the form modally (through the dialog seam when one is
     // installed) and returns ModalResult.
     virtual int ShowModal();
+    // A form running modally goes back to the top where a window it
+    // disabled lies above it. Wine lifts a window over the others by
+    // itself where it reads that the display uncovered it: a report read
+    // late, from before the form showed (the main form uncovered where
+    // this form and its skinned frame closed a moment ago), lifts the main
+    // form over it, and the user's click goes to the disabled window.
+    // Windows keeps the form above them.
+    void KeepAboveDisabledWindows();
     // Frees the form once the current message is done.
     void Release();
     bool CloseQuery();
@@ -260,6 +268,8 @@ private:
     TCanvas canvas_;
     int modalResult_ = mrNone;
     bool inModal_ = false;
+    // The windows ShowModal disabled, while it runs.
+    std::vector<HWND> modalDisabled_;
     bool placed_ = false;
     bool releasing_ = false;
     int pendingClientWidth_ = -1, pendingClientHeight_ = -1;
@@ -363,6 +373,8 @@ private:
     HWND handle_ = nullptr;
     std::string title_;
     TCustomForm* mainForm_ = nullptr;
+    // The innermost form running modally, nullptr when none.
+    TCustomForm* modalForm_ = nullptr;
     bool terminated_ = false;
     friend class TCustomForm;
 };

@@ -391,9 +391,15 @@ inline std::string Run(const std::string& args, int timeoutMs = 15000) {
   PROCESS_INFORMATION pi{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return "the shell did not start (error " + std::to_string(GetLastError()) + ")";
-  // Wine hands back no handle of a Unix process; close what there is.
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
+  // A Unix program is no process of the system's: Wine hands back no
+  // process handle for it, and leaves the thread handle and both ids as
+  // whatever its own stack held there, often a live handle of this process
+  // (closed, a lock's wait event or a thread's handle would go with it).
+  // Only handles that are what they claim to be are this command's.
+  if (pi.hProcess && GetProcessId(pi.hProcess) == pi.dwProcessId) {
+    if (pi.hThread && GetThreadId(pi.hThread) == pi.dwThreadId) CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
   // Waited for without handling this thread's messages: input the command
   // makes is for the caller to take.
   const DWORD start = GetTickCount();

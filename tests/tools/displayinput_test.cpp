@@ -190,4 +190,40 @@ TEST_F(DisplayInput, KeysReachTheFocusUninjected) {
   EXPECT_EQ(hooks.Seen().size(), 6u);
 }
 
+// Leaves `value` in the stack below the caller's frame, where the frames
+// of whatever the caller calls next lie: as any earlier call that waited
+// on a handle (a lock's wait, a thread's end) leaves it there.
+__attribute__((noinline)) void LeaveOnStack(HANDLE value) {
+  volatile HANDLE below[8192];
+  for (volatile HANDLE& slot : below) slot = value;
+}
+
+// The display's commands run as Unix programs, for which the system hands
+// back no handles: each command leaves every handle of this process as it
+// was, whatever the stack held when it was made. (One closed by mistake is
+// a handle number the process uses again: a lock's wait event, closed
+// that way, fails the lock's next wait with "Invalid argument".)
+TEST_F(DisplayInput, ACommandLeavesEveryHandleOfThisProcessAlone) {
+  const HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  ASSERT_NE(event, nullptr);
+  const auto open = [](HANDLE h) {
+    DWORD flags = 0;
+    return GetHandleInformation(h, &flags) != FALSE;
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("command " + std::to_string(round + 1));
+    LeaveOnStack(event);
+    ASSERT_EQ(display::Run("getmouselocation >/dev/null"), "");
+    ASSERT_TRUE(open(event)) << "the command closed a handle of this process";
+  }
+  // The input helpers run their commands the same way (of two moves to
+  // points of their own, one at least makes one).
+  for (const POINT at : {POINT{400, 300}, POINT{433, 321}}) {
+    LeaveOnStack(event);
+    ASSERT_TRUE(DisplayMouseMove(at, window_));
+    ASSERT_TRUE(open(event)) << "the move closed a handle of this process";
+  }
+  CloseHandle(event);
+}
+
 }  // namespace

@@ -1387,6 +1387,18 @@ int TSoak::Run() {
     else
         Say("longest scan wait outside modal loops (after the first round): none above %d ms",
             o_.PeriodMs + o_.PeriodMs / 4);
+    // How long the program's own work held its GUI thread, each kind: the
+    // waits above name it, this says how much of them it was.
+    for (const std::uint32_t kind : {kova::mainwindow::pwSkinChange, kova::mainwindow::pwPanel}) {
+        std::vector<std::uint32_t> spans;
+        for (const auto& w : works_)
+            if (w.Kind == kind) spans.push_back(w.EndMs - w.StartMs);
+        if (spans.empty()) continue;
+        std::sort(spans.begin(), spans.end());
+        Say("the program's own work, %s: %d, median %u ms, longest %u ms", kova::mainwindow::ProbeWorkName(kind),
+            static_cast<int>(spans.size()), static_cast<unsigned>(spans[spans.size() / 2]),
+            static_cast<unsigned>(spans.back()));
+    }
     Say("in the first round, where each dialog, page and skin is met the first time (not judged): %d",
         static_cast<int>(warmUpGaps_.size()));
     for (const std::string& g : warmUpGaps_) Say("  %s", g.c_str());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/realdialogs.h"
+#include "common/screen_testing.h"
 #include "mainwindow/dialogs/smalldialogs.h"
 #include "mainwindow/dialogs/toolforms.h"
 #include "mainwindow/editors/autoplace/createnewconfig.h"
@@ -270,8 +271,9 @@ TEST_P(CancelledDialogs, ChangeNothing) {
             if (c.Touch) c.Touch(w);
             const HWND cancel = c.CancelButton(w);
             ASSERT_NE(cancel, nullptr) << "no Cancel button";
-            clicked = ClickButton(cancel);
-            EXPECT_TRUE(clicked);
+            const ::testing::AssertionResult click = ClickButton(cancel);
+            clicked = click;
+            EXPECT_TRUE(click);
         });
         if (!clicked) continue;
         EXPECT_EQ(State(), before);
@@ -321,6 +323,73 @@ TEST_P(CancelledDialogs, NameDialogsRefuseAnEmptyNameSayingWhy) {
         EXPECT_TRUE(stayed) << "Ok closed the dialog without a name";
         EXPECT_EQ(Messages, std::vector<std::string>{c.message});
         EXPECT_EQ(State(), before);
+    }
+}
+
+// The name dialog closed with the mouse on its Cancel button and opened
+// again at once, for every use of it: what the display reported of its
+// closing (the main form uncovered there) is read only after it shows
+// again. Right after it shows (the first moment the test runs in its
+// loop, the show animation over), nothing of the main form lies above it
+// in the window order and the point at its centre is its own; painted,
+// the screen shows its own pixels there, and a click on its Cancel button
+// closes it.
+TEST_P(CancelledDialogs, ANameDialogOpenedAgainAtOnceLiesAboveTheMainForm) {
+    OpenProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* button;
+    } cases[] = {
+        {"new config", [&] { ShowPage("AutoPlaceSheet"); }, "AutoPlaceCreateNewConfig"},
+        {"new group", nullptr, "AddNewGroup"},
+        {"new room", [&] { RoomEditorOn("WindowTypeSheet"); }, "CustomCreateNewBtn"},
+        {"new room hotkey", [&] { RoomEditorOn("HotKeyMacrosSheet"); }, "AddNewHotKeyBtn"},
+    };
+    const HWND mainForm = form_->Handle();
+    const auto find = FormWindow<mw::TCreateNewConfig>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare) c.prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        for (int opening = 1; opening <= 3; ++opening) {
+            SCOPED_TRACE("opening " + std::to_string(opening));
+            bool cancelled = false;
+            // Looked at from the dialog's own loop, without waiting first.
+            auto look = std::make_shared<std::function<void()>>();
+            *look = [&, look] {
+                const HWND w = find();
+                if (!w || skin::SkinState.FormAnimating != 0) {
+                    RunLater(*look, 5);
+                    return;
+                }
+                *look = nullptr;
+                for (HWND above = GetWindow(w, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+                    EXPECT_NE(above, mainForm) << "the main form lies above the dialog";
+                RECT r{};
+                GetWindowRect(w, &r);
+                const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                EXPECT_EQ(GetAncestor(WindowFromPoint(centre), GA_ROOT), w)
+                    << "the point at the dialog's centre is another window's";
+                EXPECT_TRUE(WaitUntil([w] { return PaintedWhole(w); }, 3000));
+                const TWindowPicture own(w);
+                const TScreenPixels screen(RECT{centre.x, centre.y, centre.x + 1, centre.y + 1});
+                EXPECT_EQ(screen.At(centre.x, centre.y), own.At(centre.x, centre.y))
+                    << "the screen does not show the dialog at its centre (the main form shows "
+                    << TWindowPicture(mainForm).At(centre.x, centre.y) << " there)";
+                cancelled = ClickButton(FormButton("Button2")(w));
+                EXPECT_TRUE(cancelled);
+                if (!cancelled)
+                    if (auto* f = dynamic_cast<TCustomForm*>(TWinControl::FindControl(w))) f->SetModalResult(mrCancel);
+            };
+            RunLater(*look, 5);
+            Click(c.button);
+            EXPECT_EQ(*look, nullptr) << "the dialog was not shown";
+            // Opened again right away: nothing is read from the display
+            // between the closing and the next opening.
+            if (!cancelled) break;
+        }
     }
 }
 

@@ -564,9 +564,12 @@ TEST_F(PickingForTheRoomEditor, TheCaptureToolPicksATableWhileAConfigRunsAndAMac
     ASSERT_NE(capture, nullptr);
     capture->SpeedButton1->Click();
     ASSERT_EQ(capture->Picking, 1);
-    // A real press on the table, as the user makes it.
+    // A real press on the table, as the user makes it. Each event carries
+    // its point: one made where the cursor is lands wherever Wine last
+    // took the cursor from, and on a loaded machine that may be a place
+    // the display's pointer was left at earlier (over the main form).
     ASSERT_TRUE(CursorOverWindow());
-    const auto press = [] { return SendRawMouse({{MOUSEEVENTF_LEFTDOWN}, {MOUSEEVENTF_LEFTUP}}); };
+    const auto press = [] { return SendRawMouse({{MOUSEEVENTF_LEFTDOWN, kOver}, {MOUSEEVENTF_LEFTUP, kOver}}); };
     ASSERT_TRUE(press());
     EXPECT_TRUE(WaitUntil([&] { return capture->Picking == 0; }, 3000)) << "the press did not end the picking";
     EXPECT_EQ(capture->SelectedWindow, window_);

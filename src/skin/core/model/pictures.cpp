@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "framework/portable/bmpfile.h"
 #include "framework/portable/streams.h"
@@ -46,7 +47,13 @@ void JpegErrorExit(j_common_ptr cinfo) {
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
-void JpegSilence(j_common_ptr, int) {}
+// Warnings pass, but for one: data that ends before the picture does.
+// libjpeg would fill the rest in grey, and a few hundred bytes claiming
+// tens of millions of pixels would cost seconds and hundreds of megabytes
+// before anyone saw the picture was no picture: a damaged file is refused.
+void JpegMessage(j_common_ptr cinfo, int level) {
+    if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(cinfo);
+}
 
 // Kept free of objects with destructors: a libjpeg error jumps out of it.
 // Returns false with the message in `error` on failure.
@@ -56,7 +63,7 @@ bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, Bitmap32& out, s
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
-    err.mgr.emit_message = JpegSilence;
+    err.mgr.emit_message = JpegMessage;
     if (setjmp(err.jump)) {
         std::strncpy(error, err.message, JMSG_LENGTH_MAX);
         jpeg_destroy_decompress(&cinfo);

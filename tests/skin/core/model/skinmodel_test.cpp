@@ -404,6 +404,29 @@ TEST(SkinOptions, JpegTexturesBySize) {
     EXPECT_EQ(tex.Image->At(5, 5) >> 24, 255u);
 }
 
+// A JPEG whose data ends before its picture does is damaged: refused with
+// the decoder's message, not filled in grey (a few hundred bytes could
+// claim tens of millions of pixels); a whole one reads back.
+TEST(Pictures, AJpegCutShortIsRefusedAndAWholeOneReads) {
+    Bitmap32 picture(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) picture.At(x, y) = 0xFF000000u | static_cast<std::uint32_t>(x * 4 << 16 | y * 5 << 8 | 0x40);
+    const Bytes whole = EncodeJpeg(picture, 90);
+    const TDecodedPicture read = DecodePicture(whole);
+    EXPECT_EQ(read.Pixels.Width(), 64);
+    EXPECT_EQ(read.Pixels.Height(), 48);
+    for (const std::size_t keep : {whole.size() / 2, whole.size() - 40}) {
+        SCOPED_TRACE(keep);
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
+        try {
+            DecodePicture(cut);
+            ADD_FAILURE() << "a cut JPEG was read";
+        } catch (const EPictureError& e) {
+            EXPECT_NE(std::string(e.what()).find("JPEG error: Premature end of JPEG file"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(SkinOptions, CommonSectionsMerge) {
     SkinFolder f;
     f.Write("Options.dat", "[BUTTON]\nCOLOR=100\nSTATES=1\n[EDIT]\nCOLOR=5\n");
