@@ -3,13 +3,19 @@
 // laid around it with a hole over its client area, the mouse on the shadow
 // margin reaches the window beneath, a drag by the caption moves the
 // dialog and its border window, and closing the dialog leaves no window.
+#include <windows.h>
+#include <windowsx.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <map>
 #include <vector>
 
+#include "common/displayinput.h"
 #include "common/win32_testing.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
@@ -49,6 +55,124 @@ HWND WindowOf(TacBorderForm* border) {
 }
 
 using kova::test::RunLater;
+
+// The messages the dialog and its border window are sent or take from the
+// queue, with when: laid beside the frames pushed, they tell what each push
+// came from.
+class TMessageTrace {
+public:
+    struct TEntry {
+        HWND Wnd;
+        UINT Msg;
+        WPARAM WParam;
+        LPARAM LParam;
+        bool Posted;
+        std::chrono::steady_clock::time_point At;
+    };
+    TMessageTrace(std::vector<HWND> windows) : windows_(std::move(windows)) {
+        current_ = this;
+        sent_ = SetWindowsHookExA(WH_CALLWNDPROC, Sent, nullptr, GetCurrentThreadId());
+        posted_ = SetWindowsHookExA(WH_GETMESSAGE, Posted, nullptr, GetCurrentThreadId());
+    }
+    ~TMessageTrace() {
+        if (sent_) UnhookWindowsHookEx(sent_);
+        if (posted_) UnhookWindowsHookEx(posted_);
+        current_ = nullptr;
+    }
+    TMessageTrace(const TMessageTrace&) = delete;
+    TMessageTrace& operator=(const TMessageTrace&) = delete;
+    std::vector<TEntry> Entries;
+
+private:
+    void Add(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, bool posted) {
+        for (HWND w : windows_)
+            if (w == wnd) {
+                Entries.push_back(TEntry{wnd, msg, wp, lp, posted, std::chrono::steady_clock::now()});
+                return;
+            }
+    }
+    static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
+        if (code == HC_ACTION && current_) {
+            const auto* c = reinterpret_cast<const CWPSTRUCT*>(lp);
+            current_->Add(c->hwnd, c->message, c->wParam, c->lParam, false);
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static LRESULT CALLBACK Posted(int code, WPARAM wp, LPARAM lp) {
+        if (code == HC_ACTION && current_ && (wp & PM_REMOVE)) {
+            const auto* m = reinterpret_cast<const MSG*>(lp);
+            current_->Add(m->hwnd, m->message, m->wParam, m->lParam, true);
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline TMessageTrace* current_ = nullptr;
+    std::vector<HWND> windows_;
+    HHOOK sent_ = nullptr;
+    HHOOK posted_ = nullptr;
+};
+
+std::string MessageName(UINT msg) {
+    static const std::map<UINT, const char*> names{
+        {WM_MOUSEMOVE, "WM_MOUSEMOVE"},       {WM_NCMOUSEMOVE, "WM_NCMOUSEMOVE"},
+        {WM_MOUSELEAVE, "WM_MOUSELEAVE"},     {WM_NCMOUSELEAVE, "WM_NCMOUSELEAVE"},
+        {WM_NCHITTEST, "WM_NCHITTEST"},       {WM_SETCURSOR, "WM_SETCURSOR"},
+        {WM_NCPAINT, "WM_NCPAINT"},           {WM_PAINT, "WM_PAINT"},
+        {WM_ERASEBKGND, "WM_ERASEBKGND"},     {WM_NCACTIVATE, "WM_NCACTIVATE"},
+        {WM_ACTIVATE, "WM_ACTIVATE"},         {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
+        {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"}, {WM_SETFOCUS, "WM_SETFOCUS"},
+        {WM_KILLFOCUS, "WM_KILLFOCUS"},       {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
+        {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"}, {WM_MOVE, "WM_MOVE"},
+        {WM_SIZE, "WM_SIZE"},                 {WM_TIMER, "WM_TIMER"},
+        {WM_SHOWWINDOW, "WM_SHOWWINDOW"},     {WM_GETTEXT, "WM_GETTEXT"},
+        {WM_GETICON, "WM_GETICON"},           {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
+        {WM_NCCALCSIZE, "WM_NCCALCSIZE"},     {WM_SYNCPAINT, "WM_SYNCPAINT"},
+        {WM_CHILDACTIVATE, "WM_CHILDACTIVATE"}, {WM_IME_SETCONTEXT, "WM_IME_SETCONTEXT"},
+        {WM_IME_NOTIFY, "WM_IME_NOTIFY"},
+    };
+    const auto it = names.find(msg);
+    if (it != names.end()) return it->second;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%04X", msg);
+    return hex;
+}
+
+// Each push of the border window since `from` (its dirty rectangle or the
+// whole frame, and when), each after the messages that came before it.
+std::string DescribePushes(const std::vector<TFrame>& pushes, const TMessageTrace& trace, HWND dialog,
+                           std::chrono::steady_clock::time_point from) {
+    const auto ms = [&](std::chrono::steady_clock::time_point t) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(t - from).count()) + " ms";
+    };
+    std::string out;
+    std::size_t next = 0;
+    const auto messagesUntil = [&](std::chrono::steady_clock::time_point until) {
+        for (; next < trace.Entries.size() && trace.Entries[next].At <= until; ++next) {
+            const auto& e = trace.Entries[next];
+            if (e.At < from) continue;
+            out += "    " + ms(e.At) + " " + (e.Posted ? "posted " : "sent ") + MessageName(e.Msg) + "(" +
+                   std::to_string(e.WParam);
+            // The point of a mouse message (the screen's for the frame's,
+            // the client area's otherwise).
+            const bool frame = e.Msg == WM_NCHITTEST || (e.Msg >= WM_NCMOUSEMOVE && e.Msg <= WM_NCMBUTTONDBLCLK);
+            if (frame || (e.Msg >= WM_MOUSEFIRST && e.Msg <= WM_MOUSELAST))
+                out += ", " + std::string(frame ? "screen " : "client ") + std::to_string(GET_X_LPARAM(e.LParam)) +
+                       "," + std::to_string(GET_Y_LPARAM(e.LParam));
+            out += ") to the " + (e.Wnd == dialog ? std::string("dialog") : std::string("border window")) + "\n";
+        }
+    };
+    for (std::size_t i = 0; i < pushes.size(); ++i) {
+        const TFrame& f = pushes[i];
+        messagesUntil(f.At);
+        out += "  push " + std::to_string(i + 1) + " at " + ms(f.At) + ": ";
+        if (f.HasDirty)
+            out += "dirty {" + std::to_string(f.Dirty.left) + "," + std::to_string(f.Dirty.top) + "," +
+                   std::to_string(f.Dirty.right) + "," + std::to_string(f.Dirty.bottom) + "}\n";
+        else
+            out += "the whole frame " + std::to_string(f.Size.cx) + "x" + std::to_string(f.Size.cy) + "\n";
+    }
+    messagesUntil(std::chrono::steady_clock::time_point::max());
+    return out;
+}
 
 class DialogBorderTest : public ::testing::Test {
 protected:
@@ -274,7 +398,11 @@ TEST_F(DialogBorderTest, ARightClickAnywhereOnTheCaptionOpensTheSystemMenu) {
 // picture fades in, in a small window of the button's size over it, while
 // nothing of the frame is pushed again; the mouse gone, the frame shows the
 // button normal (only the button's pixels pushed) and the lit picture
-// fades out over it. Real mouse moves.
+// fades out over it. The moves are made at the display, as a hand makes
+// them: a move injected through the system moves the display's pointer
+// after the cursor, and the display's late report of the place before put
+// the mouse back on the button for a moment now and then, lighting it again
+// (its second let-go pushed its pixels a second time, as it should).
 TEST_F(DialogBorderTest, AHotTitleButtonFadesAlone) {
     ASSERT_TRUE(manager->AllowGlowing());
     TacDialogWnd* d = ShowDialog();
@@ -285,10 +413,12 @@ TEST_F(DialogBorderTest, AHotTitleButtonFadesAlone) {
     ASSERT_GT(b.right - b.left, 4);
     const RECT r = WindowRectOf(border);
     const POINT on{r.left + (b.left + b.right) / 2, r.top + (b.top + b.bottom) / 2};
-    ASSERT_TRUE(kova::test::MoveCursorTo(POINT{on.x - 60, on.y + 80}));
+    // Off the frame, on the dialog's client area.
+    const POINT off{on.x - 60, on.y + 80};
+    ASSERT_TRUE(kova::test::DisplayMouseMove(off, dialog));
     kova::test::PumpFor(100);
     FrameRecorder rec;
-    ASSERT_TRUE(kova::test::MouseMove(on));
+    ASSERT_TRUE(kova::test::DisplayMouseMove(on, border));
     ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 1; }, 3000));
     const auto fadeFrames = [&] {
         std::vector<TFrame> out;
@@ -309,7 +439,9 @@ TEST_F(DialogBorderTest, AHotTitleButtonFadesAlone) {
     EXPECT_NE(d->CloseButton.Glow, nullptr);
 
     rec.frames.clear();
-    ASSERT_TRUE(kova::test::MouseMove(POINT{on.x - 60, on.y + 80}));
+    const TMessageTrace trace({dialog, border});
+    const auto leaving = std::chrono::steady_clock::now();
+    ASSERT_TRUE(kova::test::DisplayMouseMove(off, dialog));
     ASSERT_TRUE(kova::test::WaitUntil([&] { return d->CloseButton.State == 0; }, 3000));
     ASSERT_TRUE(kova::test::WaitUntil([&] {
         const auto f = fadeFrames();
@@ -318,7 +450,11 @@ TEST_F(DialogBorderTest, AHotTitleButtonFadesAlone) {
     const std::vector<TFrame> out = fadeFrames();
     for (std::size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i].Alpha, out[i - 1].Alpha) << i;
     const std::vector<TFrame> pushed = rec.For(border);
-    ASSERT_EQ(pushed.size(), 1u) << "the frame shows the button normal again";
+    ASSERT_EQ(pushed.size(), 1u) << "the frame shows the button normal again; the button is {" << b.left << ","
+                                 << b.top << "," << b.right << "," << b.bottom << "} in the frame, at screen "
+                                 << on.x << "," << on.y << ", the mouse moved off to " << off.x << "," << off.y
+                                 << "; after the move off:\n"
+                                 << DescribePushes(pushed, trace, dialog, leaving);
     ASSERT_TRUE(pushed[0].HasDirty);
     EXPECT_TRUE(EqualRect(&pushed[0].Dirty, &b)) << "more than the button pushed";
 }
