@@ -857,11 +857,7 @@ void TKOVAForm1::StopConfig() {
 
 void TKOVAForm1::AnimationWait(DWORD ms) {
     const DWORD start = GetTickCount();
-    // Run once half a period went by, not only a whole one: the step that
-    // follows (a skin change's, a fade frame) can take most of a period on
-    // a busy machine, and a scan put off to the wait after it came up to a
-    // period and a step late.
-    if (!tickInWait_ && Timer1 && Timer1->Enabled() && start - lastTick_ >= Timer1->Interval() / 2) {
+    if (!tickInWait_ && Timer1 && Timer1->Enabled() && start - lastTick_ >= Timer1->Interval()) {
         tickInWait_ = true;
         Timer1Timer();
         tickInWait_ = false;
