@@ -55,6 +55,48 @@ bool OwnedByAnotherProgram(HWND w) {
     return false;
 }
 
+bool Topmost(HWND w) { return (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// While a file, folder, colour or font dialog runs its own loop, a look
+// every little while puts the shown windows its owner owns back on top
+// where the owner lies above them (not for a message box: its skinned
+// border window, raised apart from it, lay over the box). Wine lifts a
+// window over the others by itself where it reads that the display
+// uncovered it, and a report read late (the owner uncovered
+// where a form of ours closed a moment ago) lifts the owner over the
+// dialog, the user's click going to the owner. Windows keeps an owned
+// window above its owner.
+class TOwnedAboveOwner {
+public:
+    explicit TOwnedAboveOwner(HWND owner) : outer_(owner_) {
+        owner_ = owner;
+        timer_ = SetTimer(nullptr, 0, 20, Look);
+    }
+    ~TOwnedAboveOwner() {
+        if (timer_) KillTimer(nullptr, timer_);
+        owner_ = outer_;
+    }
+    TOwnedAboveOwner(const TOwnedAboveOwner&) = delete;
+    TOwnedAboveOwner& operator=(const TOwnedAboveOwner&) = delete;
+
+private:
+    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+        if (owner_ && IsWindow(owner_)) EnumThreadWindows(GetCurrentThreadId(), Lift, 0);
+    }
+    static BOOL CALLBACK Lift(HWND w, LPARAM) {
+        if (!IsWindowVisible(w) || GetWindow(w, GW_OWNER) != owner_ || (Topmost(owner_) && !Topmost(w))) return TRUE;
+        for (HWND above = GetWindow(w, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+            if (above == owner_) {
+                SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                break;
+            }
+        return TRUE;
+    }
+    static inline thread_local HWND owner_ = nullptr;
+    HWND outer_;
+    UINT_PTR timer_ = 0;
+};
+
 HWND ActiveOwner() {
     HWND w = GetActiveWindow();
     // Right after a modal form closes no window may be active yet (under
@@ -130,7 +172,11 @@ bool SelectDirectory(const std::string& caption, std::string& dir) {
     bi.hwndOwner = ActiveOwner();
     bi.lpszTitle = caption.c_str();
     bi.ulFlags = BIF_RETURNONLYFSDIRS;
-    PIDLIST_ABSOLUTE pidl = SHBrowseForFolderA(&bi);
+    PIDLIST_ABSOLUTE pidl = nullptr;
+    {
+        const TOwnedAboveOwner order(bi.hwndOwner);
+        pidl = SHBrowseForFolderA(&bi);
+    }
     if (!pidl) return false;
     char path[MAX_PATH] = {};
     bool ok = SHGetPathFromIDListA(pidl, path) != FALSE;
@@ -162,6 +208,7 @@ bool TColorDialog::Execute() {
     cc.rgbResult = ColorToRGB(color_);
     cc.lpCustColors = custom;
     cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+    const TOwnedAboveOwner order(cc.hwndOwner);
     if (!ChooseColorA(&cc)) return false;
     color_ = static_cast<TColor>(cc.rgbResult);
     return true;
@@ -199,7 +246,7 @@ bool TFontDialog::Execute() {
     cf.lpLogFont = &lf;
     cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
     cf.rgbColors = ColorToRGB(font_.Color());
-    if (!ChooseFontA(&cf)) return false;
+    if (const TOwnedAboveOwner order(cf.hwndOwner); !ChooseFontA(&cf)) return false;
     // The font takes the chosen description; the handle made to carry it is ours.
     TGdiObject<HFONT> chosen(CreateFontIndirectA(&lf));
     font_.SetHandle(chosen.Get());
@@ -257,7 +304,11 @@ bool TOpenDialog::Execute() {
     of.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
     of.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
     of.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (IsSave() ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    BOOL ok = IsSave() ? GetSaveFileNameA(&of) : GetOpenFileNameA(&of);
+    BOOL ok = FALSE;
+    {
+        const TOwnedAboveOwner order(of.hwndOwner);
+        ok = IsSave() ? GetSaveFileNameA(&of) : GetOpenFileNameA(&of);
+    }
     if (!ok) return false;
     FileName = file.data();
     return true;
