@@ -204,6 +204,26 @@ protected:
         Click("EditPokerRoomBtn");  // "Are you sure you want to edit ...": Yes
         ShowPage(form_->Rooms().PageControl3, Find<TTabSheet>(sheet));
     }
+
+    // Every use of the name dialog: the page it is opened from, the button
+    // that opens it, and what it says when its name is empty.
+    struct TNameDialogUse {
+        const char* name;
+        std::function<void()> prepare;
+        const char* button;
+        const char* emptyMessage;
+    };
+    std::vector<TNameDialogUse> NameDialogUses() {
+        return {
+            {"new config", [this] { ShowPage("AutoPlaceSheet"); }, "AutoPlaceCreateNewConfig",
+             "Please type a name for the new config."},
+            {"new group", nullptr, "AddNewGroup", "Please type a name for the new group."},
+            {"new room", [this] { RoomEditorOn("WindowTypeSheet"); }, "CustomCreateNewBtn",
+             "Please type a name for the new poker room."},
+            {"new room hotkey", [this] { RoomEditorOn("HotKeyMacrosSheet"); }, "AddNewHotKeyBtn",
+             "Please type a description for the new hotkey."},
+        };
+    }
 };
 
 TEST_P(CancelledDialogs, ChangeNothing) {
@@ -286,21 +306,7 @@ TEST_P(CancelledDialogs, ChangeNothing) {
 TEST_P(CancelledDialogs, NameDialogsRefuseAnEmptyNameSayingWhy) {
     OpenProgram();
     ASSERT_FALSE(HasFatalFailure());
-    const struct {
-        const char* name;
-        std::function<void()> prepare;
-        const char* button;
-        const char* message;
-    } cases[] = {
-        {"new config", [&] { ShowPage("AutoPlaceSheet"); }, "AutoPlaceCreateNewConfig",
-         "Please type a name for the new config."},
-        {"new group", nullptr, "AddNewGroup", "Please type a name for the new group."},
-        {"new room", [&] { RoomEditorOn("WindowTypeSheet"); }, "CustomCreateNewBtn",
-         "Please type a name for the new poker room."},
-        {"new room hotkey", [&] { RoomEditorOn("HotKeyMacrosSheet"); }, "AddNewHotKeyBtn",
-         "Please type a description for the new hotkey."},
-    };
-    for (const auto& c : cases) {
+    for (const TNameDialogUse& c : NameDialogUses()) {
         SCOPED_TRACE(c.name);
         if (c.prepare) c.prepare();
         ASSERT_FALSE(HasFatalFailure());
@@ -321,7 +327,7 @@ TEST_P(CancelledDialogs, NameDialogsRefuseAnEmptyNameSayingWhy) {
                 300);
         });
         EXPECT_TRUE(stayed) << "Ok closed the dialog without a name";
-        EXPECT_EQ(Messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(Messages, std::vector<std::string>{c.emptyMessage});
         EXPECT_EQ(State(), before);
     }
 }
@@ -337,19 +343,9 @@ TEST_P(CancelledDialogs, NameDialogsRefuseAnEmptyNameSayingWhy) {
 TEST_P(CancelledDialogs, ANameDialogOpenedAgainAtOnceLiesAboveTheMainForm) {
     OpenProgram();
     ASSERT_FALSE(HasFatalFailure());
-    const struct {
-        const char* name;
-        std::function<void()> prepare;
-        const char* button;
-    } cases[] = {
-        {"new config", [&] { ShowPage("AutoPlaceSheet"); }, "AutoPlaceCreateNewConfig"},
-        {"new group", nullptr, "AddNewGroup"},
-        {"new room", [&] { RoomEditorOn("WindowTypeSheet"); }, "CustomCreateNewBtn"},
-        {"new room hotkey", [&] { RoomEditorOn("HotKeyMacrosSheet"); }, "AddNewHotKeyBtn"},
-    };
     const HWND mainForm = form_->Handle();
     const auto find = FormWindow<mw::TCreateNewConfig>();
-    for (const auto& c : cases) {
+    for (const TNameDialogUse& c : NameDialogUses()) {
         SCOPED_TRACE(c.name);
         if (c.prepare) c.prepare();
         ASSERT_FALSE(HasFatalFailure());
