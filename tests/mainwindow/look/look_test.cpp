@@ -534,13 +534,18 @@ protected:
                     ignore.push_back(ToBox(caret, origin));
                 }
                 // Outside its frame only what its border window covers is the
-                // window's: the rest shows whatever lies under it.
+                // window's: the rest shows whatever lies under it. So does a
+                // layered window's own picture where it is clear (a hint's
+                // corners beside its shadow).
                 Image was = before->second.Shot.Clone(), now = shot.Clone();
                 const Box inner = ToBox(frame, origin);
+                const bool ownPicture =
+                    (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_LAYERED) && layered_->Of(w) != nullptr;
                 if (was.Width() == now.Width() && was.Height() == now.Height())
                     for (int y = 0; y < now.Height(); ++y)
                         for (int x = 0; x < now.Width(); ++x)
-                            if (!inner.Contains(x, y) && (!covered.At(x, y) || !before->second.Covered.At(x, y)))
+                            if ((ownPicture || !inner.Contains(x, y)) &&
+                                (!covered.At(x, y) || !before->second.Covered.At(x, y)))
                                 was.At(x, y) = now.At(x, y) = 0;
                 for (const Box& d : Differences(was, now, ignore))
                     findings.push_back(TFinding{"as before the switch",
