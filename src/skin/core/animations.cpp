@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/formimages.h"
@@ -168,13 +169,36 @@ void RunShowFrames(HWND overlay, HWND real, HDC screenDC, POINT pos, TBitmap& so
     }
 }
 
-// The real window takes the overlay's place: under it, redrawn whole.
+// Paints what is invalid in `wnd`, then in each of its shown children in
+// turn, the program's due work (its scan) running between them: the main
+// form repainted whole in one call held the GUI thread for more than a scan
+// period on a busy machine. Children are read again after the due work: it
+// may close windows.
+void UpdateTreeWithDueWork(HWND wnd) {
+    RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
+    RunDueWork();
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(wnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+    for (const HWND c : children)
+        if (IsWindow(c) && IsWindowVisible(c) && GetParent(c) == wnd) UpdateTreeWithDueWork(c);
+}
+
+// The real window takes the overlay's place: under it, redrawn whole. With
+// `dueWorkBetween` (a skin change: the overlay shows the new look whole
+// over the window meanwhile) it is repainted window by window with the
+// program's due work between them.
 void RevealUnder(HWND overlay, HWND wnd, TCustomForm* form, std::uint8_t maxAlpha, UINT extraRedraw,
-                 TFormAnimatingScope& animating) {
+                 TFormAnimatingScope& animating, bool dueWorkBetween = false) {
     if (form && form->AlphaBlend()) form->SetAlphaBlendValue(maxAlpha);
     SetWindowPos(wnd, overlay, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     SendMessageA(wnd, WM_SETREDRAW, 1, 0);
     animating.End();
+    if (dueWorkBetween) {
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | extraRedraw);
+        RunDueWork();
+        UpdateTreeWithDueWork(wnd);
+        return;
+    }
     RedrawWindow(wnd, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME | extraRedraw);
 }
@@ -253,6 +277,7 @@ bool BorderedSkinChange(TsSkinProviderBase* provider, std::uint16_t time, std::u
     RunDueWork();
     const POINT pos = BorderOrigin(provider);
     SetWindowRgn(overlay, nullptr, FALSE);
+    RunDueWork();
     {
         const TWindowDC screen(nullptr);
         RunShowFrames(overlay, form->Handle(), screen.Get(), pos, source, time, maxAlpha, mode, false);
@@ -261,7 +286,7 @@ bool BorderedSkinChange(TsSkinProviderBase* provider, std::uint16_t time, std::u
     // The border window shows the new look whole over the form.
     MarkSkinStep("skin change: faded in");
     RunDueWork();
-    RevealUnder(overlay, form->Handle(), form, maxAlpha, 0, animating);
+    RevealUnder(overlay, form->Handle(), form, maxAlpha, 0, animating, true);
     MarkSkinStep("skin change: form redrawn under the new look");
     RunDueWork();
     SetWindowPos(overlay, form->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
@@ -554,7 +579,7 @@ bool AnimateFormSkinChange(TControl* control, std::uint16_t time, std::uint8_t m
         RunShowFrames(overlay->Handle(), form->Handle(), screen.Get(), pos, source, time, maxAlpha, mode, false);
         ShowLayered(overlay->Handle(), screen.Get(), pos, source, maxAlpha);
     }
-    RevealUnder(overlay->Handle(), form->Handle(), form, maxAlpha, 0, animating);
+    RevealUnder(overlay->Handle(), form->Handle(), form, maxAlpha, 0, animating, true);
     overlay.reset();
     return true;
 }

@@ -138,6 +138,9 @@ void TsSkinManager::SetSkinName(const std::string& value) {
     }
     const TSkinChangeSpan span;
     MarkSkinStep("skin change: begins");
+    // A scan falling due now runs before the forms are pictured and frozen,
+    // not after.
+    RunDueWork();
     if (OnBeforeChange) OnBeforeChange(this);
     // Whatever happens below (an exception included), forms frozen for the
     // change are given back their painting.

@@ -60,6 +60,14 @@ void SetBorderRegion(TacBorderForm* border) {
     SetWindowRgn(border->AForm->Handle(), border->MakeRegion(0, 0), TRUE);
 }
 
+// The program's due work runs inside a form's skin change (between its
+// windows pictured, its fade's frames and its repaint's steps) and may
+// close a form meanwhile: a form gone from the list is not touched again.
+bool StillSkinned(const TCustomForm* form) {
+    const auto& list = SkinnedForms();
+    return std::find(list.begin(), list.end(), form) != list.end();
+}
+
 bool WindowsBelow6() { return LOBYTE(LOWORD(GetVersion())) < 6; }
 
 // The default manager's animated skin change, counted among the
@@ -88,8 +96,16 @@ void FreezeFormsForSkinChange(TsSkinManager* manager) {
         TsSkinProviderBase* provider = ManagedProvider(form, manager);
         if (!provider) continue;
         if (provider->BorderForm) {
+            // Pictured before the new skin is read: the due work between
+            // its windows sees the old skin whole.
+            std::unique_ptr<TBitmap> image;
+            {
+                const TDueWorkBetweenWindows dueWork;
+                image = provider->MakeFormImage();
+            }
+            if (!StillSkinned(form)) continue;
             provider->FormState |= kSkinChangeImage;
-            provider->FormImage = provider->MakeFormImage();
+            provider->FormImage = std::move(image);
         }
         provider->InAnimation = 1;
     }
@@ -138,10 +154,12 @@ void RepaintUnlockedForm(TCustomForm* form, TsSkinProviderBase* provider, TsSkin
     bool repainted = false;
     if (anim.Active) {
         TSkinChangeScope animated(scsAnimated);
+        const TDueWorkBetweenWindows dueWork;
         if (provider->DrawNonClientArea)
             repainted = AnimateFormSkinChange(form, anim.Time, FormAlpha(form), anim.Mode);
         else
             repainted = AnimateFormSkinChange(form, 0, 255, TacAnimType::atFading);
+        if (!StillSkinned(form)) return;
     }
     provider->FormState &= ~kSkinChangeImage;
     const HWND wnd = form->Handle();
@@ -160,6 +178,13 @@ void RepaintUnlockedForm(TCustomForm* form, TsSkinProviderBase* provider, TsSkin
         provider->InitRegionRects();
         provider->UpdateRegion(true);
         if (!repainted) RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        // The form's region and the border window's picture are each a
+        // push through the window server: what fell due runs between them.
+        if (anim.Active) {
+            MarkSkinStep("skin change: form's region set");
+            RunDueWork();
+            if (!StillSkinned(form)) return;
+        }
         if (provider->BorderForm) {
             SetBorderRegion(provider->BorderForm);
             provider->BorderForm->UpdateBorderWindow(true, -1);
@@ -212,6 +237,7 @@ void UnlockFormsRepaint(TsSkinManager* manager, bool repaint) {
     }
     std::exception_ptr fault;
     for (TCustomForm* form : locked) {
+        if (!StillSkinned(form)) continue;
         TsSkinProviderBase* provider = ManagedProvider(form, manager);
         if (!provider) continue;
         try {
@@ -223,8 +249,9 @@ void UnlockFormsRepaint(TsSkinManager* manager, bool repaint) {
             }
         } catch (...) {
             if (!fault) fault = std::current_exception();
-            RedrawOn(form);
+            if (StillSkinned(form)) RedrawOn(form);
         }
+        if (!StillSkinned(form)) continue;
         provider->InAnimation = 0;
         provider->FormState &= ~kRepaintLocked;
     }

@@ -10,6 +10,8 @@
 #include "skin/core/dc/dcroutines.h"
 #include "skin/core/portable/pixels.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/skinservices.h"
+#include "skin/core/skinstate.h"
 
 namespace kova::skin {
 
@@ -63,6 +65,7 @@ void PaintWindowedTree(HDC dc, TWinControl* w) {
             PaintWindowedTree(dc, child);
         }
         saved.Restore();
+        DueWorkBetweenWindows();
     }
 }
 
@@ -74,12 +77,19 @@ void PrintWindowTree(HWND wnd, HDC dc) {
     PaintChildWindows(wnd, dc, client.left, client.top);
 }
 
+void DueWorkBetweenWindows() {
+    if (SkinState.DueWorkBetweenWindows > 0) RunDueWork();
+}
+
 void PaintChildWindows(HWND parent, HDC dc, int dx, int dy) {
     HWND child = GetWindow(parent, GW_CHILD);
     if (!child) return;
-    // Bottom of the z-order first, so that upper windows end on top.
-    for (HWND c = GetWindow(child, GW_HWNDLAST); c; c = GetWindow(c, GW_HWNDPREV)) {
-        if (!IsWindowVisible(c)) continue;
+    // Bottom of the z-order first, so that upper windows end on top. (Read
+    // first: the due work between them may close a window.)
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(child, GW_HWNDLAST); c; c = GetWindow(c, GW_HWNDPREV)) children.push_back(c);
+    for (const HWND c : children) {
+        if (!IsWindow(c) || !IsWindowVisible(c)) continue;
         RECT r{};
         GetWindowRect(c, &r);
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
@@ -89,6 +99,7 @@ void PaintChildWindows(HWND parent, HDC dc, int dx, int dy) {
             PrintWindowTree(c, dc);
         }
         saved.Restore();
+        DueWorkBetweenWindows();
     }
 }
 
