@@ -89,6 +89,8 @@ public:
     int HotButton = 0;
     // The caption is drawn in its active look.
     bool FormActive = false;
+    // A paint of the frame in its new activation is posted, not yet done.
+    bool ActivationPaintPosted = false;
     // The running minimise, restore or translucent-move animation.
     std::unique_ptr<TObject> AnimTimer;
     std::uint8_t InAnimation = 0;

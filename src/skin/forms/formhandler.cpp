@@ -351,6 +351,12 @@ UINT SyncActivationMessage() {
     return msg;
 }
 
+// Posted by a change of activation: the frame is painted in the new state.
+UINT ActivationPaintMessage() {
+    static const UINT msg = RegisterWindowMessageA("KovaSkinActivationPaint");
+    return msg;
+}
+
 // The caption shows the activation the form has: active while the form is
 // the foreground window. A window made active in its thread before it
 // becomes the foreground window is told so once, as inactive (it is not
@@ -452,9 +458,19 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
         p.UpdateBorderForm(false);
         p.UpdateRegion(false);
     }
-    if (FormShowing(p)) {
-        TMessage paint{WM_NCPAINT, 0, 0, 0};
-        NCPaint(p, paint);
+    // The frame shows its new state once the activation has run its course
+    // (a posted message): its whole repaint (with extended borders a push
+    // of the border window's picture, a tenth of a second on a busy machine)
+    // is then not added to the time of whoever changed the activation, and
+    // a window that takes the activation and gives it back at once (a
+    // hotkey's click on a table) costs one repaint, not two.
+    if (FormShowing(p) && !p.ActivationPaintPosted) {
+        if (PostMessageA(wnd, ActivationPaintMessage(), 0, 0)) {
+            p.ActivationPaintPosted = true;
+        } else {
+            TMessage paint{WM_NCPAINT, 0, 0, 0};
+            NCPaint(p, paint);
+        }
     }
     // Menus not yet skinned (made since), and the children's adapter.
     if (TsSkinableMenus* menus = SkinableMenus(p.SkinData->GetSkinManager());
@@ -1458,6 +1474,14 @@ bool HandleFormMessage(TsSkinProvider& p, TMessage& m) {
         default:
             if (m.Msg == SyncActivationMessage()) {
                 SyncActiveLook(p);
+                return true;
+            }
+            if (m.Msg == ActivationPaintMessage()) {
+                p.ActivationPaintPosted = false;
+                if (p.DrawNonClientArea && FormShowing(p)) {
+                    TMessage paint{WM_NCPAINT, 0, 0, 0};
+                    NCPaint(p, paint);
+                }
                 return true;
             }
             return false;

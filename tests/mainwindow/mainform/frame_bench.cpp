@@ -99,8 +99,15 @@ int main(int argc, char** argv) {
         if (counted && after == mark) ++fromCache;
         after = was;
 
-        timed(counted ? &deactivate : nullptr, [&] { SendMessageA(wnd, WM_NCACTIVATE, FALSE, 0); });
-        timed(counted ? &activate : nullptr, [&] { SendMessageA(wnd, WM_NCACTIVATE, TRUE, 0); });
+        // The frame's paint in the new state is posted: timed with it.
+        timed(counted ? &deactivate : nullptr, [&] {
+            SendMessageA(wnd, WM_NCACTIVATE, FALSE, 0);
+            Pump();
+        });
+        timed(counted ? &activate : nullptr, [&] {
+            SendMessageA(wnd, WM_NCACTIVATE, TRUE, 0);
+            Pump();
+        });
         Pump();
     }
     std::printf("the skinned main form's frame at %ldx%ld under Wine, %d runs each, in turn\n", r.right - r.left,
