@@ -165,22 +165,29 @@ bool RunScan() {
     {
         // Set for the scan and cleared on every way out.
         TFlagScope busy(ScanBusy, 1);
+        EngineState.ScanStartedAt = std::chrono::steady_clock::now();
         try {
             if (ModelsChanged) {
                 RefreshTableCalculators();
                 ModelsChanged = 0;
             }
             RunQueuedTableAction();
-            DropDeadTables();
-            ScanTopLevelWindows();
-            ParseAllTableTitles();
-            if (EngineServices.ActivateTurnTableStep)
-                EngineServices.ActivateTurnTableStep();
-            else
-                ActivateTurnTable();
-            if (ResortPending) PlaceTablesIntoSlots();
-            PlaceAllTables();
-            TickTablesAndLobbies(true);
+            // A hotkey's macro waits for the table's window and the display
+            // between its clicks: a tenth of a second and more on a busy
+            // machine. After a long one the rest of the scan is left to the
+            // next, a period after this one began, rather than added to it.
+            if (std::chrono::steady_clock::now() - EngineState.ScanStartedAt < kQueuedActionEndsScan) {
+                DropDeadTables();
+                ScanTopLevelWindows();
+                ParseAllTableTitles();
+                if (EngineServices.ActivateTurnTableStep)
+                    EngineServices.ActivateTurnTableStep();
+                else
+                    ActivateTurnTable();
+                if (ResortPending) PlaceTablesIntoSlots();
+                PlaceAllTables();
+                TickTablesAndLobbies(true);
+            }
         } catch (const std::exception& e) {
             EngineLogF("Scan stopped by an error: %s", e.what());
         } catch (...) {
@@ -357,22 +364,32 @@ void TickTablesAndLobbies(bool windowsChecked) {
     for (const TOwnedTable& t : Tables)
         if (exists(t)) t->Tick();
     // A panel costs a window, its labels and its layout file: a few
-    // milliseconds, tens on a busy machine. When a client comes back with
-    // two dozen tables at once, making all their panels in one scan held the
-    // GUI thread for half a second; panels past the scan's budget are made
-    // by the next scans instead, a few at a time.
+    // milliseconds, and more than a hundred while the window server is busy
+    // (a client opening tables slows every call of the scan tenfold). When a
+    // client comes back with two dozen tables at once, making all their
+    // panels in one scan held the GUI thread for half a second. Panels are
+    // made only while the scan has spent less than its budget since it
+    // started, so a slow scan is never made longer by one; the tables left
+    // over get theirs in the next scans, and after kScansWithoutPanel scans
+    // in a row without one a panel is made all the same, so that they come
+    // on a busy machine too.
     using TClock = std::chrono::steady_clock;
-    const TClock::time_point panelsFrom = TClock::now();
+    const bool overdue = EngineState.ScansWithoutPanel >= kScansWithoutPanel;
+    bool waiting = false, made = false;
     for (const TOwnedTable& t : Tables) {
         if (!t) continue;
         if (!UserOptions.ShowHUD) {
             t->HUD.reset();
         } else if (!t->HUD) {
-            if (TClock::now() - panelsFrom < kPanelBudgetPerScan) t->UpdateHUD();
+            if (!t->WaitsForHUD()) continue;
+            if ((overdue && !made) || TClock::now() - EngineState.ScanStartedAt < kPanelBudgetPerScan) t->UpdateHUD();
+            if (t->HUD) made = true;
+            else waiting = true;
         } else {
             t->HUD->FollowTable();
         }
     }
+    EngineState.ScansWithoutPanel = waiting && !made ? EngineState.ScansWithoutPanel + 1 : 0;
     KeepOverlaysAboveTables();
     for (const TOwnedTable& l : Lobbies)
         if (l) l->Tick();

@@ -20,7 +20,10 @@ namespace kova::tables {
 
 // One scan. Skipped (false) while ScanPaused or ScanBusy is set. ScanBusy is
 // set for the scan's duration and cleared on every way out; an exception
-// from an adapter ends the scan with a log line, and the next scan runs.
+// from an adapter ends the scan with a log line, and the next scan runs. A
+// queued table action (a hotkey's macro) that took kQueuedActionEndsScan or
+// longer ends the scan after it.
+constexpr std::chrono::milliseconds kQueuedActionEndsScan{100};
 bool RunScan();
 
 // Runs `action` now when no scan is running, else right after the running
@@ -46,9 +49,11 @@ void ParseAllTableTitles();
 void PlaceAllTables();
 // Counts the live tables and ticks tables and lobbies. `windowsChecked`:
 // the tables' windows were checked by this scan already. New information
-// panels are made while the tick has spent less than kPanelBudgetPerScan on
-// them; the tables left over get theirs in the next scans.
+// panels are made while the scan has run for less than kPanelBudgetPerScan
+// (EngineState.ScanStartedAt); the tables left over get theirs in the next
+// scans, one at least after kScansWithoutPanel scans that made none.
 constexpr std::chrono::milliseconds kPanelBudgetPerScan{50};
+constexpr int32_t kScansWithoutPanel = 5;
 void TickTablesAndLobbies(bool windowsChecked = false);
 void RefreshTableCalculators();
 void MinimizeAllTables();

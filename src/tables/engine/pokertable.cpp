@@ -80,6 +80,10 @@ void TPokerTable::ParseTitle() { SmallBlind = 0; }
 
 // ---- information panel and frame ------------------------------------------------------
 
+bool TPokerTable::WaitsForHUD() const {
+    return UserOptions.ShowHUD && IsPanelKind(Kind) && !HUD && EngineServices.MakeHUD;
+}
+
 void TPokerTable::UpdateHUD() {
     if (!UserOptions.ShowHUD) {
         HUD.reset();

@@ -64,6 +64,9 @@ public:
     HWND Window() const { return reinterpret_cast<HWND>(Wnd); }
 
     virtual void UpdateHUD();
+    // The table is of a kind that shows an information panel, the option
+    // is on, and its panel is yet to be made.
+    bool WaitsForHUD() const;
     virtual void CreateHUDLabels();
     virtual void Place();
     virtual void PlaceNormal();

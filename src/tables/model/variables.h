@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -474,6 +475,10 @@ struct TEngineState {
 
     // Work asked for while a scan ran, done right after it (RunWhenScanIdle).
     std::vector<TCallback<void()>> DeferredActions;
+    // When the running scan started, and how many scans in a row ended with
+    // a table waiting for its information panel and none made.
+    std::chrono::steady_clock::time_point ScanStartedAt{};
+    int32_t ScansWithoutPanel = 0;
     // Class names of the windows met by the last walk of the scan, by
     // window handle (a window's class never changes).
     std::unordered_map<uintptr_t, std::string> WindowClasses;

@@ -579,16 +579,54 @@ TEST_F(ScanTest, PanelsOfManyNewTablesAreSpreadOverScansWithinTheBudget) {
     for (int i = 1; i <= kTables; ++i) ASSERT_TRUE(Open(i, "Table " + std::to_string(i)));
 
     ASSERT_TRUE(Scan());
-    EXPECT_GE(made, 1);
     EXPECT_LE(made, 1 + kPanelBudgetPerScan / kPanelCost);
     EXPECT_LT(made, kTables);
     EXPECT_EQ(Tables.size(), static_cast<size_t>(kTables));  // every table adopted all the same
 
-    for (int scans = 1; made < kTables && scans < kTables; ++scans) ASSERT_TRUE(Scan());
+    // (A scan slowed by a busy machine may make none: then one comes after
+    // a few scans.)
+    for (int scans = 1; made < kTables && scans < kTables * (kScansWithoutPanel + 1); ++scans) ASSERT_TRUE(Scan());
     EXPECT_EQ(made, kTables);
     for (const TOwnedTable& t : Tables) EXPECT_NE(t->HUD, nullptr);
     ASSERT_TRUE(Scan());
     EXPECT_EQ(made, kTables);  // one panel each
+}
+
+// While the window server is busy every call of a scan slows tenfold, and
+// a panel made on top of a slow scan held the GUI thread past two periods.
+// A scan that has spent its budget before the panels makes none; after a
+// few such scans in a row one is made all the same, so panels still come.
+TEST_F(ScanTest, ASlowScanMakesNoPanelUntilPanelsHaveWaitedSeveralScans) {
+    constexpr int kTables = 3;
+    std::vector<std::string> calls;
+    int made = 0;
+    EngineServices.MakeHUD = [&](TPokerTable&) {
+        ++made;
+        return std::make_unique<FakeHUD>(calls);
+    };
+    bool slow = true;
+    EngineServices.ActivateTurnTableStep = [&] {
+        if (slow) std::this_thread::sleep_for(kPanelBudgetPerScan + std::chrono::milliseconds(10));
+    };
+    RunningConfig.Groups = {Group(kTableClass, "Table", kTables)};
+    PokerRooms[0].Name = "Generic";
+    UserOptions.ShowHUD = 1;
+    for (int i = 1; i <= kTables; ++i) ASSERT_TRUE(Open(i, "Table " + std::to_string(i)));
+
+    for (int scan = 0; scan < kScansWithoutPanel; ++scan) {
+        ASSERT_TRUE(Scan());
+        EXPECT_EQ(made, 0) << "scan " << scan;
+    }
+    EXPECT_EQ(Tables.size(), static_cast<size_t>(kTables));  // adopted all the same
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(made, 1);  // waited long enough: one, not all
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(made, 1);  // the count starts again
+
+    slow = false;
+    for (int scans = 0; made < kTables && scans < 2 * kTables * (kScansWithoutPanel + 1); ++scans) ASSERT_TRUE(Scan());
+    EXPECT_EQ(made, kTables);
+    EngineServices.ActivateTurnTableStep = nullptr;
 }
 
 TEST_F(ScanTest, OneResetFreesEveryTableAndLobbyAndLeavesTheEngineAsAtStart) {
@@ -729,6 +767,34 @@ TEST_F(ScanTest, AQueuedHotkeyMacroClicksAtTheScaledPointsOnlyTheFirstEntryRuns)
         EXPECT_EQ(synthetic_, (std::vector<int>{1, 0}));
         Command("close 1");
     }
+}
+
+// A hotkey's macro waits for the table and the display between its clicks:
+// after a long one the scan ends, and its other steps (a new table's
+// adoption here) run in the next scan instead of adding to this one.
+TEST_F(ScanTest, ALongQueuedActionEndsTheScanAndTheNextDoesTheRest) {
+    ASSERT_TRUE(Open(1, "Table 1"));
+    ASSERT_TRUE(Scan());
+    ASSERT_EQ(Tables.size(), 1u);
+    std::chrono::milliseconds takes{0};
+    EngineServices.WheelUpStep = [&](int32_t) { std::this_thread::sleep_for(takes); };
+
+    // A quick action: the same scan adopts a new table.
+    ASSERT_TRUE(Open(2, "Table 2"));
+    ASSERT_TRUE(QueueTableAction(0, 0, ActionWheelUp));
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(Tables.size(), 2u);
+
+    // A long one: the new table waits for the next scan.
+    takes = kQueuedActionEndsScan + std::chrono::milliseconds(20);
+    ASSERT_TRUE(Open(3, "Table 3"));
+    ASSERT_TRUE(QueueTableAction(0, 0, ActionWheelUp));
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(Tables.size(), 2u);
+    EXPECT_EQ(ActionQueue.Count, 0);
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(Tables.size(), 3u);
+    EngineServices.WheelUpStep = nullptr;
 }
 
 // ---- faults that must not stop the engine ----------------------------------------------------
