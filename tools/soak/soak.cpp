@@ -525,7 +525,16 @@ private:
     uint32_t roEnd_ = 0, roSave_ = 0, roWatch_ = 0, roWritable_ = 0;
     void ReadOnlyTick();
     int shots_ = 0;
+    // The step of an action that failed, told with the action's count.
+    std::string failedStep_;
+    std::map<std::string, std::vector<std::string>> failedSteps_;
+    bool Step(bool ok, const char* failed) {
+        if (!ok && failedStep_.empty()) failedStep_ = failed;
+        return ok;
+    }
     void Note(const std::string& action, bool done) {
+        if (!done) failedSteps_[action].push_back(failedStep_.empty() ? "a step" : failedStep_);
+        failedStep_.clear();
         if (!done && g_trace && shots_ < 20) {
             const std::string shot = (folder_ / ("failed-" + std::to_string(++shots_) + ".bmp")).string();
             SaveScreen(shot);
@@ -873,19 +882,21 @@ bool TSoak::SwitchSkin(const std::string& name) {
 
 bool TSoak::About() {
     TWorkLog::TScope scope(work_, "About", true);
-    bool ok = ShowPage(0, "About") && ClickButton(MainForm(), "About");
+    bool ok = Step(ShowPage(0, "About"), "its page not shown") && Step(ClickButton(MainForm(), "About"), "no button");
     HWND about = ok ? WaitForTopLevel("TAboutWindow", 5000) : nullptr;
-    ok = about && ClickUntilGone(about, {"Ok"}, VK_ESCAPE);
-    ok = ShowPage(1, "TOI Settings") && ok;
+    ok = ok && Step(about != nullptr, "not shown within 5 s") && Step(ClickUntilGone(about, {"Ok"}, VK_ESCAPE), "not closed");
+    ok = Step(ShowPage(1, "TOI Settings"), "the next page not shown") && ok;
     RestMouse();
     return ok;
 }
 
 bool TSoak::TOISettings() {
     TWorkLog::TScope scope(work_, "TOI Settings", true);
-    bool ok = ShowPage(1, "TOI Settings") && ClickButton(MainForm(), "TOI Settings");
+    bool ok = Step(ShowPage(1, "TOI Settings"), "its page not shown") &&
+              Step(ClickButton(MainForm(), "TOI Settings"), "no button");
     HWND dialog = ok ? WaitForTopLevel("TTOISettings", 5000) : nullptr;
-    ok = dialog && ClickUntilGone(dialog, {"Cancel"}, VK_ESCAPE);
+    ok = ok && Step(dialog != nullptr, "not shown within 5 s") &&
+         Step(ClickUntilGone(dialog, {"Cancel"}, VK_ESCAPE), "not closed");
     RestMouse();
     return ok;
 }
@@ -893,9 +904,11 @@ bool TSoak::TOISettings() {
 // "Delete Group" asks first; the user says No.
 bool TSoak::MessageBoxNo() {
     TWorkLog::TScope scope(work_, "message box", true);
-    bool ok = ShowPage(1, "Delete Group") && ClickButton(MainForm(), "Delete Group");
+    bool ok = Step(ShowPage(1, "Delete Group"), "its page not shown") &&
+              Step(ClickButton(MainForm(), "Delete Group"), "no button");
     HWND box = ok ? WaitForTopLevel("#32770", 5000) : nullptr;
-    ok = box && ClickUntilGone(box, {"&No", "No"}, 'N');
+    ok = ok && Step(box != nullptr, "not shown within 5 s") &&
+         Step(ClickUntilGone(box, {"&No", "No"}, 'N'), "not closed");
     RestMouse();
     return ok;
 }
@@ -1419,7 +1432,11 @@ int TSoak::Run() {
     Say("activation after the colour: median %u ms, 95th percentile %u ms, longest %u ms", pct(0.5), pct(0.95),
         delays_.empty() ? 0u : delays_.back());
     Say("actions (done of tried):");
-    for (const auto& [name, counts] : actions_) Say("  %-40s %d of %d", name.c_str(), counts.first, counts.second);
+    for (const auto& [name, counts] : actions_) {
+        std::string why;
+        for (const std::string& step : failedSteps_[name]) why += (why.empty() ? "  failed: " : "; ") + step;
+        Say("  %-40s %d of %d%s", name.c_str(), counts.first, counts.second, why.c_str());
+    }
     for (const std::string& f : faults_) Say("fault: %s", f.c_str());
     if (!readOnlyOk_) failures.push_back("a save while the folder was read-only was not told once or not kept");
     for (const auto& [cls, n] : unhittable_)
