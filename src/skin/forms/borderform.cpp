@@ -343,9 +343,14 @@ void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
     const std::uint32_t state = OwnerState();
     // Only a provider's form runs a size animation.
     const bool sizeAnimation = Provider && (state & kStateSizeAnimation);
-    // The picture: the cache, repainted when it is stale.
+    // The picture: the cache, repainted when it is stale. A stale cache
+    // whose repaint a change of activation has posted (NCActivate) waits for
+    // it: the border window only follows the form here, as the application's
+    // activation changing (WM_ACTIVATEAPP) right after would otherwise paint
+    // and push the whole frame inside the activation after all.
+    const bool paintPosted = !repaint && Provider && Provider->ActivationPaintPosted;
     if (!(state & kAnimationBits)) {
-        if (SkinData->BGChanged) {
+        if (SkinData->BGChanged && !paintPosted) {
             PaintOwnerCache();
             repaint = true;
         }

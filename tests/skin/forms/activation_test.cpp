@@ -319,6 +319,54 @@ TEST(Activation, AFormClickedInFrontLooksActive) {
     }
 }
 
+// A room hotkey's click on a table takes the activation from the main form
+// and gives it back at once. Neither change paints and pushes the frame
+// inside the messages that tell the form of it (each whole repaint held the
+// click's thread for a tenth of a second under Wine, the application's
+// activation repainting the frame the form's own activation had changed);
+// the frame shows the right look once the paint posted meanwhile has run.
+// The messages are sent as the system sends them to a form whose activation
+// goes to another program and comes back: when another thread takes it is
+// the system's to choose.
+TEST(Activation, TheActivationTakenAndGivenBackPushesNoFrameInsideItsMessages) {
+    TMainLikeForm f;
+    ASSERT_TRUE(f.p->BorderForm && f.p->BorderForm->AForm);
+    const HWND frame = f.p->BorderForm->AForm->Handle();
+    const HWND wnd = f.form->Handle();
+    ASSERT_TRUE(WaitUntil([&] { return f.p->FormActive; }, 3000));
+    PumpFor(200);
+    const TCaptionLooks looks = CaptionLooks(*f.p);
+    ASSERT_NE(looks.active, looks.inactive);
+    const POINT at = OnScreen(*f.p, CaptionPoint(*f.p));
+
+    int pushes = 0;
+    const auto previous = AnimationOutput().UpdateLayeredWindow;
+    AnimationOutput().UpdateLayeredWindow = [&](HWND w, HDC screen, POINT* dest, SIZE* size, HDC source, POINT* sp,
+                                                COLORREF key, BLENDFUNCTION* blend, DWORD flags, const RECT* dirty) {
+        if (w == frame) ++pushes;
+        return SystemUpdateLayered(w, screen, dest, size, source, sp, key, blend, flags, dirty);
+    };
+    const auto tell = [&](bool active) {
+        SendMessageA(wnd, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+        SendMessageA(wnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+        SendMessageA(wnd, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    };
+    for (const bool comesBack : {false, true}) {
+        SCOPED_TRACE(comesBack ? "taken and given back at once" : "taken");
+        pushes = 0;
+        tell(false);
+        if (comesBack) tell(true);
+        EXPECT_EQ(pushes, 0) << "the frame was pushed inside the activation's messages";
+        const std::uint32_t want = comesBack ? looks.active : looks.inactive;
+        EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(at) == want; }, 3000))
+            << std::hex << "caption 0x" << ScreenPixel(at) << ", want 0x" << want;
+        EXPECT_GE(pushes, 1) << "the frame's new look was never pushed";
+        if (!comesBack) tell(true);
+        PumpFor(100);
+    }
+    AnimationOutput().UpdateLayeredWindow = previous;
+}
+
 // A popup menu opened while another program's window is in front (as
 // over a table, from a window that takes no activation), its item chosen
 // by the user with the mouse: the window that was in front is again.
