@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/handles.h"
+#include "framework/portable/scope.h"
 
 #include "skin/core/animations.h"
 #include "skin/core/providerbase.h"
@@ -100,7 +101,7 @@ void FreezeFormsForSkinChange(TsSkinManager* manager) {
             // its windows sees the old skin whole.
             std::unique_ptr<TBitmap> image;
             {
-                const TDueWorkBetweenWindows dueWork;
+                const TFlagScope dueWork(SkinState.DueWorkBetweenWindows, true);
                 image = provider->MakeFormImage();
             }
             if (!StillSkinned(form)) continue;
@@ -154,7 +155,7 @@ void RepaintUnlockedForm(TCustomForm* form, TsSkinProviderBase* provider, TsSkin
     bool repainted = false;
     if (anim.Active) {
         TSkinChangeScope animated(scsAnimated);
-        const TDueWorkBetweenWindows dueWork;
+        const TFlagScope dueWork(SkinState.DueWorkBetweenWindows, true);
         if (provider->DrawNonClientArea)
             repainted = AnimateFormSkinChange(form, anim.Time, FormAlpha(form), anim.Mode);
         else

@@ -67,9 +67,12 @@ struct TSkinState {
     bool ShuttingDown = false;
     // Work in progress (a skin change) that the end of a session waits for.
     std::int32_t Busy = 0;
-    // A form painted whole into a picture lets the program's due work run
-    // between its windows while this is above 0 (TDueWorkBetweenWindows).
-    std::int32_t DueWorkBetweenWindows = 0;
+    // A whole form pictured or repainted in a skin change held the GUI
+    // thread for more than a scan period on a busy machine: while this is
+    // set (for a scope, TFlagScope) the program's due work runs between the
+    // form's windows. Only where nothing half done can be seen by it: before
+    // the new skin is read, and once every control has been told of it.
+    bool DueWorkBetweenWindows = false;
     // Hidden controls let go of their cached pictures (on by default).
     bool ReleaseHiddenCaches = true;
     // Requested position of a skin message box while it is shown (-1 when
@@ -114,19 +117,6 @@ public:
     ~TPaintingSuspendedScope() { --SkinState.PaintingSuspended; }
     TPaintingSuspendedScope(const TPaintingSuspendedScope&) = delete;
     TPaintingSuspendedScope& operator=(const TPaintingSuspendedScope&) = delete;
-};
-
-// A whole form pictured or repainted in a skin change held the GUI thread
-// for more than a scan period on a busy machine: while the scope lives the
-// program's due work runs between the form's windows. Only where nothing
-// half done can be seen by it: before the new skin is read, and once every
-// control has been told of it.
-class TDueWorkBetweenWindows {
-public:
-    TDueWorkBetweenWindows() { ++SkinState.DueWorkBetweenWindows; }
-    ~TDueWorkBetweenWindows() { --SkinState.DueWorkBetweenWindows; }
-    TDueWorkBetweenWindows(const TDueWorkBetweenWindows&) = delete;
-    TDueWorkBetweenWindows& operator=(const TDueWorkBetweenWindows&) = delete;
 };
 
 // The engine's work in progress, counted for as long as the scope lives.

@@ -78,7 +78,7 @@ void PrintWindowTree(HWND wnd, HDC dc) {
 }
 
 void DueWorkBetweenWindows() {
-    if (SkinState.DueWorkBetweenWindows > 0) RunDueWork();
+    if (SkinState.DueWorkBetweenWindows) RunDueWork();
 }
 
 void PaintChildWindows(HWND parent, HDC dc, int dx, int dy) {

@@ -53,7 +53,7 @@ void PaintGraphicControls(HDC dc, TWinControl* parent, bool onlyWhenVisible, POI
 // A windowed control printed into the DC whose origin is its top left,
 // then its visible windowed children at their places, recursively.
 void PaintWindowedTree(HDC dc, TWinControl* w);
-// The program's due work, where a TDueWorkBetweenWindows scope allows it:
+// The program's due work, where SkinState.DueWorkBetweenWindows allows it:
 // called between the windows of a form painted into a picture.
 void DueWorkBetweenWindows();
 // Pixels of `from` starting at src copied into r of `to`, cut to both.
