@@ -458,14 +458,17 @@ void NCActivate(TsSkinProvider& p, TMessage& m) {
         p.UpdateBorderForm(false);
         p.UpdateRegion(false);
     }
-    // The frame shows its new state once the activation has run its course
-    // (a posted message): its whole repaint (with extended borders a push
-    // of the border window's picture, a tenth of a second on a busy machine)
-    // is then not added to the time of whoever changed the activation, and
-    // a window that takes the activation and gives it back at once (a
-    // hotkey's click on a table) costs one repaint, not two.
+    // A form whose frame lies in its border window shows its new state once
+    // the activation has run its course (a posted message): the frame's
+    // whole repaint, a push of the border window's picture (a tenth of a
+    // second on a busy machine), is then not added to the time of whoever
+    // changed the activation, and a window that takes the activation and
+    // gives it back at once (a hotkey's click on a table) costs one repaint,
+    // not two. Other forms paint their frame here, where the bars they draw
+    // in it and an MDI form's menu line expect it.
+    const bool postPaint = p.BorderForm && p.Form->FormStyle() == fsNormal;
     if (FormShowing(p) && !p.ActivationPaintPosted) {
-        if (PostMessageA(wnd, ActivationPaintMessage(), 0, 0)) {
+        if (postPaint && PostMessageA(wnd, ActivationPaintMessage(), 0, 0)) {
             p.ActivationPaintPosted = true;
         } else {
             TMessage paint{WM_NCPAINT, 0, 0, 0};
