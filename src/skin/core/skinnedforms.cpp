@@ -241,6 +241,7 @@ void UnlockFormsRepaint(TsSkinManager* manager, bool repaint) {
         if (!StillSkinned(form)) continue;
         TsSkinProviderBase* provider = ManagedProvider(form, manager);
         if (!provider) continue;
+        bool failed = false;
         try {
             if (repaint && !minimised && form->Visible() && !FormMinimised(form)) {
                 RepaintUnlockedForm(form, provider, manager);
@@ -250,9 +251,10 @@ void UnlockFormsRepaint(TsSkinManager* manager, bool repaint) {
             }
         } catch (...) {
             if (!fault) fault = std::current_exception();
-            if (StillSkinned(form)) RedrawOn(form);
+            failed = true;
         }
         if (!StillSkinned(form)) continue;
+        if (failed) RedrawOn(form);
         provider->InAnimation = 0;
         provider->FormState &= ~kRepaintLocked;
     }

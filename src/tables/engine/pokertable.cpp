@@ -89,7 +89,7 @@ void TPokerTable::UpdateHUD() {
         HUD.reset();
         return;
     }
-    if (!IsPanelKind(Kind) || HUD || !EngineServices.MakeHUD) return;
+    if (!WaitsForHUD()) return;
     HUD = EngineServices.MakeHUD(*this);
     if (!HUD) return;
     CreateHUDLabels();
