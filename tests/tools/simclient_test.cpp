@@ -2,6 +2,8 @@
 // check that it really does what those tests will rely on.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "common/simclient_testing.h"
 #include "common/win32_testing.h"
 #include "framework/handles.h"
@@ -67,6 +69,33 @@ TEST_F(SimClient, FoldButtonColourSignalsTheTurn) {
   ASSERT_EQ(kova::sim::SendCommand("simtest", "turn 1 off"), 1);
   EXPECT_TRUE(WaitUntil([&] { return !foldShown(); }, 2000));
   EXPECT_EQ(kova::sim::SendCommand("simtest", "turn 1 sideways"), 0);
+}
+
+// A command that waits for its change to reach the screen (a turn on a
+// covered table waits its whole bound, half a second) still answers at
+// once what another program sends the client's windows meanwhile, as an
+// idle client thread does: the table manager's reads and moves of a table
+// wait for that answer.
+TEST_F(SimClient, AnswersWhatOthersSendWhileACommandWaitsForTheScreen) {
+  auto covered = reinterpret_cast<HWND>(kova::sim::SendCommand("simtest", "open id=1 size=400x300 pos=100,100"));
+  ASSERT_NE(covered, nullptr);
+  ASSERT_NE(kova::sim::SendCommand("simtest", "open id=2 size=400x300 pos=100,100"), 0);
+  PumpFor(100);
+  DWORD commandTook = 0;
+  std::thread command([&] {
+    const DWORD start = GetTickCount();
+    kova::sim::SendCommand("simtest", "turn 1 on");
+    commandTook = GetTickCount() - start;
+  });
+  Sleep(100);  // the command is waiting for the screen now
+  const DWORD start = GetTickCount();
+  DWORD_PTR result = 0;
+  const bool answered =
+      SendMessageTimeoutA(covered, WM_NULL, 0, 0, SMTO_BLOCK, 3000, &result) != 0;
+  const DWORD took = GetTickCount() - start;
+  command.join();
+  EXPECT_TRUE(answered);
+  EXPECT_LT(took, 250u) << "the command took " << commandTook << " ms";
 }
 
 TEST_F(SimClient, LogsMouseMessagesWithTableAndPoint) {

@@ -183,6 +183,13 @@ void ShowPainted(HWND window, const std::vector<uint32_t>& before) {
   for (;;) {
     // A wait that blocks: the thread idles, and its surfaces go to the display.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    // An idle client thread answers what other programs send its windows (the
+    // table manager's reads of a covered table's pixels, its moves): a wait
+    // that answers nothing for half a second holds every such caller as long,
+    // which no live client does while it merely waits. Only sent messages are
+    // handled here; posted ones and input stay queued for the main loop.
+    MSG sent;
+    PeekMessageA(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     const std::vector<uint32_t> painted = PaintedPixels(window);
     std::vector<uint32_t> shown;
     {

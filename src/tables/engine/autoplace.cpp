@@ -166,6 +166,7 @@ bool RunScan() {
         // Set for the scan and cleared on every way out.
         TFlagScope busy(ScanBusy, 1);
         EngineState.ScanStartedAt = std::chrono::steady_clock::now();
+        EngineState.ClientThreadsAnswering.clear();
         try {
             if (ModelsChanged) {
                 RefreshTableCalculators();

@@ -190,6 +190,34 @@ SIZE ClientSize(const TPokerTable& table) {
     return SIZE{c.right, c.bottom};
 }
 
+namespace {
+
+// How long the scan waits for a client's thread to answer before it reads
+// the client's windows through it.
+constexpr UINT kClientAnswerMs = 40;
+
+// Whether the thread of a client's window answers messages now. A window
+// painted into a bitmap (PrintWindow) is painted by its own thread, and the
+// caller waits until that thread next reads its messages: a client busy
+// elsewhere, or hung, would hold the scan (and every window of this
+// program) for as long. The thread is asked once, within a bound, and the
+// answer holds for the rest of the scan, so a busy client costs the scan
+// that bound once, not once per table.
+bool ClientThreadAnswers(HWND wnd) {
+    const DWORD thread = GetWindowThreadProcessId(wnd, nullptr);
+    if (!thread) return false;
+    auto& asked = EngineState.ClientThreadsAnswering;
+    for (const auto& [id, answered] : asked)
+        if (id == thread) return answered;
+    DWORD_PTR result = 0;
+    const bool answered =
+        SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kClientAnswerMs, &result) != 0;
+    asked.emplace_back(static_cast<uint32_t>(thread), answered);
+    return answered;
+}
+
+}  // namespace
+
 COLORREF TPokerTable::GetPixel(int32_t x, int32_t y) {
     COLORREF c = CLR_INVALID;
     if (kova::TWindowDC dc(Window()); dc) c = ::GetPixel(dc.Get(), x, y);
@@ -202,6 +230,8 @@ COLORREF TPokerTable::GetPixel(int32_t x, int32_t y) {
     HWND child = ChildWindowAtPoint(Window(), x, y);
     RECT r;
     if (!GetWindowRect(child, &r) || r.right <= r.left || r.bottom <= r.top) return CLR_INVALID;
+    // Unreadable this scan: an unreadable pixel changes no turn.
+    if (!ClientThreadAnswers(child)) return CLR_INVALID;
     kova::TWindowDC screen(nullptr);
     kova::TMemoryDC memory(screen.Get());
     kova::TGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.Get(), r.right - r.left, r.bottom - r.top));

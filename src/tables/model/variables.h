@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "poker/hand_record.h"
@@ -479,6 +480,9 @@ struct TEngineState {
     // a table waiting for its information panel and none made.
     std::chrono::steady_clock::time_point ScanStartedAt{};
     int32_t ScansWithoutPanel = 0;
+    // The client threads asked in the running scan whether they answer
+    // (thread id, answered): a client busy elsewhere is asked once a scan.
+    std::vector<std::pair<uint32_t, bool>> ClientThreadsAnswering;
     // Class names of the windows met by the last walk of the scan, by
     // window handle (a window's class never changes).
     std::unordered_map<uintptr_t, std::string> WindowClasses;

@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "common/win32_testing.h"
 #include "framework/handles.h"
@@ -159,6 +161,88 @@ TEST_F(OwnTableTest, ChildWindowAtPointMakesThePointRelativeToTheChild) {
     y = table_->CaptionY + 20;
     EXPECT_EQ(ChildWindowAtPoint(window_, x, y), window_);
     EXPECT_EQ(x, table_->BorderX + 20);
+}
+
+// A covered table is read by letting its thread paint it into a bitmap,
+// which waits for that thread. A client busy elsewhere (here a thread of
+// the test that stops reading its messages, as a client's does while it
+// works) is asked once within a short bound; its pixel is unreadable for
+// the rest of the scan instead of holding the scan until it answers. Once
+// it answers again, the next scan reads it.
+TEST_F(OwnTableTest, ACoveredPixelOfABusyClientIsNotWaitedFor) {
+    const int screenRight = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    struct TEvent {
+        HANDLE h = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ~TEvent() { CloseHandle(h); }
+        HANDLE Get() const { return h; }
+    } busy, release;
+    HWND client = nullptr;
+    std::atomic<bool> made{false};
+    std::thread thread([&] {
+        RECT r{0, 0, 400, 300};
+        AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        // Its right half (the child) off the screen.
+        HWND w = CreateWindowExA(0, "KovaOwnTable", "Busy table", WS_OVERLAPPEDWINDOW, screenRight - 250, 100,
+                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                 nullptr);
+        if (w) {
+            SetWindowLongPtrA(w, GWLP_USERDATA, kParentColour);
+            HWND child = CreateWindowExA(0, "KovaOwnTable", "", WS_CHILD | WS_VISIBLE, 200, 0, 200, 300, w, nullptr,
+                                         GetModuleHandleA(nullptr), nullptr);
+            SetWindowLongPtrA(child, GWLP_USERDATA, kChildColour);
+            ShowWindow(w, SW_SHOWNOACTIVATE);
+            UpdateWindow(w);
+        }
+        client = w;
+        made = true;
+        // Answering until told to be busy, then deaf for up to three
+        // seconds, then answering again until its window is closed.
+        const DWORD begun = GetTickCount();
+        while (WaitForSingleObject(busy.h, 0) != WAIT_OBJECT_0 && GetTickCount() - begun < 10000) {
+            MsgWaitForMultipleObjects(1, &busy.h, FALSE, 50, QS_ALLINPUT);
+            PumpMessages();
+        }
+        WaitForSingleObject(release.h, 3000);
+        while (w && IsWindow(w) && GetTickCount() - begun < 20000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            PumpMessages();
+        }
+    });
+    // Whatever happens below, the thread is let go and its window closed.
+    struct TJoin {
+        std::thread& t;
+        HANDLE busy, release;
+        HWND& w;
+        ~TJoin() {
+            SetEvent(busy);
+            SetEvent(release);
+            if (w) PostMessageA(w, WM_CLOSE, 0, 0);
+            t.join();
+        }
+    } join{thread, busy.h, release.h, client};
+    ASSERT_TRUE(WaitUntil([&] { return made.load(); }, 3000));
+    ASSERT_TRUE(client);
+    PumpFor(100);
+    auto busyTable = MakeTableAdapter<TPokerTable>(client, -1, "Busy table");
+    SetEvent(busy.Get());
+    PumpFor(50);
+
+    EngineState.ClientThreadsAnswering.clear();  // a scan begins
+    const DWORD start = GetTickCount();
+    const COLORREF first = busyTable->GetPixel(350, 150);
+    const COLORREF second = busyTable->GetPixel(350, 100);  // asked no more in this scan
+    const DWORD took = GetTickCount() - start;
+    SetEvent(release.Get());
+    EXPECT_EQ(first, CLR_INVALID);
+    EXPECT_EQ(second, CLR_INVALID);
+    EXPECT_LT(took, 400u) << "the scan waited for the busy client";
+
+    EngineState.ClientThreadsAnswering.clear();  // the next scan
+    EXPECT_TRUE(WaitUntil([&] {
+        EngineState.ClientThreadsAnswering.clear();
+        return busyTable->GetPixel(350, 150) == kChildColour;
+    }, 3000));
+    busyTable.reset();
 }
 
 // The program's click on a window of its own thread: that thread reads
