@@ -21,6 +21,7 @@
 #include "skin/core/animations.h"
 #include "skin/core/handlecheck.h"
 #include "skin/core/skinmessage.h"
+#include "skin/core/skinservices.h"
 #include "skin/forms/borderedforms.h"
 #include "skin/forms/borderform.h"
 #include "skin/forms/ctrladapter.h"
@@ -637,9 +638,33 @@ TEST_F(SkinnedMainForm, TheScanKeepsItsPeriodWhileASkinChangeFades) {
   manager->Model().AnimEffects.SkinChanging.Active = true;
   manager->Model().AnimEffects.SkinChanging.Time = 1500;
   scans.clear();
-  const DWORD start = GetTickCount();
+  DWORD start = GetTickCount();
+  // What else held the thread, for a failure's message: each push of a
+  // layered window's picture and each step of the change, with its time.
+  std::string held;
+  auto& output = skin::AnimationOutput();
+  auto& host = skin::Host();
+  const auto mark = host.Mark;
+  host.Mark = [&](const char* step) {
+    held += " | " + std::to_string(GetTickCount() - start) + " " + step;
+    if (mark) mark(step);
+  };
+  output.UpdateLayeredWindow = [&](HWND w, HDC screen, POINT* dest, SIZE* size, HDC source, POINT* from, COLORREF key,
+                                   BLENDFUNCTION* blend, DWORD flags, const RECT* dirty) {
+    const DWORD begun = GetTickCount();
+    const BOOL done = skin::SystemUpdateLayered(w, screen, dest, size, source, from, key, blend, flags, dirty);
+    const DWORD took = GetTickCount() - begun;
+    if (took >= 20) {
+      const std::string area = size ? std::to_string(size->cx) + "x" + std::to_string(size->cy) : "?";
+      held += " | " + std::to_string(begun - start) + " push " + area + " took " + std::to_string(took);
+    }
+    return done;
+  };
+  start = GetTickCount();
   manager->SetSkinName("Slate (internal)");
   const DWORD end = GetTickCount();
+  output.UpdateLayeredWindow = nullptr;
+  host.Mark = mark;
   t::EngineServices.ActivateTurnTableStep = nullptr;
   ASSERT_EQ(manager->SkinName(), "Slate (internal)");
   ASSERT_GE(end - start, 1000u) << "the fade ran";
@@ -649,7 +674,8 @@ TEST_F(SkinnedMainForm, TheScanKeepsItsPeriodWhileASkinChangeFades) {
   longest = std::max(longest, end - scans.back());
   std::string when;
   for (DWORD s : scans) when += " " + std::to_string(s - start);
-  EXPECT_LT(longest, 200u) << scans.size() << " scans in " << end - start << " ms, at" << when;
+  EXPECT_LT(longest, 200u) << scans.size() << " scans in " << end - start << " ms, at" << when
+                             << "; meanwhile (pushes of 20 ms or more, steps of the change)" << held;
 }
 
 // Skin switches and repaints leave the handle counts where they were; the
