@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/require.h"
@@ -619,10 +622,65 @@ TEST_F(SkinnedMainForm, ItsSystemMenuSwitchesTheSkin) {
   EXPECT_EQ(paints.client, 1) << "client paints";
 }
 
+// The times the machine did not run this process at all: a thread that
+// only sleeps a few milliseconds at a time (no window, no server call, no
+// lock the program takes) and notes each wake that came far too late. A
+// gap between scans is the program's only for the time the process ran.
+class TMachineStalls {
+public:
+  TMachineStalls() : thread_([this] { Watch(); }) {}
+  TMachineStalls(const TMachineStalls&) = delete;
+  TMachineStalls& operator=(const TMachineStalls&) = delete;
+  ~TMachineStalls() {
+    stop_ = true;
+    thread_.join();
+  }
+  // How long of [from, to] the process was stalled.
+  DWORD Within(DWORD from, DWORD to) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    DWORD sum = 0;
+    for (const auto& [a, b] : stalls_) {
+      const DWORD s = std::max(a, from), e = std::min(b, to);
+      if (e > s) sum += e - s;
+    }
+    return sum;
+  }
+  // Each stall, from and to, in milliseconds after `origin`.
+  std::string Listed(DWORD origin) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::string out;
+    for (const auto& [a, b] : stalls_)
+      out += " " + std::to_string(a - origin) + "-" + std::to_string(b - origin);
+    return out.empty() ? " none" : out;
+  }
+
+private:
+  static constexpr DWORD kNap = 5, kLate = 30;
+  void Watch() {
+    DWORD last = GetTickCount();
+    while (!stop_) {
+      Sleep(kNap);
+      const DWORD now = GetTickCount();
+      if (now - last > kNap + kLate) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stalls_.emplace_back(last + kNap, now);
+      }
+      last = now;
+    }
+  }
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::pair<DWORD, DWORD>> stalls_;
+  std::thread thread_;
+};
+
 // The skinning's fades run on the GUI thread (a skin change fading in, a
 // dialog or hint fading in): the scan keeps its period meanwhile, run from
 // the fade's waits between its frames. A skin change with a long fade here
-// (a second and a half) sees scans all through it.
+// (a second and a half) sees scans all through it. What the machine took
+// from the whole process (a busy or paused CI machine stops every thread
+// of it alike) is not the program's: a gap is measured less the time a
+// thread that only sleeps was not run either.
 TEST_F(SkinnedMainForm, TheScanKeepsItsPeriodWhileASkinChangeFades) {
   Show();
   form_->StartConfig();
@@ -660,6 +718,7 @@ TEST_F(SkinnedMainForm, TheScanKeepsItsPeriodWhileASkinChangeFades) {
     }
     return done;
   };
+  TMachineStalls stalls;
   start = GetTickCount();
   manager->SetSkinName("Slate (internal)");
   const DWORD end = GetTickCount();
@@ -669,13 +728,21 @@ TEST_F(SkinnedMainForm, TheScanKeepsItsPeriodWhileASkinChangeFades) {
   ASSERT_EQ(manager->SkinName(), "Slate (internal)");
   ASSERT_GE(end - start, 1000u) << "the fade ran";
   ASSERT_FALSE(scans.empty()) << "no scan during the change";
-  DWORD longest = scans.front() - start;
-  for (std::size_t i = 1; i < scans.size(); ++i) longest = std::max(longest, scans[i] - scans[i - 1]);
-  longest = std::max(longest, end - scans.back());
+  // Each gap, whole and less the machine's stalls within it.
+  std::vector<DWORD> times{start};
+  times.insert(times.end(), scans.begin(), scans.end());
+  times.push_back(end);
+  DWORD longest = 0, longestWhole = 0;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    const DWORD whole = times[i] - times[i - 1];
+    longestWhole = std::max(longestWhole, whole);
+    longest = std::max(longest, whole - stalls.Within(times[i - 1], times[i]));
+  }
   std::string when;
   for (DWORD s : scans) when += " " + std::to_string(s - start);
-  EXPECT_LT(longest, 200u) << scans.size() << " scans in " << end - start << " ms, at" << when
-                             << "; meanwhile (pushes of 20 ms or more, steps of the change)" << held;
+  EXPECT_LT(longest, 200u) << scans.size() << " scans in " << end - start << " ms, at" << when << "; longest gap "
+                           << longestWhole << " ms whole; the machine stalled the process at" << stalls.Listed(start)
+                           << "; meanwhile (pushes of 20 ms or more, steps of the change)" << held;
 }
 
 // Skin switches and repaints leave the handle counts where they were; the

@@ -171,12 +171,20 @@ TEST_F(OwnTableTest, ChildWindowAtPointMakesThePointRelativeToTheChild) {
 // it answers again, the next scan reads it.
 TEST_F(OwnTableTest, ACoveredPixelOfABusyClientIsNotWaitedFor) {
     const int screenRight = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    struct TEvent {
-        HANDLE h = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        ~TEvent() { CloseHandle(h); }
-        HANDLE Get() const { return h; }
+    // A manual-reset event, closed with the test.
+    class TEvent {
+    public:
+        TEvent() : h_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+        TEvent(const TEvent&) = delete;
+        TEvent& operator=(const TEvent&) = delete;
+        ~TEvent() { CloseHandle(h_); }
+        HANDLE Get() const { return h_; }
+
+    private:
+        HANDLE h_;
     } busy, release;
-    HWND client = nullptr;
+    // Written by the client's thread, read by the test's.
+    std::atomic<HWND> client{nullptr};
     std::atomic<bool> made{false};
     std::thread thread([&] {
         RECT r{0, 0, 400, 300};
@@ -198,11 +206,12 @@ TEST_F(OwnTableTest, ACoveredPixelOfABusyClientIsNotWaitedFor) {
         // Answering until told to be busy, then deaf for up to three
         // seconds, then answering again until its window is closed.
         const DWORD begun = GetTickCount();
-        while (WaitForSingleObject(busy.h, 0) != WAIT_OBJECT_0 && GetTickCount() - begun < 10000) {
-            MsgWaitForMultipleObjects(1, &busy.h, FALSE, 50, QS_ALLINPUT);
+        const HANDLE told = busy.Get();
+        while (WaitForSingleObject(told, 0) != WAIT_OBJECT_0 && GetTickCount() - begun < 10000) {
+            MsgWaitForMultipleObjects(1, &told, FALSE, 50, QS_ALLINPUT);
             PumpMessages();
         }
-        WaitForSingleObject(release.h, 3000);
+        WaitForSingleObject(release.Get(), 3000);
         while (w && IsWindow(w) && GetTickCount() - begun < 20000) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
             PumpMessages();
@@ -212,18 +221,18 @@ TEST_F(OwnTableTest, ACoveredPixelOfABusyClientIsNotWaitedFor) {
     struct TJoin {
         std::thread& t;
         HANDLE busy, release;
-        HWND& w;
+        std::atomic<HWND>& w;
         ~TJoin() {
             SetEvent(busy);
             SetEvent(release);
-            if (w) PostMessageA(w, WM_CLOSE, 0, 0);
+            if (const HWND made = w.load()) PostMessageA(made, WM_CLOSE, 0, 0);
             t.join();
         }
-    } join{thread, busy.h, release.h, client};
+    } join{thread, busy.Get(), release.Get(), client};
     ASSERT_TRUE(WaitUntil([&] { return made.load(); }, 3000));
-    ASSERT_TRUE(client);
+    ASSERT_TRUE(client.load());
     PumpFor(100);
-    auto busyTable = MakeTableAdapter<TPokerTable>(client, -1, "Busy table");
+    auto busyTable = MakeTableAdapter<TPokerTable>(client.load(), -1, "Busy table");
     SetEvent(busy.Get());
     PumpFor(50);
 
