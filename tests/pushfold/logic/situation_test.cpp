@@ -333,6 +333,20 @@ int ProcessThreads() {
   return n;
 }
 
+// The threads once those that have ended are gone from the system's list:
+// a joined thread's join returns as it leaves, a moment before the kernel
+// takes it off /proc/self/task (longer on a busy machine). A thread that
+// still runs stays in the list however long this waits.
+int ProcessThreadsSettled(int expected) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int n = ProcessThreads();
+  while (n != expected && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    n = ProcessThreads();
+  }
+  return n;
+}
+
 }  // namespace
 
 TEST(Situation, CancelStopsTheLookAheadPromptly) {
@@ -367,7 +381,7 @@ TEST(Situation, CancelStopsTheLookAheadPromptly) {
     EXPECT_LT(returned - raised, std::chrono::milliseconds(100)) << threads;
     EXPECT_EQ(s.SolveHero(10), 0) << threads;
     // Every thread of the look-ahead has ended with the call.
-    EXPECT_EQ(ProcessThreads(), threadsBefore) << threads;
+    EXPECT_EQ(ProcessThreadsSettled(threadsBefore), threadsBefore) << threads;
   }
 }
 
