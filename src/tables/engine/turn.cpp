@@ -100,7 +100,7 @@ int32_t TPokerTable::AlertTurn() {
     static const std::array<TTurnAlertStep, 4> none{};
     const TAlertActions a = StepAlert(*this, room ? room->AlertSteps : none, IsActive(*this), UserOptions.Sound != 0, EngineNow());
     if (a.StopSound) StopAlertSound();
-    if (a.BringToTop) BringWindowToTop(Window());
+    if (a.BringToTop) BringTableToTop(Window());
     if (a.Flash) FlashWindow(Window(), TRUE);
     if (a.Sound) PlayAlertSound(false);
     if (a.LoopSound) PlayAlertSound(true);
@@ -182,7 +182,7 @@ void ActivateTurnTable() {
     HWND active = reinterpret_cast<HWND>(ActiveTableWnd);
     if (active && under && CursorIn(active, cursor)) {
         if (under != active) {
-            BringWindowToTop(active);
+            BringTableToTop(active);
             SetForegroundWindow(active);
         }
         MouseOverWnd = ActiveTableWnd;
@@ -196,7 +196,7 @@ void ActivateTurnTable() {
             const TGroupRec* g = GroupOf(*found);
             if (g && g->MouseActivate) {
                 if (MouseOverWnd == found->Wnd) return;
-                BringWindowToTop(under);
+                BringTableToTop(under);
                 SetForegroundWindow(under);
                 if (!EngineOptions.LBtnMouseActivate) {
                     MouseOverWnd = found->Wnd;
