@@ -16,8 +16,6 @@
 //                        the next move or resize that another program makes
 //                        of it (a table closed while being placed)
 //   sleep MS             (scripts) wait before the next line
-//   hang MS              answered at once; then the client reads none of
-//                        its messages for MS milliseconds, as a hung client
 //   repeat               (scripts) where "loop" starts again: the lines
 //                        before it (the tables a script opens) run once
 //   loop                 (scripts) start the script again, from after its
@@ -87,7 +85,6 @@ HWND g_control = nullptr;
 std::vector<std::string> g_script;
 size_t g_scriptLine = 0;
 size_t g_scriptRepeat = 0;  // where "loop" goes back to
-DWORD g_hangMs = 0;         // a hang asked for, taken by the message loop
 constexpr UINT_PTR kScriptTimer = 1;
 
 std::vector<std::string> Tokenize(const std::string& line) {
@@ -372,12 +369,6 @@ LRESULT Execute(const std::string& line) {
     PostQuitMessage(0);
     return 1;
   }
-  if (cmd == "hang" && args.size() == 2) {
-    // After the answer: the sender must not wait for the hang itself.
-    g_hangMs = static_cast<DWORD>(std::atoi(args[1].c_str()));
-    PostMessageA(g_control, WM_NULL, 0, 0);  // the loop below takes the hang
-    return 1;
-  }
   Table* table = FindTable(args);
   if (!table) return 0;
   if (cmd == "title" && args.size() == 3) return SetWindowTextA(table->window, args[2].c_str()) ? 1 : 0;
@@ -544,11 +535,6 @@ int main(int argc, char** argv) {
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
-    if (g_hangMs) {
-      const DWORD ms = g_hangMs;
-      g_hangMs = 0;
-      Sleep(ms);
-    }
   }
   for (auto& [id, table] : std::map<int, Table>(g_tables)) DestroyWindow(table.window);
   if (g_log) std::fclose(g_log);

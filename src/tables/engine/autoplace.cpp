@@ -401,25 +401,14 @@ void RefreshTableCalculators() {
         if (WindowExists(t.get())) t->RefreshCalculator();
 }
 
-namespace {
-// Shown, minimised or restored: posted when the table's client does not
-// answer, which would otherwise hold the program until it does.
-void ShowTable(HWND wnd, int how) {
-    if (ClientThreadAnswers(wnd))
-        ShowWindow(wnd, how);
-    else
-        ShowWindowAsync(wnd, how);
-}
-}  // namespace
-
 void MinimizeAllTables() {
     for (const TOwnedTable& t : Tables)
-        if (WindowExists(t.get()) && t->GroupIndex >= 0) ShowTable(t->Window(), SW_MINIMIZE);
+        if (WindowExists(t.get()) && t->GroupIndex >= 0) ShowWindow(t->Window(), SW_MINIMIZE);
 }
 
 void RestoreAllTables() {
     for (const TOwnedTable& t : Tables)
-        if (WindowExists(t.get()) && t->GroupIndex >= 0) ShowTable(t->Window(), SW_RESTORE);
+        if (WindowExists(t.get()) && t->GroupIndex >= 0) ShowWindow(t->Window(), SW_RESTORE);
 }
 
 void PlaceTablesIntoSlots() {

@@ -1,7 +1,6 @@
 #include "tables/engine/pokertable.h"
 
 #include "framework/handles.h"
-#include "tables/model/enginelog.h"
 
 #include <mmsystem.h>
 
@@ -157,13 +156,9 @@ TPlacementContext ContextOf(const TPokerTable& table) {
     return c;
 }
 
-// A table's move waits for its client's thread; a client that does not
-// answer gets the move posted, taken once it reads its messages again,
-// instead of holding the scan (and every window of this program) meanwhile.
 void MakeMove(HWND wnd, const TPlacementStep& step) {
-    const UINT flags = step.Flags | (ClientThreadAnswers(wnd) ? 0 : SWP_ASYNCWINDOWPOS);
     SetWindowPos(wnd, step.InsertAfter == TInsertAfter::Bottom ? HWND_BOTTOM : HWND_NOTOPMOST, step.Target.Left,
-                 step.Target.Top, step.Target.Width(), step.Target.Height(), flags);
+                 step.Target.Top, step.Target.Width(), step.Target.Height(), step.Flags);
 }
 
 }  // namespace
@@ -196,21 +191,21 @@ SIZE ClientSize(const TPokerTable& table) {
 }
 
 namespace {
-// How long the scan waits for a client's thread to answer before it reads
-// or moves the client's windows through it.
-constexpr UINT kClientAnswerMs = 40;
-}  // namespace
 
-// A window painted into a bitmap (PrintWindow), moved, raised or sent a
-// message is served by its own thread, and the caller waits until that
-// thread next reads its messages: a client busy elsewhere, or hung, would
-// hold the scan (and every window of this program) for as long. The thread
-// is asked once, within a bound, and the answer holds for the rest of the
-// scan, so a busy client costs the scan that bound once, not once per table.
+// How long the scan waits for a client's thread to answer before it reads
+// the client's windows through it.
+constexpr UINT kClientAnswerMs = 40;
+
+// Whether the thread of a client's window answers messages now. A window
+// painted into a bitmap (PrintWindow) is painted by its own thread, and the
+// caller waits until that thread next reads its messages: a client busy
+// elsewhere, or hung, would hold the scan (and every window of this
+// program) for as long. The thread is asked once, within a bound, and the
+// answer holds for the rest of the scan, so a busy client costs the scan
+// that bound once, not once per table.
 bool ClientThreadAnswers(HWND wnd) {
     const DWORD thread = GetWindowThreadProcessId(wnd, nullptr);
     if (!thread) return false;
-    if (thread == GetCurrentThreadId()) return true;
     auto& asked = EngineState.ClientThreadsAnswering;
     for (const auto& [id, answered] : asked)
         if (id == thread) return answered;
@@ -220,6 +215,8 @@ bool ClientThreadAnswers(HWND wnd) {
     asked.emplace_back(static_cast<uint32_t>(thread), answered);
     return answered;
 }
+
+}  // namespace
 
 COLORREF TPokerTable::GetPixel(int32_t x, int32_t y) {
     COLORREF c = CLR_INVALID;
@@ -315,21 +312,8 @@ bool AskRepaintMark(HWND wnd, POINT screen) {
 
 bool RepaintMarkDone(HWND wnd) { return !IsWindow(wnd) || !GetUpdateRect(wnd, nullptr, FALSE); }
 
-void BringTableToTop(HWND wnd) {
-    if (ClientThreadAnswers(wnd))
-        BringWindowToTop(wnd);
-    else
-        SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-}
-
 void ClickWithCursor(TPokerTable& table, HWND wnd, int32_t x, int32_t y) {
     if (!IsWindow(wnd) || !IsWindowVisible(wnd)) return;
-    // A click on a client that reads no messages would land whenever it
-    // reads them again, on whatever it shows then: not sent.
-    if (!ClientThreadAnswers(wnd)) {
-        EngineLog("Table not answering: click not sent");
-        return;
-    }
     RECT r;
     if (!GetWindowRect(wnd, &r)) return;
     const int32_t sx = r.left + x + table.BorderX;
@@ -384,7 +368,7 @@ void ClickWithCursor(TPokerTable& table, HWND wnd, int32_t x, int32_t y) {
     // pop-up the click opens (its last active pop-up would be itself again).
     if (before && before != wnd && !OwnedBy(wnd, before)) WaitUntilInputRead(WindowFromPoint(POINT{sx, sy}), sx, sy);
     if (before != wnd && before) {
-        BringTableToTop(before);
+        BringWindowToTop(before);
         SetForegroundWindow(before);
     }
     SyntheticClick = 0;
@@ -392,10 +376,6 @@ void ClickWithCursor(TPokerTable& table, HWND wnd, int32_t x, int32_t y) {
 
 void TPokerTable::ClickAt(HWND wnd, int32_t x, int32_t y) {
     if (!IsWindow(wnd)) return;
-    if (!ClientThreadAnswers(wnd)) {
-        EngineLog("Table not answering: click not sent");
-        return;
-    }
     const LPARAM at = static_cast<LPARAM>((x & 0xFFFF) | ((y & 0xFFFF) << 16));
     SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageA(wnd, WM_LBUTTONUP, MK_LBUTTON, at);

@@ -149,16 +149,8 @@ COLORREF PixelAtScaledPoint(TPokerTable& table, const TColourPoint& point, const
 // reference size is 0).
 void ClickAtScaledPoint(TPokerTable& table, const TMacroClick& click, const TScaleRef& ref);
 // Moves the cursor there, clicks the left button, and puts cursor and
-// foreground window back; nothing when the window's thread does not answer.
+// foreground window back.
 void ClickWithCursor(TPokerTable& table, HWND wnd, int32_t x, int32_t y);
-// Whether the thread of a window answers messages now: asked once a scan
-// (EngineState.ClientThreadsAnswering), within a short bound; a window of
-// this thread always does. A client's window whose thread does not answer
-// is not waited for: its moves and raises are posted, clicks not sent.
-bool ClientThreadAnswers(HWND wnd);
-// Brings a table's window to the top: posted, without the activation, when
-// its thread does not answer.
-void BringTableToTop(HWND wnd);
 // Whether another program's window has taken what was queued to it: a thread
 // paints only when no input and no posted message waits in its queue, so a
 // repaint of one pixel, asked for now, is done after it has read all that

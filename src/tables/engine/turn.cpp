@@ -100,7 +100,7 @@ int32_t TPokerTable::AlertTurn() {
     static const std::array<TTurnAlertStep, 4> none{};
     const TAlertActions a = StepAlert(*this, room ? room->AlertSteps : none, IsActive(*this), UserOptions.Sound != 0, EngineNow());
     if (a.StopSound) StopAlertSound();
-    if (a.BringToTop) BringTableToTop(Window());
+    if (a.BringToTop) BringWindowToTop(Window());
     if (a.Flash) FlashWindow(Window(), TRUE);
     if (a.Sound) PlayAlertSound(false);
     if (a.LoopSound) PlayAlertSound(true);
@@ -182,7 +182,7 @@ void ActivateTurnTable() {
     HWND active = reinterpret_cast<HWND>(ActiveTableWnd);
     if (active && under && CursorIn(active, cursor)) {
         if (under != active) {
-            BringTableToTop(active);
+            BringWindowToTop(active);
             SetForegroundWindow(active);
         }
         MouseOverWnd = ActiveTableWnd;
@@ -196,7 +196,7 @@ void ActivateTurnTable() {
             const TGroupRec* g = GroupOf(*found);
             if (g && g->MouseActivate) {
                 if (MouseOverWnd == found->Wnd) return;
-                BringTableToTop(under);
+                BringWindowToTop(under);
                 SetForegroundWindow(under);
                 if (!EngineOptions.LBtnMouseActivate) {
                     MouseOverWnd = found->Wnd;

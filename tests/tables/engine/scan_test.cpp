@@ -799,45 +799,6 @@ TEST_F(ScanTest, ALongQueuedActionEndsTheScanAndTheNextDoesTheRest) {
 
 // ---- faults that must not stop the engine ----------------------------------------------------
 
-// A hung client (it reads none of its messages for three seconds) holds
-// no scan: its new table is adopted and its move posted, taken once the
-// client reads its messages again; a hotkey's click on it is not sent (it
-// would land later on whatever the table shows then), and the raise of an
-// alert is posted. Before, each waited for the client: the scan for as
-// long as it hung.
-TEST_F(ScanTest, AHungClientHoldsNoScanAndGetsItsMovesOnceItAnswers) {
-    HWND placed = Open(1, "Table 1");
-    ASSERT_TRUE(placed);
-    ASSERT_TRUE(Scan());
-    ASSERT_EQ(Tables.size(), 1u);
-    PokerRooms[0].ScaleRef = {800, 600, 0, 0};
-    PokerRooms[0].HotKeyCount = 1;
-    PokerRooms[0].HotKeys[0].ClickCount = 1;
-    PokerRooms[0].HotKeys[0].Clicks[0] = TMacroClick{1, 200, 100, 200, 100};
-    HWND h = Open(2, "Table 2");
-    ASSERT_TRUE(h);
-    const size_t clicksBefore = kova::sim::LeftClicksInLog(ClientLog()).size();
-    ASSERT_TRUE(Command("hang 3000"));
-    PumpFor(50);
-
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(QueueTableAction(0, 1, ActionHotKeyMacro));
-    ASSERT_TRUE(Scan());
-    BringTableToTop(placed);
-    ASSERT_TRUE(Scan());
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(1000)) << "the scans waited for the hung client";
-    ASSERT_EQ(Tables.size(), 2u) << "the hung client's new table is adopted";
-    EXPECT_EQ(Logged("Table not answering: click not sent"), 1u);
-
-    // Once the client reads its messages again, the posted move is taken.
-    ASSERT_TRUE(WaitUntil([&] { return InSlot(h, SlotOf(0, TableOf(h)->Slot)); }, 6000))
-        << "the hung client's table never reached its slot";
-    PumpFor(200);
-    EXPECT_EQ(kova::sim::LeftClicksInLog(ClientLog()).size(), clicksBefore) << "a click reached the table late";
-}
-
-
 TEST_F(ScanTest, AQueuedActionNamingAStaleTableIndexIsDropped) {
     HWND a = Open(1, "Table 1");
     ASSERT_TRUE(a);
