@@ -105,7 +105,8 @@ TEST_F(BorderFormTest, BorderWindowIsTheCacheRectangleAroundTheForm) {
 }
 
 // The border window's region is the whole window less the form's client
-// area (a difference: the hole is exactly the client rectangle).
+// area (a difference: the hole is exactly the client rectangle) and less
+// the pixels its picture leaves clear.
 TEST_F(BorderFormTest, RegionHoleIsTheClientArea) {
     Bordered f;
     const HWND border = f.BorderWnd();
@@ -118,10 +119,7 @@ TEST_F(BorderFormTest, RegionHoleIsTheClientArea) {
     POINT origin{0, 0};
     ClientToScreen(f.Wnd(), &origin);
     OffsetRect(&client, origin.x - r.left, origin.y - r.top);
-    TGdiObject<HRGN> expected(CreateRectRgn(0, 0, r.right - r.left, r.bottom - r.top));
-    TGdiObject<HRGN> hole(CreateRectRgnIndirect(&client));
-    CombineRgn(expected.Get(), expected.Get(), hole.Get(), RGN_DIFF);
-    EXPECT_TRUE(EqualRgn(region.Get(), expected.Get()));
+    EXPECT_TRUE(RegionIsThePictureRoundTheClient(region.Get(), f.provider->SkinData->CacheBmp->Pixels(), client));
     // The form itself shows only its client area.
     TGdiObject<HRGN> own(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetWindowRgn(f.Wnd(), own.Get()), ERROR);
@@ -688,10 +686,8 @@ TEST_F(BorderFormTest, ShrinkingByTheCornerEndsFramedAndLeavesNothingBehind) {
     POINT origin{0, 0};
     ClientToScreen(f.Wnd(), &origin);
     OffsetRect(&client, origin.x - now.left, origin.y - now.top);
-    TGdiObject<HRGN> expected(CreateRectRgn(0, 0, now.right - now.left, now.bottom - now.top));
-    TGdiObject<HRGN> hole(CreateRectRgnIndirect(&client));
-    CombineRgn(expected.Get(), expected.Get(), hole.Get(), RGN_DIFF);
-    EXPECT_TRUE(EqualRgn(region.Get(), expected.Get())) << "the hole is the new client area";
+    EXPECT_TRUE(RegionIsThePictureRoundTheClient(region.Get(), f.provider->SkinData->CacheBmp->Pixels(), client))
+        << "the hole is the new client area";
     EXPECT_FALSE(PtInRect(&now, probe));
     TWindowDC screen(nullptr);
     EXPECT_EQ(GetPixel(screen.Get(), probe.x, probe.y), beneath) << "the old corner is gone from the screen";
@@ -835,8 +831,10 @@ TEST_F(BorderFormTest, AFormOpenedOverAnotherStaysAboveIt) {
         ClientToScreen(above.Wnd(), &at);
         EXPECT_EQ(GetAncestor(WindowFromPoint(at), GA_ROOT), above.Wnd()) << "at " << at.x << "," << at.y;
     }
-    EXPECT_EQ(GetWindow(beneath.Wnd(), GW_HWNDPREV) == above.Wnd() || GetWindow(beneath.Wnd(), GW_HWNDPREV) == above.BorderWnd(), true)
-        << "the form beneath is not right below the form opened over it";
+    // Right below it, its own border window aside.
+    HWND prev = GetWindow(beneath.Wnd(), GW_HWNDPREV);
+    if (prev == beneath.BorderWnd()) prev = GetWindow(prev, GW_HWNDPREV);
+    EXPECT_TRUE(prev == above.Wnd() || prev == above.BorderWnd()) << "the form beneath is not right below the form opened over it";
 }
 
 
