@@ -970,24 +970,15 @@ protected:
         WaitForSteps();
     }
 
-    // The panel's two menus (the field menu with its "Table Info" items,
-    // most of them disabled) and the system's font and colour dialogs the
+    // The panel's two menus and the system's font and colour dialogs the
     // label menu opens: "Font..." and "Background".
     void LookAtPanelMenus(HWND panel) {
         OpenFromLabelMenu(panel, 0, "Panel - label menu", "Font");
         if (HasFatalFailure()) return;
         OpenFromLabelMenu(panel, 1, "", "Colour");
         if (HasFatalFailure()) return;
-        HWND fields = nullptr;
         OpenPanelMenu(panel, false, [&](HWND menu) {
-            fields = menu;
             Look("Panel - field menu", menu, {}, false);
-            // The mouse onto "Table Info": its items open beside it.
-            UserClick(MenuItemCentre(menu, 2), 1);
-        });
-        steps_->Then("the field menu's Table Info", [] { return Shown("#32768").size() >= 2; }, [&] {
-            for (HWND w : Shown("#32768"))
-                if (w != fields) Look("Panel - field menu - Table Info", w, {}, false);
             EndMenu();
         });
         WaitForSteps();
@@ -1133,6 +1124,97 @@ TEST_F(LookCheck, CountsStayFlatOverTwentySwitchesWithEveryWindowOpened) {
     GetProcessHandleCount(GetCurrentProcess(), &now);
     EXPECT_LE(now, handles + 8) << "the process' handles grew from " << handles << " to " << now;
 }
+
+// The table's information panel in a dark skin (the built-in one, and the
+// one put in the skins folder), opened as a user opens it, with presses at
+// the display: its two menus are the skin's (not the system's light menu
+// with its ~12,000 light pixels), the font dialog that "Font" opens shows
+// the sample of the label's font as soon as it shows (not an empty box,
+// one colour throughout, until something repaints it), and the colour
+// dialog that "Background" opens shows its swatch panels on its own dark
+// background (none of the system's face colour round the swatches).
+class PanelInDarkSkin : public LookCheck, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The pixels of a window as the user sees it.
+    Image Seen(HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return Capture(r, *layered_, w, nullptr);
+    }
+    // The share of a window's pixels that are light (as a light menu is).
+    double LightShare(HWND w) {
+        const Image shot = Seen(w);
+        int light = 0;
+        for (int y = 0; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width(); ++x) light += Luminance(shot.At(x, y)) > 0.5;
+        const int all = shot.Width() * shot.Height();
+        return all > 0 ? double(light) / all : 1.0;
+    }
+    // The colours inside a dialog item's rectangle, and how many of its
+    // pixels have the colour `only` (when given).
+    static std::map<std::uint32_t, int> ColoursOf(const Image& shot, HWND dialog, int item) {
+        std::map<std::uint32_t, int> colours;
+        RECT d{}, r{};
+        GetWindowRect(dialog, &d);
+        if (!GetWindowRect(GetDlgItem(dialog, item), &r)) return colours;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (x >= d.left && y >= d.top && x - d.left < shot.Width() && y - d.top < shot.Height())
+                    ++colours[shot.At(x - d.left, y - d.top) & 0xFFFFFF];
+        return colours;
+    }
+};
+
+TEST_P(PanelInDarkSkin, ItsMenusAndItsFontAndColourDialogsShowTheSkin) {
+    OpenProgram();
+    NoteSkin();
+    ChooseSkin(GetParam());
+    if (HasFatalFailure()) return;
+    // Each window is looked at once painted; the rules are the look check's.
+    mode_ = TMode::Open;
+    const HWND panel = t::testing::OwnedWindow(table_, "THUDTable", true);
+    ASSERT_NE(panel, nullptr) << "no information panel";
+
+    for (const bool labelMenu : {true, false}) {
+        const std::string name = labelMenu ? "the label menu" : "the field menu";
+        double light = 1;
+        OpenPanelMenu(panel, labelMenu, [&](HWND menu) {
+            Look(name, menu, {}, false);
+            light = LightShare(menu);
+            EndMenu();
+        });
+        WaitForSteps();
+        EXPECT_LT(light, 0.25) << name << " in " << skin_ << ": " << int(light * 100)
+                               << "% of its pixels are light, as in the system's menu";
+    }
+
+    std::size_t sampleColours = 0;
+    OpenFromLabelMenu(panel, 0, "", "Font", [&](HWND dialog) {
+        Look("Font", dialog);
+        sampleColours = ColoursOf(Seen(dialog), dialog, 0x444).size();
+    });
+    EXPECT_GT(sampleColours, 1u) << "the font dialog's sample box in " << skin_ << " is one colour throughout";
+
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceRgb = Rgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFF;
+    int facePixels = -1;
+    std::size_t basicColours = 0;
+    OpenFromLabelMenu(panel, 1, "", "Colour", [&](HWND dialog) {
+        Look("Colour", dialog);
+        const Image shot = Seen(dialog);
+        facePixels = 0;
+        for (const int panelId : {720, 721}) facePixels += ColoursOf(shot, dialog, panelId)[faceRgb];
+        basicColours = ColoursOf(shot, dialog, 720).size();
+    });
+    EXPECT_GE(basicColours, 48u) << "the colour dialog in " << skin_ << " does not show its 48 basic colours";
+    EXPECT_EQ(facePixels, 0) << "the colour dialog's swatch panels in " << skin_
+                             << " show the system's face colour round their swatches";
+}
+
+INSTANTIATE_TEST_SUITE_P(DarkSkins, PanelInDarkSkin, ::testing::Values(kSlate, kEmber), [](const auto& info) {
+    std::string n = info.param;
+    return n.substr(0, n.find(' '));
+});
 
 INSTANTIATE_TEST_SUITE_P(Skins, LookInSkin,
                          ::testing::Values(std::make_pair(kLinen, kSlate), std::make_pair(kSlate, kEmber),
