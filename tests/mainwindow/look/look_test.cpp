@@ -913,6 +913,10 @@ protected:
                      [inMenu = std::move(inMenu)] { inMenu(Shown("#32768").front()); });
         TControl* target = labelMenu ? static_cast<TControl*>(v.Label) : v.Form->LogoImage;
         const POINT at = target->ClientToScreen(POINT{target->Width() / 2, target->Height() / 2});
+        // The press goes to whatever lies there: a dialog closed just
+        // before may still cover the panel with its fading picture.
+        ASSERT_TRUE(WaitUntil([&] { return AnimationsOver() && WindowFromPoint(at) == panel; }, 5000))
+            << "the panel is not under its " << (labelMenu ? "label" : "logo");
         UserClick(at, labelMenu ? 3 : 1);
     }
     void WaitForSteps() {
