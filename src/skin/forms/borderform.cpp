@@ -136,6 +136,18 @@ HRGN RegionOfRects(const std::vector<TRect>& rects) {
     return ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
 }
 
+BOOL CALLBACK AddToOrder(HWND h, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+    return TRUE;
+}
+
+// The top-level windows, highest first.
+std::vector<HWND> WindowOrder() {
+    std::vector<HWND> order;
+    EnumWindows(&AddToOrder, reinterpret_cast<LPARAM>(&order));
+    return order;
+}
+
 // Every border object alive, for the cuts of KeepBorderWindowsUncovered.
 std::vector<TacSkinBorderForm*>& LiveBorders() {
     static std::vector<TacSkinBorderForm*> borders;
@@ -348,6 +360,14 @@ void TacSkinBorderForm::RestoreRegion() {
 // ---------------------------------------------------------------- update
 
 void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
+    const bool outermost = !Updating;
+    Update(repaint, alpha);
+    // Brought up to date: cut to what lies above the form now (an update
+    // asked for inside another is dropped, and so is its cut).
+    if (outermost && !Updating) CutUnder(WindowOrder());
+}
+
+void TacSkinBorderForm::Update(bool repaint, int alpha) {
     if (Updating || (!Provider && !Dialog) || !OwnerHandle || !SkinData) return;
     RECT owner;
     if (!GetWindowRect(OwnerHandle, &owner)) return;
@@ -1113,10 +1133,6 @@ bool PaintExtendedBorderFrame(TsSkinProvider& p, int captionHeight) {
 
 namespace {
 
-BOOL CALLBACK AddToOrder(HWND h, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
-    return TRUE;
-}
 
 TacSkinBorderForm* LiveBorderOf(HWND wnd) {
     for (TacSkinBorderForm* b : LiveBorders())
@@ -1162,11 +1178,14 @@ void TacSkinBorderForm::CutUnder(const std::vector<HWND>& order) {
         }
     }
     const auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; };
-    if (std::equal(covered.begin(), covered.end(), Covered.begin(), Covered.end(), same)) return;
-    // Not while the window is being brought up to date or animated: the
-    // cut is taken at the next look, and the region set with it.
-    if (Updating || ParentRgnChanging || (OwnerState() & (kAnimationBits | kStateHiding))) return;
-    Covered = std::move(covered);
+    if (!std::equal(covered.begin(), covered.end(), Covered.begin(), Covered.end(), same)) {
+        Covered = std::move(covered);
+        cutPending_ = true;
+    }
+    // Not set while the window is being brought up to date or animated (a
+    // skin change, a fade): it is set at the next look after that.
+    if (!cutPending_ || Updating || ParentRgnChanging || (OwnerState() & (kAnimationBits | kStateHiding))) return;
+    cutPending_ = false;
     holeAt_ = POINT{-1, -1};
     RgnChanged = false;
     SetWindowRgn(wnd, MakeRegion(0, 0), TRUE);
@@ -1176,8 +1195,7 @@ void KeepBorderWindowsUncovered() {
     static bool running = false;
     if (running || LiveBorders().empty()) return;
     const TFlagScope busy(running, true);
-    std::vector<HWND> order;
-    EnumWindows(&AddToOrder, reinterpret_cast<LPARAM>(&order));
+    const std::vector<HWND> order = WindowOrder();
     // A border object freed meanwhile (a cut's messages) leaves the list:
     // walk a copy, asking each still alive.
     const std::vector<TacSkinBorderForm*> borders = LiveBorders();

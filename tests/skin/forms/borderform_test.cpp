@@ -942,4 +942,55 @@ TEST_F(BorderFormTest, TheCaptionOnTheScreenIsTheFormsOwnAfterItComesForward) {
     }
 }
 
+// A form put under a window that lies over part of it keeps its frame
+// under that window too: the screen shows the window whole, in each skin
+// and after a live switch. (Wine's display does not lower a window whose
+// place in the window order goes down: the border window, placed again
+// right above its form, would stay over the window on the display.)
+TEST_F(BorderFormTest, AFormPutUnderAWindowShowsNoFrameOverIt) {
+    static const ATOM atom = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = CreateSolidBrush(RGB(10, 120, 30));
+        wc.lpszClassName = "KovaWindowOverAForm";
+        return RegisterClassA(&wc);
+    }();
+    (void)atom;
+    Bordered f(200, 200, 360, 240);
+    TNative window;
+    window.Wnd = CreateWindowExA(WS_EX_NOACTIVATE, "KovaWindowOverAForm", "Over", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window.Get(), nullptr);
+    for (const char* skin : {"Linen (internal)", "Slate (internal)", "Linen (internal)"}) {
+        SCOPED_TRACE(skin);
+        manager.m->SetSkinName(skin);
+        ASSERT_TRUE(WaitUntil([&] { return SkinChanging == scsIdle && !(f.provider->FormState & 0x11000); }, 5000));
+        // The form on top, the window under it across its caption and
+        // left frame.
+        ShowWindow(window.Get(), SW_HIDE);
+        SetForegroundWindow(f.Wnd());
+        ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == f.Wnd(); }, 2000));
+        const RECT fr = WindowRectOf(f.BorderWnd());
+        SetWindowPos(window.Get(), f.Wnd(), fr.left - 20, fr.top - 20, 200, 120, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        kova::test::PumpFor(100);
+        // The form goes under the window, and the program looks at the
+        // order of windows (as its main form's timer does at every tick:
+        // a window of another program may change its place unseen).
+        SetWindowPos(f.Wnd(), window.Get(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        kova::test::PumpFor(150);
+        KeepBorderWindowsUncovered();
+        kova::test::PumpFor(50);
+        const RECT wr = WindowRectOf(window.Get());
+        TWindowDC screen(nullptr);
+        int wrong = 0;
+        POINT first{-1, -1};
+        for (int y = wr.top; y < wr.bottom; y += 2)
+            for (int x = wr.left; x < wr.right; x += 2)
+                if (GetPixel(screen.Get(), x, y) != RGB(10, 120, 30) && wrong++ == 0) first = POINT{x, y};
+        EXPECT_EQ(wrong, 0) << "the form's frame over the window, first at " << first.x << "," << first.y;
+    }
+}
+
+
 }  // namespace kova::skin::test
