@@ -77,14 +77,20 @@ protected:
     }
 };
 
-// The colour that covers most of a window on the screen.
-COLORREF CommonestColour(HWND w) {
+// The colour that covers most of a window on the screen (`around`: of
+// the two pixels wide frame just outside it instead).
+COLORREF CommonestColour(HWND w, bool around = false) {
     RECT r{};
     GetWindowRect(w, &r);
-    const TScreenPixels shot(r);
+    RECT area = r;
+    if (around) InflateRect(&area, 2, 2);
+    const TScreenPixels shot(area);
     std::map<COLORREF, int> count;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) ++count[shot.At(x, y)];
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            if (inside != around) ++count[shot.At(x, y)];
+        }
     COLORREF best = CLR_INVALID;
     int most = 0;
     for (const auto& [colour, n] : count)
@@ -165,15 +171,29 @@ TEST_F(CommonSettings, ItsCheckBoxesLookDrawnOnTheSheetInEverySkin) {
 
     WriteUserIni();
     Open();
-    ShowPage("CommonSheet");
-    HWND sheet = Find<TWinControl>("CommonSheet")->Handle();
+    // The page's boxes, and the PokerStars sheet's "Timer Enabled" on the
+    // Poker Room page, a sheet inside a sheet.
+    const struct {
+        const char* Page;
+        const char* Sheet;  // the page's sheet, or a sheet on it
+        std::vector<const char*> Boxes;
+    } sheets[] = {
+        {"CommonSheet", "CommonSheet", {"JumpMouseCB", "LBTNMouseActCB", "AutoRunCB", "MinimizeCB"}},
+        {"RoomOptionsSheet", "PokerStarsSheet", {"TimerEnabledCB"}},
+    };
     for (const char* skinName : {"Slate (internal)", "Moss", "Linen (internal)", "Slate (internal)"}) {
         SCOPED_TRACE(skinName);
-        SkinAs(skinName);
-        const COLORREF page = CommonestColour(sheet);
-        for (const char* box : {"JumpMouseCB", "LBTNMouseActCB", "AutoRunCB", "MinimizeCB"}) {
-            SCOPED_TRACE(box);
-            EXPECT_EQ(Rgb(CommonestColour(Find<TWinControl>(box)->Handle())), Rgb(page));
+        for (const auto& s : sheets) {
+            SCOPED_TRACE(s.Sheet);
+            ShowPage(s.Page);
+            if (std::string(s.Sheet) != s.Page) ShowPage(Find<TPageControl>("PageControl2"), Find<TTabSheet>(s.Sheet));
+            // The skin chosen while the page shows.
+            SkinAs(skinName);
+            for (const char* box : s.Boxes) {
+                SCOPED_TRACE(box);
+                HWND w = Find<TWinControl>(box)->Handle();
+                EXPECT_EQ(Rgb(CommonestColour(w)), Rgb(CommonestColour(w, true))) << "the sheet round it";
+            }
         }
     }
 }
