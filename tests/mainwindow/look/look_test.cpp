@@ -791,7 +791,7 @@ protected:
     void LookAtBoxes() {
         LookModal("Message", WindowOfClass("#32770"), [] { ShowMessage(mainwindow::CreateConfigFirstMessage); });
         LookModal("Question with cancel", WindowOfClass("#32770"),
-                  [] { MessageDlg("Do you want to save config \"Main\"?", mtConfirmation, mbYesNoCancel); });
+                  [] { MessageDlg("Do you want to save changes to New model \"Tight\"", mtConfirmation, mbYesNoCancel); });
         LookModal("Error", WindowOfClass("#32770"),
                   [] { MessageDlg("The model could not be saved.", mtError, mbOK); },
                   [](HWND w) { PostMessageA(w, WM_COMMAND, IDOK, 0); });
