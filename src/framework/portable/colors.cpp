@@ -1,5 +1,7 @@
 #include "framework/portable/colors.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +52,24 @@ std::string ColorToIdent(TColor c) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(c));
     return buf;
+}
+
+namespace {
+
+double LinearChannel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(TColor c) {
+    return 0.2126 * LinearChannel(ColorR(c)) + 0.7152 * LinearChannel(ColorG(c)) + 0.0722 * LinearChannel(ColorB(c));
+}
+
+}  // namespace
+
+double ContrastRatio(TColor a, TColor b) {
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace kova

@@ -35,6 +35,10 @@ constexpr int ColorG(TColor c) { return (c >> 8) & 0xFF; }
 constexpr int ColorB(TColor c) { return (c >> 16) & 0xFF; }
 
 // "clRed" <-> value; also accepts a number ("$00FF00", "255").
+// The contrast ratio of two RGB colours (0x00BBGGRR) by their relative
+// luminance (WCAG 2), from 1 (equal luminance) to 21 (black and white).
+double ContrastRatio(TColor a, TColor b);
+
 std::optional<TColor> IdentToColor(std::string_view ident);
 std::string ColorToIdent(TColor c);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -147,6 +148,15 @@ std::vector<HWND> WindowOrder() {
     EnumWindows(&AddToOrder, reinterpret_cast<LPARAM>(&order));
     return order;
 }
+
+UINT RecutMessage() {
+    static const UINT message = RegisterWindowMessageA("KOVA.RecutBorderWindows");
+    return message;
+}
+
+// The border window a recut is posted to (one at a time: a burst of
+// window changes is looked at once).
+HWND recutPostedTo = nullptr;
 
 // Every border object alive, for the cuts of KeepBorderWindowsUncovered.
 std::vector<TacSkinBorderForm*>& LiveBorders() {
@@ -360,11 +370,10 @@ void TacSkinBorderForm::RestoreRegion() {
 // ---------------------------------------------------------------- update
 
 void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
-    const bool outermost = !Updating;
     Update(repaint, alpha);
-    // Brought up to date: cut to what lies above the form now (an update
-    // asked for inside another is dropped, and so is its cut).
-    if (outermost && !Updating) CutUnder(WindowOrder());
+    // Brought up to date: cut to what lies above the form, once the
+    // changes of the moment are done.
+    RequestBorderRecut();
 }
 
 void TacSkinBorderForm::Update(bool repaint, int alpha) {
@@ -787,6 +796,11 @@ void TacSkinBorderForm::DoubleClick(int code) {
 void TacSkinBorderForm::BorderWndProc(TMessage& m) {
     auto* window = static_cast<TacBorderWindow*>(AForm);
     auto inherited = [&] { window->Inherited(m); };
+    if (m.Msg == RecutMessage()) {
+        recutPostedTo = nullptr;
+        KeepBorderWindowsUncovered();
+        return;
+    }
     if ((!Provider && !Dialog) || !OwnerHandle) {
         inherited();
         return;
@@ -1131,50 +1145,77 @@ bool PaintExtendedBorderFrame(TsSkinProvider& p, int captionHeight) {
 
 // ------------------------------------------------------------ the cut
 
+// The top-level windows at one moment, highest first, with what the cuts
+// ask of each, asked at most once (under Wine each question about another
+// program's window is a round trip to the window server).
+class TWindowsAtOnce {
+public:
+    struct TFacts {
+        bool Visible = false;
+        RECT Rect{};
+        bool Hides = false;  // HidesWhatLiesUnder
+        bool OwnProcess = false;
+    };
+    TWindowsAtOnce() : order_(WindowOrder()) {}
+    const std::vector<HWND>& Order() const { return order_; }
+    const TFacts& Facts(HWND h) {
+        auto [it, added] = facts_.try_emplace(h);
+        if (added) {
+            TFacts& f = it->second;
+            f.Visible = IsWindowVisible(h) != FALSE;
+            if (f.Visible && GetWindowRect(h, &f.Rect)) {
+                f.Hides = HidesWhatLiesUnder(h);
+                DWORD process = 0;
+                GetWindowThreadProcessId(h, &process);
+                f.OwnProcess = process == GetCurrentProcessId();
+            } else {
+                f.Visible = false;
+            }
+        }
+        return it->second;
+    }
+    const std::vector<RECT>& Shape(HWND h) {
+        auto [it, added] = shapes_.try_emplace(h);
+        if (added) it->second = WindowShapeOnScreen(h, Facts(h).Rect);
+        return it->second;
+    }
+
+private:
+    std::vector<HWND> order_;
+    std::map<HWND, TFacts> facts_;
+    std::map<HWND, std::vector<RECT>> shapes_;
+};
+
 namespace {
 
-
-TacSkinBorderForm* LiveBorderOf(HWND wnd) {
-    for (TacSkinBorderForm* b : LiveBorders())
-        if (b->AForm && b->AForm->HandleAllocated() && b->AForm->Handle() == wnd) return b;
-    return nullptr;
-}
-
-// A window that lets the frame be seen, or that is a part of the form's
-// own look (its border window's and its own layered decorations).
-bool LetsTheFrameShow(HWND h, HWND owner, HWND border) {
-    if (!HidesWhatLiesUnder(h)) return true;
-    const HWND by = GetWindow(h, GW_OWNER);
-    if (by == border) return true;
-    return by == owner && (GetWindowLongPtrA(h, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_NOACTIVATE)) ==
-                              (WS_EX_LAYERED | WS_EX_NOACTIVATE);
+// A window whose place over the form the frame need not heed: one that
+// lets what lies under it be seen, and any window of the program's own.
+// The program's windows come forward on the display as in the window
+// order (by their activation); a window of another program does not
+// always (Wine raises a window on the display only when it comes first in
+// the order or takes the focus), and a table the turn brought over a form
+// may stay under the form's frame there.
+bool LetsTheFrameShow(const TWindowsAtOnce::TFacts& f) {
+    return !f.Hides || f.OwnProcess;
 }
 
 }  // namespace
 
-void TacSkinBorderForm::CutUnder(const std::vector<HWND>& order) {
+void TacSkinBorderForm::CutUnder(TWindowsAtOnce& at) {
     const HWND wnd = Wnd();
     if (!wnd || !OwnerHandle) return;
     std::vector<RECT> covered;
-    RECT mine{};
-    if (IsWindowVisible(wnd) && IsWindowVisible(OwnerHandle) && GetWindowRect(wnd, &mine)) {
-        for (HWND h : order) {
+    const TWindowsAtOnce::TFacts& me = at.Facts(wnd);
+    if (me.Visible && at.Facts(OwnerHandle).Visible) {
+        for (HWND h : at.Order()) {
             if (h == OwnerHandle) break;
-            if (h == wnd || !IsWindowVisible(h)) continue;
-            RECT r{}, both{};
-            if (!GetWindowRect(h, &r) || !IntersectRect(&both, &r, &mine)) continue;
-            if (LetsTheFrameShow(h, OwnerHandle, wnd)) continue;
-            std::vector<RECT> shape;
-            if (TacSkinBorderForm* other = LiveBorderOf(h)) {
-                // Another form's frame: its shadow lets this frame show
-                // through; the frame inside its margins covers it.
-                const RECT m = other->ExtMargins();
-                shape.push_back(RECT{r.left + m.left, r.top + m.top, r.right - m.right, r.bottom - m.bottom});
-            } else {
-                shape = WindowShapeOnScreen(h, r);
-            }
-            for (const RECT& part : shape)
-                if (IntersectRect(&both, &part, &mine)) covered.push_back(both);
+            if (h == wnd) continue;
+            const TWindowsAtOnce::TFacts& f = at.Facts(h);
+            RECT both{};
+            if (!f.Visible || !IntersectRect(&both, &f.Rect, &me.Rect)) continue;
+            if (LetsTheFrameShow(f)) continue;
+            for (const RECT& part : at.Shape(h))
+                if (IntersectRect(&both, &part, &me.Rect)) covered.push_back(both);
         }
     }
     const auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; };
@@ -1195,12 +1236,22 @@ void KeepBorderWindowsUncovered() {
     static bool running = false;
     if (running || LiveBorders().empty()) return;
     const TFlagScope busy(running, true);
-    const std::vector<HWND> order = WindowOrder();
+    TWindowsAtOnce at;
     // A border object freed meanwhile (a cut's messages) leaves the list:
     // walk a copy, asking each still alive.
     const std::vector<TacSkinBorderForm*> borders = LiveBorders();
     for (TacSkinBorderForm* b : borders)
-        if (std::find(LiveBorders().begin(), LiveBorders().end(), b) != LiveBorders().end()) b->CutUnder(order);
+        if (std::find(LiveBorders().begin(), LiveBorders().end(), b) != LiveBorders().end()) b->CutUnder(at);
+}
+
+void RequestBorderRecut() {
+    if (recutPostedTo && IsWindow(recutPostedTo)) return;
+    recutPostedTo = nullptr;
+    for (TacSkinBorderForm* b : LiveBorders())
+        if (b->AForm && b->AForm->HandleAllocated() && PostMessageA(b->AForm->Handle(), RecutMessage(), 0, 0)) {
+            recutPostedTo = b->AForm->Handle();
+            return;
+        }
 }
 
 TRecutBordersAfter::TRecutBordersAfter(const TMessage& m) {
@@ -1211,7 +1262,7 @@ TRecutBordersAfter::TRecutBordersAfter(const TMessage& m) {
 }
 
 TRecutBordersAfter::~TRecutBordersAfter() {
-    if (due_) KeepBorderWindowsUncovered();
+    if (due_) RequestBorderRecut();
 }
 
 }  // namespace kova::skin

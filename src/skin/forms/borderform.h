@@ -119,9 +119,8 @@ public:
     void FreeTitleGlows();
     // The border window's own messages.
     void BorderWndProc(TMessage& m);
-    // Cuts the window to what the windows above the owner leave of it,
-    // given the top-level windows highest first.
-    void CutUnder(const std::vector<HWND>& order);
+    // Cuts the window to what the windows above the owner leave of it.
+    void CutUnder(class TWindowsAtOnce& at);
 
 private:
     // UpdateBorderWindow's work, before the cut.
@@ -162,6 +161,9 @@ private:
 // that has since come over the form: its frame would show over that
 // window.
 void KeepBorderWindowsUncovered();
+// A look at the windows (KeepBorderWindowsUncovered) posted, once for a
+// burst of changes.
+void RequestBorderRecut();
 // Made where a skinned form or dialog handles a message: when the message
 // says its window moved, sized, showed, hid or changed its place in the
 // window order, the border windows are cut again once it is handled.

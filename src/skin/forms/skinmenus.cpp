@@ -249,6 +249,22 @@ void DimOver(Bitmap32& item, const Bitmap32* bg, int x, int y, double k) {
         }
 }
 
+// The disabled item's dimming: the item's picture blended 0.4 over the
+// menu's background, or less where that would leave its text under the
+// 3:1 a dimmed text needs against what it lies on (a mid-grey text on a
+// light menu fades out of reading at 0.4).
+double DimKeepingItReadable(TColor text, TColor back) {
+    constexpr double kDim = 0.4, kReadableWhenDisabled = 3.0;
+    const auto mix = [&](double k) {
+        const auto channel = [&](int a, int b) { return static_cast<int>(std::lround(a * (1 - k) + b * k)); };
+        return RGBColor(channel(ColorR(text), ColorR(back)), channel(ColorG(text), ColorG(back)),
+                        channel(ColorB(text), ColorB(back)));
+    };
+    double k = kDim;
+    while (k > 0 && ContrastRatio(mix(k), back) < kReadableWhenDisabled) k -= 0.05;
+    return std::max(k, 0.0);
+}
+
 }  // namespace
 
 POINT WindowClientOffset(HWND wnd) {
@@ -798,6 +814,8 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
     if (skin.SectionIndexValid(itemSection))
         PaintSkinItem(px, skin, itemSection, CacheInfo(cache, x0 + off.x, rect.top + off.y), selected ? 1 : 0,
                       TRect{0, 0, w, h}, TPoint{0, 0});
+    // What the item's text lies on, at its right end (no text reaches it).
+    const TColor itemBack = static_cast<TColor>(SwapRedBlue(px.At(std::max(w - 3, 0), h / 2) & 0xFFFFFF));
     const SIZE glyph = GlyphSize(item);
     TImageList* images = ImagesOf(item);
     const bool hasImage = item->HasBitmap() || (images && item->ImageIndex >= 0);
@@ -910,7 +928,8 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem* item, TCanvas* canvas, const RECT
     const bool opensSubMenu = item->Count() > 0;
     if (opensSubMenu) DrawSubMenuArrow(tdc, RECT{0, 0, w, h}, colour, rtl);
     GdiFlush();
-    if (!item->Enabled()) DimOver(px, cache ? &cache->Pixels() : nullptr, x0 + off.x, rect.top + off.y, 0.4);
+    if (!item->Enabled())
+        DimOver(px, cache ? &cache->Pixels() : nullptr, x0 + off.x, rect.top + off.y, DimKeepingItReadable(colour, itemBack));
     BitBlt(dc, x0, rect.top, w, h, tdc, 0, 0, SRCCOPY);
     // The program's own handler and the clipping in the system's terms.
     plain.reset();
@@ -1008,6 +1027,7 @@ void TsSkinableMenus::DrawBarItem(TMenuItem* item, TCanvas* canvas, const RECT& 
     if (skin.SectionIndexValid(itemSection))
         PaintSkinItem(px, skin, itemSection, CacheInfo(provider->SkinData->CacheBmp.get(), at.x, at.y),
                       selected ? 1 : 0, TRect{0, 0, w, h}, TPoint{0, 0});
+    const TColor lineBack = static_cast<TColor>(SwapRedBlue(px.At(std::max(w - 2, 0), h / 2) & 0xFFFFFF));
     GdiFlush();
     HDC tdc = tmp.Canvas()->Handle();
     // The image 3 pixels in from the left, or from the right right to left.
@@ -1033,7 +1053,8 @@ void TsSkinableMenus::DrawBarItem(TMenuItem* item, TCanvas* canvas, const RECT& 
         OnDrawItem(this, tmp.Canvas(), RECT{0, 0, w, h}, state, smTopLine);
         GdiFlush();
     }
-    if (!item->Enabled()) DimOver(px, &c, at.x, at.y, 0.4);
+    if (!item->Enabled())
+        DimOver(px, &c, at.x, at.y, DimKeepingItReadable(FontColorOf(skin, itemSection, selected), lineBack));
     BitBlt(canvas->Handle(), rect.left, rect.top, w, h, tdc, 0, 0, SRCCOPY);
     if ((state & kMenuLineDrawState) != kMenuLineDrawState) {
         // Drawn by the system (held down, hot or back to normal): the

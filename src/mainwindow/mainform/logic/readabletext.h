@@ -11,9 +11,7 @@ namespace kova::mainwindow {
 // The contrast a text reaches: what users can read needs at least this.
 inline constexpr double ReadableContrast = 4.5;
 
-// The contrast ratio of two RGB colours (0x00BBGGRR), from 1 (equal
-// luminance) to 21 (black and white).
-double ContrastRatio(TColor a, TColor b);
+using kova::ContrastRatio;
 
 // Black or white, whichever reads better on `box` (RGB).
 TColor TextColourOn(TColor box);
