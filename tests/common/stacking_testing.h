@@ -124,6 +124,21 @@ inline BOOL CALLBACK CollectShown(HWND w, LPARAM p) {
 
 }  // namespace detail
 
+// What a window of this process shows, frame, caption and children
+// included, read from its own window DC: Wine keeps each top-level
+// window's pixels apart from the screen's, so this is the window as it
+// would show with nothing over it. (PrintWindow is no such picture under
+// Wine: its WM_PRINT paints no frame, paints the client area at the
+// window's corner, and reaches no window of another process.)
+inline TWindowPicture ShownPicture(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  HDC dc = GetWindowDC(w);
+  std::vector<uint32_t> pixels = detail::ReadPixels(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+  ReleaseDC(w, dc);
+  return TWindowPicture(r, std::move(pixels));
+}
+
 // The visible top-level windows in z-order, highest first.
 inline std::vector<HWND> ShownTopLevelWindows() {
   detail::TOrderSearch s;
@@ -151,12 +166,12 @@ class TStackingChecker {
   // never are: the screen shows them blended). By default every window
   // that has a picture.
   std::function<bool(HWND)> Watched = [](HWND) { return true; };
-  // What a window paints of itself, over its window rectangle; none: the
-  // window is not compared. By default PrintWindow, for the windows of
-  // this process (Wine prints no window of another process).
+  // What a window shows of itself, over its window rectangle; none: the
+  // window is not compared. By default ShownPicture, for the windows of
+  // this process.
   std::function<std::optional<TWindowPicture>(HWND)> PictureOf = [](HWND w) -> std::optional<TWindowPicture> {
     if (detail::ProcessOf(w) != GetCurrentProcessId()) return std::nullopt;
-    return TWindowPicture(w);
+    return ShownPicture(w);
   };
   // How a report calls a window.
   std::function<std::string(HWND)> NameOf = [this](HWND w) { return DefaultName(w); };
@@ -174,7 +189,7 @@ class TStackingChecker {
   // they are.
   std::string DefaultName(HWND w) const {
     const std::string cls = detail::ClassOf(w);
-    if (HWND owner = GetWindow(w, GW_OWNER)) {
+    if (HWND owner = GetWindow(w, GW_OWNER); owner && IsWindowVisible(owner)) {
       const std::string kind = cls == "TacBorderWindow" ? "border window" : cls;
       return "the " + kind + " of " + NameOf(owner);
     }
@@ -260,8 +275,9 @@ class TStackingChecker {
   // Looks until a look finds nothing that every look before it found too,
   // at most `Looks` times (a look taken while the order changed does not
   // count); what every look found is the check's result, and its screen is
-  // saved with those pixels marked.
-  TStackingLook Check() {
+  // saved with those pixels marked. The screen of the look returned goes
+  // to `shown` when given.
+  TStackingLook Check(TScreenPixels* shown = nullptr) {
     std::set<std::pair<HWND, HWND>> lasting;
     TStackingLook look;
     TScreenPixels screen(RECT{0, 0, 1, 1});
@@ -277,9 +293,11 @@ class TStackingChecker {
       ++taken;
       if (lasting.empty()) {
         look.Overdraws.clear();
+        if (shown) *shown = screen;
         return look;
       }
     }
+    if (shown) *shown = screen;
     if (taken == 0) return look;  // the order never held still: nothing judged
     std::vector<TOverdraw> kept;
     for (const TOverdraw& o : look.Overdraws)
