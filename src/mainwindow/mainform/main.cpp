@@ -27,6 +27,7 @@
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinservices.h"
 #include "skin/core/model/internalskins.h"
+#include "skin/forms/borderform.h"
 #include "tables/engine/autoplace.h"
 #include "tables/files/calcfiles.h"
 #include "tables/files/datafiles.h"
@@ -872,10 +873,15 @@ void TKOVAForm1::Timer1Timer() {
     if (!t::ScanPaused && !t::ScanBusy) ApplyEngineOptions();
     if (!probe_) {
         t::RunScan();
+        kova::skin::KeepBorderWindowsUncovered();
         return;
     }
     const uint32_t start = GetTickCount();
     const bool ran = t::RunScan();
+    // The scan moved tables and their overlays, and the client may have
+    // moved its windows: the frames of the program's forms are cut to
+    // what lies above them now.
+    kova::skin::KeepBorderWindowsUncovered();
     probe_->AfterTick(ran, start, Timer1->Interval(), sSkinManager1 ? sSkinManager1->SkinName() : std::string());
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framework/handles.h"
+#include "framework/portable/scope.h"
+#include "framework/windowshape.h"
 #include "skin/core/animations.h"
 #include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
@@ -114,6 +116,12 @@ RECT WorkAreaOf(HWND wnd) {
     return mi.rcWork;
 }
 
+// Every border object alive, for the cuts of KeepBorderWindowsUncovered.
+std::vector<TacSkinBorderForm*>& LiveBorders() {
+    static std::vector<TacSkinBorderForm*> borders;
+    return borders;
+}
+
 }  // namespace
 
 LPCSTR CursorForHitCode(int code) {
@@ -142,15 +150,18 @@ LPCSTR CursorForHitCode(int code) {
 
 TacSkinBorderForm::TacSkinBorderForm(TsSkinProvider* owner)
     : Provider(owner), SkinData(owner ? owner->SkinData.get() : nullptr) {
+    LiveBorders().push_back(this);
     CreateBorderWindow();
 }
 
 TacSkinBorderForm::TacSkinBorderForm(TacFramedDialog* owner)
     : Dialog(owner), SkinData(owner ? owner->FramedSkinData() : nullptr) {
+    LiveBorders().push_back(this);
     CreateBorderWindow();
 }
 
 TacSkinBorderForm::~TacSkinBorderForm() {
+    std::erase(LiveBorders(), this);
     FreeTitleGlows();
     if (TForm* window = ReleaseWindow()) window->Free();
 }
@@ -286,6 +297,11 @@ HRGN TacSkinBorderForm::MakeRegion(int width, int height) {
     // The client area is cut out, never toggled: a client rectangle
     // reaching past the region must not add pixels to it.
     CombineRgn(region, region, client.Get(), RGN_DIFF);
+    // And what the windows above the form cover of the frame.
+    for (const RECT& r : Covered) {
+        TGdiObject<HRGN> covered(CreateRectRgn(r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top));
+        CombineRgn(region, region, covered.Get(), RGN_DIFF);
+    }
     return region;
 }
 
@@ -1058,6 +1074,102 @@ bool PaintExtendedBorderFrame(TsSkinProvider& p, int captionHeight) {
     SliceInto(cache, TRect{0, 0, W, H}, *b.Picture, TRect{0, 0, b.Picture->Width(), b.Picture->Height()}, to, from,
               (b.DrawMode & 1) ? smStretch : smTile, false);
     return true;
+}
+
+// ------------------------------------------------------------ the cut
+
+namespace {
+
+BOOL CALLBACK AddToOrder(HWND h, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+    return TRUE;
+}
+
+TacSkinBorderForm* LiveBorderOf(HWND wnd) {
+    for (TacSkinBorderForm* b : LiveBorders())
+        if (b->AForm && b->AForm->HandleAllocated() && b->AForm->Handle() == wnd) return b;
+    return nullptr;
+}
+
+// A window that shows the windows under it, or that is a part of the
+// form's own look: it takes nothing of the frame. Topmost windows (menus,
+// hints, the skinning's own animation windows) always lie first on the
+// display too; a window faded by its alpha lets the frame show through.
+bool LetsTheFrameShow(HWND h, HWND owner, HWND border) {
+    const LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE);
+    if (ex & WS_EX_TOPMOST) return true;
+    const HWND by = GetWindow(h, GW_OWNER);
+    if (by == border) return true;
+    if ((ex & WS_EX_LAYERED) && (ex & WS_EX_TRANSPARENT)) return true;  // click-through glows and bands
+    if (by == owner && (ex & WS_EX_LAYERED) && (ex & WS_EX_NOACTIVATE)) return true;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if ((ex & WS_EX_LAYERED) && GetLayeredWindowAttributes(h, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) &&
+        alpha < 255)
+        return true;
+    return false;
+}
+
+}  // namespace
+
+void TacSkinBorderForm::CutUnder(const std::vector<HWND>& order) {
+    const HWND wnd = Wnd();
+    if (!wnd || !OwnerHandle) return;
+    std::vector<RECT> covered;
+    RECT mine{};
+    if (IsWindowVisible(wnd) && IsWindowVisible(OwnerHandle) && GetWindowRect(wnd, &mine)) {
+        for (HWND h : order) {
+            if (h == OwnerHandle) break;
+            if (h == wnd || !IsWindowVisible(h)) continue;
+            RECT r{}, both{};
+            if (!GetWindowRect(h, &r) || !IntersectRect(&both, &r, &mine)) continue;
+            if (LetsTheFrameShow(h, OwnerHandle, wnd)) continue;
+            std::vector<RECT> shape;
+            if (TacSkinBorderForm* other = LiveBorderOf(h)) {
+                // Another form's frame: its shadow lets this frame show
+                // through; the frame inside its margins covers it.
+                const RECT m = other->ExtMargins();
+                shape.push_back(RECT{r.left + m.left, r.top + m.top, r.right - m.right, r.bottom - m.bottom});
+            } else {
+                shape = WindowShapeOnScreen(h, r);
+            }
+            for (const RECT& part : shape)
+                if (IntersectRect(&both, &part, &mine)) covered.push_back(both);
+        }
+    }
+    const auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; };
+    if (std::equal(covered.begin(), covered.end(), Covered.begin(), Covered.end(), same)) return;
+    Covered = std::move(covered);
+    // Set now unless the window is being brought up to date or animated,
+    // which sets its region from the same cut when it is done.
+    if (Updating || ParentRgnChanging || (OwnerState() & (kAnimationBits | kStateHiding))) return;
+    holeAt_ = POINT{-1, -1};
+    RgnChanged = false;
+    SetWindowRgn(wnd, MakeRegion(0, 0), TRUE);
+}
+
+void KeepBorderWindowsUncovered() {
+    static bool running = false;
+    if (running || LiveBorders().empty()) return;
+    const TFlagScope busy(running, true);
+    std::vector<HWND> order;
+    EnumWindows(&AddToOrder, reinterpret_cast<LPARAM>(&order));
+    // A border object freed meanwhile (a cut's messages) leaves the list:
+    // walk a copy, asking each still alive.
+    const std::vector<TacSkinBorderForm*> borders = LiveBorders();
+    for (TacSkinBorderForm* b : borders)
+        if (std::find(LiveBorders().begin(), LiveBorders().end(), b) != LiveBorders().end()) b->CutUnder(order);
+}
+
+TRecutBordersAfter::TRecutBordersAfter(const TMessage& m) {
+    if (m.Msg != WM_WINDOWPOSCHANGED) return;
+    const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    constexpr UINT still = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+    due_ = wp && ((wp->flags & still) != still || (wp->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)));
+}
+
+TRecutBordersAfter::~TRecutBordersAfter() {
+    if (due_) KeepBorderWindowsUncovered();
 }
 
 }  // namespace kova::skin

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/forms.h"
 #include "skin/core/model/skindata.h"
@@ -78,6 +79,10 @@ public:
     bool ParentRgnChanging = false;
     // The region has the one-pixel pass-through hole.
     bool RgnChanged = false;
+    // What the windows above the owner cover of the border window (screen
+    // rectangles): cut out of its region, so that the frame never shows
+    // over a window that lies above its form.
+    std::vector<RECT> Covered;
 
     void CreateBorderWindow() override;
     void UpdateBorderWindow(bool repaint, int alpha) override;
@@ -114,6 +119,9 @@ public:
     void FreeTitleGlows();
     // The border window's own messages.
     void BorderWndProc(TMessage& m);
+    // Cuts the window to what the windows above the owner leave of it,
+    // given the top-level windows highest first.
+    void CutUnder(const std::vector<HWND>& order);
 
 private:
     HWND Wnd() const;
@@ -141,6 +149,27 @@ private:
     bool restackPosted_ = false;
     // The owner was the active window at the last update.
     bool wasActive_ = false;
+};
+
+// Every border window cut to what the windows above its form leave of it,
+// after the order or the places of windows changed. A border window lies
+// next to its form in the window order, but a display that follows that
+// order only for a window put first (Wine's) can keep it over a window
+// that has since come over the form: its frame would show over that
+// window.
+void KeepBorderWindowsUncovered();
+// Made where a skinned form or dialog handles a message: when the message
+// says its window moved, sized, showed, hid or changed its place in the
+// window order, the border windows are cut again once it is handled.
+class TRecutBordersAfter {
+public:
+    explicit TRecutBordersAfter(const TMessage& m);
+    ~TRecutBordersAfter();
+    TRecutBordersAfter(const TRecutBordersAfter&) = delete;
+    TRecutBordersAfter& operator=(const TRecutBordersAfter&) = delete;
+
+private:
+    bool due_ = false;
 };
 
 // The form's frame paint with a border window: the border window is

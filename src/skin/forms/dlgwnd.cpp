@@ -1359,6 +1359,7 @@ void TacDialogWnd::Resized(TMessage& m) {
 }
 
 void TacDialogWnd::WndProc(TMessage& m) {
+    const TRecutBordersAfter recut(m);
     if (m.Msg == WM_DESTROY || m.Msg == WM_NCDESTROY) {
         // The border window is the dialog's owned window: it goes first.
         SetExtendedBorders(false);

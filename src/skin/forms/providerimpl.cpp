@@ -590,6 +590,7 @@ void TsSkinProvider::SkinRefreshed() {
 // ---------------------------------------------------------- the messages
 
 void TsSkinProvider::FormWindowProc(TMessage& m) {
+    const TRecutBordersAfter recut(m);
     if (DeferredInit &&
         (m.Msg == WM_NCHITTEST || m.Msg == WM_NCPAINT || (m.Msg == CM_VISIBLECHANGED && m.WParam == 1))) {
         DeferredInit = false;

@@ -1,4 +1,5 @@
-// Each table's panel and frame kept on top of their table.
+// Each table's panel and frame kept right above their table, and cut to
+// what nothing else covers of it.
 //
 // The system keeps an owned window above its owner on Windows, where this
 // finds everything in place and changes nothing but the order of the two
@@ -10,6 +11,16 @@
 // which raises the focused table on the display without telling the
 // window order: there the overlays of the table in front are put first
 // again at every scan.
+//
+// The overlays go right above their table, under whatever window lies
+// next above it: never right under a window that merely covers the table
+// further up, which may be a form whose own border window lies right
+// above it (the overlays, and the table with them, would come between the
+// two, and the form's frame would float over the table). A window lowered
+// in the window order stays where it was on Wine's display, and a window
+// made there appears on top of everything: an overlay made while a tool
+// of the program lies over its table would show over the tool. So each
+// overlay also shows nothing of what the windows above its table cover.
 #include <windows.h>
 
 #include <array>
@@ -17,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/windowshape.h"
 #include "tables/engine/pokertable.h"
 
 namespace kova::tables {
@@ -37,7 +49,6 @@ public:
     struct TFacts {
         bool Visible = false;
         bool Topmost = false;
-        HWND Owner = nullptr;
         RECT Rect{};
         bool HasRect = false;
     };
@@ -60,9 +71,17 @@ public:
             f.Visible = IsWindowVisible(h) != FALSE;
             if (f.Visible) {
                 f.Topmost = (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-                f.Owner = GetWindow(h, GW_OWNER);
                 f.HasRect = GetWindowRect(h, &f.Rect) != FALSE;
             }
+        }
+        return it->second;
+    }
+    // What the window shows of the screen.
+    const std::vector<RECT>& Shape(HWND h) {
+        auto [it, added] = shapes_.try_emplace(h);
+        if (added) {
+            const TFacts& f = Facts(h);
+            if (f.Visible && f.HasRect) it->second = kova::WindowShapeOnScreen(h, f.Rect);
         }
         return it->second;
     }
@@ -88,6 +107,7 @@ private:
     std::vector<HWND> windows_;
     std::unordered_map<HWND, std::size_t> place_;
     std::unordered_map<HWND, TFacts> facts_;
+    std::unordered_map<HWND, std::vector<RECT>> shapes_;
 };
 
 HWND OverlayWindow(TWindowStack& stack, uintptr_t handle) {
@@ -95,52 +115,40 @@ HWND OverlayWindow(TWindowStack& stack, uintptr_t handle) {
     return h && stack.Facts(h).Visible ? h : nullptr;
 }
 
-// A window that lies over the table: shown, overlapping it, and neither
-// one of the table's own windows (its overlays, the client's boxes) nor
-// topmost, which an ordinary window never goes above. A window above the
-// table that does not overlap it hides nothing of the table or of its
-// overlays, whichever of them lies higher.
-bool Covers(TWindowStack& stack, HWND h, HWND table, const RECT& tableRect) {
-    const TWindowStack::TFacts& f = stack.Facts(h);
-    if (!f.Visible || f.Owner == table || f.Topmost || !f.HasRect) return false;
-    RECT both{};
-    return IntersectRect(&both, &f.Rect, &tableRect) != FALSE;
-}
-
-void KeepOverlaysAbove(TWindowStack& stack, TPokerTable& table, bool inFront) {
-    HWND t = table.Window();
-    std::array<HWND, 2> mine{OverlayWindow(stack, table.Frame ? table.Frame->Window() : 0),
-                             OverlayWindow(stack, table.HUD ? table.HUD->Window() : 0)};
+// The overlays right above the table: up from the table over its own
+// overlays and over windows not shown (which take no part in what the
+// screen shows), they are in place when all are met before any other
+// window. They go right under that next window, or first of the ordinary
+// windows when there is none (topmost windows stay over them, as over the
+// table).
+void KeepOverlaysAbove(TWindowStack& stack, HWND t, std::array<HWND, 2> mine, bool inFront) {
     const std::size_t count = (mine[0] ? 1u : 0u) + (mine[1] ? 1u : 0u);
     if (count == 0) return;
-    const TWindowStack::TFacts& tf = stack.Facts(t);
-    if (!tf.Visible || !tf.HasRect) return;
-    const RECT tableRect = tf.Rect;
     const std::size_t place = stack.PlaceOf(t);
     if (place == TWindowStack::npos) return;
     if (!mine[0]) std::swap(mine[0], mine[1]);
+    const bool tableTopmost = stack.Facts(t).Topmost;
 
-    // Up from the table to the first window that covers it, noting the
-    // overlays met on the way, lowest first.
-    std::array<HWND, 2> above{};
+    std::array<HWND, 2> above{};  // the overlays met on the way, lowest first
     std::size_t met = 0;
-    HWND cover = nullptr;
+    HWND next = nullptr;
     for (std::size_t i = place; i-- > 0;) {
         HWND h = stack.At(i);
         if (h == mine[0] || h == mine[1]) {
             above[met++] = h;
-            if (met == count && !inFront) return;  // in place; nothing asked of the display
             continue;
         }
-        if (Covers(stack, h, t, tableRect)) {
-            cover = h;
-            break;
-        }
+        const TWindowStack::TFacts& f = stack.Facts(h);
+        if (!f.Visible) continue;
+        if (!f.Topmost || tableTopmost) next = h;
+        break;
     }
-    if (met == count && cover) return;  // in place under a window that covers the table
+    // In place under a window; or first, but only the table in front is
+    // put first again for the display.
+    if (met == count && (next || !inFront)) return;
 
-    // Lowest first, each right below the covering window or first of all,
-    // so that they keep their order among themselves above the table.
+    // Lowest first, each right under the next window or first of all, so
+    // that they keep their order among themselves above the table.
     std::array<HWND, 2> order{};
     std::size_t n = 0;
     for (std::size_t i = 0; i < count; ++i)
@@ -150,10 +158,28 @@ void KeepOverlaysAbove(TWindowStack& stack, TPokerTable& table, bool inFront) {
     for (std::size_t i = 0; i < n; ++i) {
         // Already the very first window: first put below the table, or
         // putting it first would change nothing on the display.
-        if (!cover && GetWindow(order[i], GW_HWNDFIRST) == order[i]) SetWindowPos(order[i], t, 0, 0, 0, 0, flags);
-        SetWindowPos(order[i], cover ? cover : HWND_TOP, 0, 0, 0, 0, flags);
+        if (!next && GetWindow(order[i], GW_HWNDFIRST) == order[i]) SetWindowPos(order[i], t, 0, 0, 0, 0, flags);
+        SetWindowPos(order[i], next ? next : HWND_TOP, 0, 0, 0, 0, flags);
     }
     stack.OrderChanged();
+}
+
+// What the windows above the table (its own overlays aside) cover of it.
+TCoverage CoverageOf(TWindowStack& stack, HWND t, const std::array<HWND, 2>& mine) {
+    TCoverage parts;
+    const TWindowStack::TFacts& tf = stack.Facts(t);
+    const std::size_t place = stack.PlaceOf(t);
+    if (!tf.Visible || !tf.HasRect || place == TWindowStack::npos) return parts;
+    for (std::size_t i = 0; i < place; ++i) {
+        HWND h = stack.At(i);
+        if (h == mine[0] || h == mine[1]) continue;
+        const TWindowStack::TFacts& f = stack.Facts(h);
+        RECT both{};
+        if (!f.Visible || !f.HasRect || !IntersectRect(&both, &f.Rect, &tf.Rect)) continue;
+        for (const RECT& r : stack.Shape(h))
+            if (IntersectRect(&both, &r, &tf.Rect)) parts.push_back({both.left, both.top, both.right, both.bottom});
+    }
+    return parts;
 }
 
 }  // namespace
@@ -163,7 +189,22 @@ void KeepOverlaysAboveTables() {
     TWindowStack stack;
     for (const TOwnedTable& t : Tables) {
         if (!t || (!t->HUD && !t->Frame)) continue;
-        KeepOverlaysAbove(stack, *t, t->Wnd == foreground || (ActiveTableWnd != 0 && t->Wnd == ActiveTableWnd));
+        HWND table = t->Window();
+        if (!stack.Facts(table).Visible) continue;
+        const std::array<HWND, 2> mine{OverlayWindow(stack, t->Frame ? t->Frame->Window() : 0),
+                                       OverlayWindow(stack, t->HUD ? t->HUD->Window() : 0)};
+        KeepOverlaysAbove(stack, table, mine,
+                          t->Wnd == foreground || (ActiveTableWnd != 0 && t->Wnd == ActiveTableWnd));
+    }
+    // Once every overlay is in its place: what lies above each table.
+    for (const TOwnedTable& t : Tables) {
+        if (!t || (!t->HUD && !t->Frame)) continue;
+        HWND table = t->Window();
+        const std::array<HWND, 2> mine{reinterpret_cast<HWND>(t->Frame ? t->Frame->Window() : 0),
+                                       reinterpret_cast<HWND>(t->HUD ? t->HUD->Window() : 0)};
+        const TCoverage parts = CoverageOf(stack, table, mine);
+        if (t->Frame) t->Frame->SetCovered(parts);
+        if (t->HUD) t->HUD->SetCovered(parts);
     }
 }
 

@@ -20,6 +20,17 @@ namespace kova::tables {
 
 class TPokerTable;  // the table adapter (engine/pokertable.h, Win32 code)
 
+// What other windows cover of a table, as the window order has it: the
+// screen rectangles (in pixels) of the windows that lie above the table and
+// its overlays, within the table's rectangle. An overlay shows nothing
+// there, so that it never draws over a window in front of its table, also
+// on a display that does not keep its stacking in step with that order.
+struct TCoverRect {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TCoverRect&) const = default;
+};
+using TCoverage = std::vector<TCoverRect>;
+
 // The information panel beside a table, as the table sees it.
 class TTableHUD {
 public:
@@ -44,6 +55,8 @@ public:
     virtual void PlaceLogo(int32_t left, int32_t top) { (void)left, (void)top; }
     // Its window (0 when none), which the scan keeps above the table.
     virtual uintptr_t Window() const { return 0; }
+    // What covers the table now; the panel cuts it out of what it shows.
+    virtual void SetCovered(const TCoverage& parts) { (void)parts; }
 };
 
 // The coloured frame around a table (0 = no turn colour, 1..3 alert stages).
@@ -54,6 +67,8 @@ public:
     virtual void SetShown(bool shown) { (void)shown; }
     // Its window (0 when none), which the scan keeps above the table.
     virtual uintptr_t Window() const { return 0; }
+    // What covers the table now; the frame cuts it out of its band.
+    virtual void SetCovered(const TCoverage& parts) { (void)parts; }
 };
 
 // What a tournament table hands to its push/fold calculator for one hand.

@@ -2,6 +2,7 @@
 
 #include "framework/handles.h"
 #include "tables/logic/turnlogic.h"
+#include "tables/overlays/coveredparts.h"
 
 namespace kova::tables {
 
@@ -32,6 +33,9 @@ public:
         if (form_) ShowWindow(form_->Handle(), shown ? SW_SHOWNOACTIVATE : SW_HIDE);
     }
     uintptr_t Window() const override { return form_ ? reinterpret_cast<uintptr_t>(form_->Handle()) : 0; }
+    void SetCovered(const TCoverage& parts) override {
+        if (form_) form_->SetCovered(parts);
+    }
 
 private:
     TFrameForm* form_ = nullptr;
@@ -110,13 +114,29 @@ void TFrameForm::SetState(int32_t state) {
     }
 }
 
+void TFrameForm::SetCovered(const TCoverage& parts) {
+    RECT mine{};
+    if (parts == covered_ && GetWindowRect(Handle(), &mine) && mine.left == cutAt_.x && mine.top == cutAt_.y) return;
+    covered_ = parts;
+    bandSize_ = SIZE{-1, -1};
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    ShapeToBand(client, bandPen_);
+}
+
 // The window covers only the band the pen draws in (half the pen lies
 // inside the edges): the table's own pixels inside, the Fold button among
-// them, stay uncovered for whoever reads them from the screen.
+// them, stay uncovered for whoever reads them from the screen. What other
+// windows cover of the table is cut out of it too.
 void TFrameForm::ShapeToBand(const RECT& client, int32_t penWidth) {
-    if (client.right == bandSize_.cx && client.bottom == bandSize_.cy && penWidth == bandPen_) return;
+    RECT mine{};
+    GetWindowRect(Handle(), &mine);
+    if (client.right == bandSize_.cx && client.bottom == bandSize_.cy && penWidth == bandPen_ &&
+        mine.left == cutAt_.x && mine.top == cutAt_.y)
+        return;
     bandSize_ = SIZE{client.right, client.bottom};
     bandPen_ = penWidth;
+    cutAt_ = POINT{mine.left, mine.top};
     const int32_t inset = penWidth / 2 + 1;
     kova::TGdiObject<HRGN> band(
         CreateRectRgn(0, 0, penWidth == 0 ? 0 : client.right, penWidth == 0 ? 0 : client.bottom));
@@ -124,6 +144,7 @@ void TFrameForm::ShapeToBand(const RECT& client, int32_t penWidth) {
         kova::TGdiObject<HRGN> inner(CreateRectRgn(inset, inset, client.right - inset, client.bottom - inset));
         CombineRgn(band.Get(), band.Get(), inner.Get(), RGN_DIFF);
     }
+    CutOut(band.Get(), covered_, cutAt_);
     if (SetWindowRgn(Handle(), band.Get(), TRUE)) (void)band.Release();  // the window owns the region now
 }
 

@@ -22,6 +22,9 @@ public:
     void AttachToTable(HWND table);
     // The colour state 0..3; follows the table when it moved.
     void SetState(int32_t state);
+    // What other windows cover of the table (screen pixels): the band
+    // shows nothing there.
+    void SetCovered(const TCoverage& parts);
 
     int32_t CurrentState() const { return current_; }
     int32_t RequestedState() const { return requested_; }
@@ -40,6 +43,8 @@ private:
     void ShapeToBand(const RECT& client, int32_t penWidth);
     SIZE bandSize_{-1, -1};
     int32_t bandPen_ = 0;
+    TCoverage covered_;
+    POINT cutAt_{};  // the window's place when the band was cut
     HWND table_ = nullptr;
     int32_t current_ = 0;
     int32_t requested_ = 0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tables/model/enginelog.h"
+#include "tables/overlays/coveredparts.h"
 #include "tables/overlays/frameform.h"
 
 namespace kova::tables {
@@ -120,6 +121,9 @@ public:
             ShowWindow(form_->Handle(), SW_HIDE);
     }
     uintptr_t Window() const override { return form_ ? reinterpret_cast<uintptr_t>(form_->Handle()) : 0; }
+    void SetCovered(const TCoverage& parts) override {
+        if (form_) form_->SetCovered(parts);
+    }
 
 private:
     THUDTable* form_ = nullptr;
@@ -338,7 +342,18 @@ void THUDTable::UpdateRegion() {
         kova::TGdiObject<HRGN> r(CreateRectRgn(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()));
         CombineRgn(region.Get(), region.Get(), r.Get(), RGN_OR);
     }
+    RECT mine{};
+    GetWindowRect(Handle(), &mine);
+    cutAt_ = POINT{mine.left, mine.top};
+    CutOut(region.Get(), covered_, cutAt_);
     if (SetWindowRgn(Handle(), region.Get(), TRUE)) (void)region.Release();  // the window owns the region now
+}
+
+void THUDTable::SetCovered(const TCoverage& parts) {
+    RECT mine{};
+    if (parts == covered_ && GetWindowRect(Handle(), &mine) && mine.left == cutAt_.x && mine.top == cutAt_.y) return;
+    covered_ = parts;
+    UpdateRegion();
 }
 
 void THUDTable::FollowTable() {

@@ -36,6 +36,9 @@ public:
     int LabelTextWidth(const std::string& text);
     void UpdateMenus();
     void UpdateRegion();
+    // What other windows cover of the table (screen pixels): the panel
+    // shows nothing there.
+    void SetCovered(const TCoverage& parts);
     void FollowTable();
     void LoadLayout(const std::string& fileName);
     bool SaveLayout(const std::string& fileName);
@@ -76,6 +79,8 @@ private:
     HWND tableWnd_ = nullptr;
     bool dragging_ = false;
     POINT last_{};
+    TCoverage covered_;
+    POINT cutAt_{};  // the window's place when the region was cut
 };
 
 // The panel of a table (created and attached), as the scan's maker.
