@@ -632,14 +632,15 @@ class ProgramAmongTables : public MainFormTesting {
     return "";
   }
 
-  // Every table that the running config had at the look before has its
-  // panel shown (what it shows is the checker's).
-  std::string PanelsMissing(const std::set<HWND>& knownBefore) const {
+  // Every table that the running config had at the look before (the same
+  // table object: a start finds every table anew) has its panel shown
+  // (what it shows is the checker's).
+  std::string PanelsMissing(const std::set<const void*>& knownBefore) const {
     if (t::ScanPaused || Status() != "Running") return "";
     std::string missing;
     for (const auto& table : t::Tables) {
       const HWND w = table->Window();
-      if (!knownBefore.count(w) || !IsWindowVisible(w)) continue;
+      if (!knownBefore.count(&*table) || !IsWindowVisible(w)) continue;
       if (!t::testing::OwnedWindow(w, "THUDTable", true)) missing += "no panel shows on " + checker_.NameOf(w) + "; ";
     }
     return missing;
@@ -665,7 +666,7 @@ class ProgramAmongTables : public MainFormTesting {
     int pictures = 0, looks = 0;
     std::string lastStep = "the start";
     size_t next = 0;
-    std::set<HWND> known;
+    std::set<const void*> known;
     const DWORD start = GetTickCount();
     const auto elapsed = [&] { return static_cast<int>((GetTickCount() - start) / 1000); };
     const auto note = [&](const std::string& key, const std::string& text) {
@@ -702,7 +703,7 @@ class ProgramAmongTables : public MainFormTesting {
       const std::string panels = PanelsMissing(known);
       if (!panels.empty()) note("panels " + panels, panels);
       known.clear();
-      for (const auto& table : t::Tables) known.insert(table->Window());
+      for (const auto& table : t::Tables) known.insert(&*table);
     }
     EXPECT_GE(looks, seconds / 2) << "the screen was looked at too seldom";
     if (findings.empty()) return;
@@ -719,6 +720,17 @@ class ProgramAmongTables : public MainFormTesting {
 };
 
 class WindowsInOrder : public ProgramAmongTables {};
+
+// The grabber opened from the AutoPlace page over the middle of four
+// tables: its frame and caption (its border window) show with it and
+// nowhere else, and the tables show where they lie above it.
+TEST_F(WindowsInOrder, TheGrabberOpenedOverTablesShowsItsFrameOnlyWithIt) {
+  OpenProgramWithoutTurns();
+  ASSERT_FALSE(HasFatalFailure());
+  OpenGrabber(POINT{330, 250});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(LookFor(2000), "");
+}
 
 // The grabber over the middle of four tables and in front; the config
 // stopped and started: the tables are found again and their new panels
