@@ -178,9 +178,11 @@ class TStackingChecker {
   // Where a failing check saves the marked screen (a number is added for
   // each); nothing is saved when empty.
   std::string PicturePath;
-  // How many looks a check takes at most before it reports what every one
-  // of them found, and how long messages are handled between two.
+  // What a check reports was found by at least `Looks` looks in a row over
+  // at least `SpanMs` (a slow repaint on a busy machine is not a window in
+  // the wrong order); messages are handled for `PauseMs` between two.
   int Looks = 3;
+  int SpanMs = 1000;
   int PauseMs = 150;
 
   // A window's name for reports: a window of another program is the
@@ -273,16 +275,21 @@ class TStackingChecker {
   }
 
   // Looks until a look finds nothing that every look before it found too,
-  // at most `Looks` times (a look taken while the order changed does not
-  // count); what every look found is the check's result, and its screen is
-  // saved with those pixels marked. The screen of the look returned goes
-  // to `shown` when given.
+  // or `Looks` looks over `SpanMs` all found it (a look taken while the
+  // order changed does not count); what every look found is the check's
+  // result, and its screen is saved with those pixels marked. The screen
+  // of the look returned goes to `shown` when given.
   TStackingLook Check(TScreenPixels* shown = nullptr) {
     std::set<std::pair<HWND, HWND>> lasting;
     TStackingLook look;
     TScreenPixels screen(RECT{0, 0, 1, 1});
     int taken = 0;
-    for (int attempt = 0; taken < Looks && attempt < Looks * 4; ++attempt) {
+    const DWORD start = GetTickCount();
+    const auto more = [&] {
+      return taken < Looks || GetTickCount() - start < static_cast<DWORD>(SpanMs);
+    };
+    const int attempts = Looks * 4 + SpanMs / std::max(PauseMs, 1);
+    for (int attempt = 0; more() && attempt < attempts; ++attempt) {
       if (attempt) PumpFor(PauseMs);
       look = LookOnce(&screen);
       if (!look.Steady) continue;
