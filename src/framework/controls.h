@@ -42,6 +42,10 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1, CM_GOTFOC
                CM_TABSTOPCHANGED = CM_BASE + 40, CM_CONTROLLISTCHANGE = CM_BASE + 44, CM_RECREATEWND = CM_BASE + 51,
                CM_INVALIDATE = CM_BASE + 52, CM_CONTROLCHANGE = CM_BASE + 54, CM_CHANGED = CM_BASE + 55,
                CM_BORDERCHANGED = CM_BASE + 59;
+// Sent to the application window (the owner of every popup menu) just
+// before a popup menu's items are built and shown; LParam the TPopupMenu.
+// Whoever draws the program's menus prepares it then.
+constexpr UINT CM_POPUPMENU = CM_BASE + 62;
 // Reflected child notifications: CN_BASE + the original message number.
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_CHARTOITEM = CN_BASE + WM_CHARTOITEM, CN_COMMAND = CN_BASE + WM_COMMAND,

@@ -210,6 +210,9 @@ void TPopupMenu::Popup(int x, int y) {
     }
     UINT cmd = 0;
     HWND owner = Application() ? Application()->Handle() : nullptr;
+    // Before its items are built: they are built as the menu says then
+    // (owner-drawn or plain).
+    if (owner) SendMessageA(owner, CM_POPUPMENU, 0, reinterpret_cast<LPARAM>(this));
     // A menu opened while another program's window is in front (from the
     // notification area, from a window that takes no activation) closes at
     // a click elsewhere only when its owner is the foreground window; the

@@ -1,17 +1,56 @@
 // What a top-level window covers of the screen: the rectangles of its
-// window region, placed on the screen.
+// window region, placed on the screen. Header only: the table engine,
+// which links no more of the framework than its handle guards, uses it.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <vector>
+
+#include "framework/handles.h"
 
 namespace kova {
 
-// The window's rectangle when it has no region, nothing when its region is
-// empty (or the window is gone), else the region's rectangles on the screen.
-std::vector<RECT> WindowShapeOnScreen(HWND window);
-// The same for a window whose rectangle the caller has read already.
-std::vector<RECT> WindowShapeOnScreen(HWND window, const RECT& windowRect);
+// The window's rectangle (read by the caller) when it has no region,
+// nothing when its region is empty, else the region's rectangles on the
+// screen, within the window.
+inline std::vector<RECT> WindowShapeOnScreen(HWND window, const RECT& windowRect) {
+    TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    switch (GetWindowRgn(window, region.Get())) {
+        case ERROR: return {windowRect};  // no region: the whole window
+        case NULLREGION: return {};
+        default: break;
+    }
+    const DWORD bytes = GetRegionData(region.Get(), 0, nullptr);
+    if (bytes == 0) return {windowRect};
+    std::vector<std::byte> buffer(bytes);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (GetRegionData(region.Get(), bytes, data) == 0) return {windowRect};
+    std::vector<RECT> parts;
+    parts.reserve(data->rdh.nCount);
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        RECT on = rects[i];
+        OffsetRect(&on, windowRect.left, windowRect.top);
+        if (IntersectRect(&on, &on, &windowRect)) parts.push_back(on);
+    }
+    return parts;
+}
+
+// Whether what lies under a window needs cutting where the window lies: not
+// under a topmost window (it lies first on every display, the program's
+// windows under it stay there), a click-through layered one (a glow, a
+// band round a table) or a layered one faded by its alpha, all of which
+// leave what lies under them to be seen.
+inline bool HidesWhatLiesUnder(HWND window) {
+    const LONG_PTR ex = GetWindowLongPtrA(window, GWL_EXSTYLE);
+    if (ex & WS_EX_TOPMOST) return false;
+    if (!(ex & WS_EX_LAYERED)) return true;
+    if (ex & WS_EX_TRANSPARENT) return false;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    return !(GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) && alpha < 255);
+}
 
 }  // namespace kova

@@ -256,6 +256,7 @@ TDialogAnswer MainFormTesting::Answer(const TDialogRequest& r) {
     switch (r.kind) {
         case TDialogKind::Message: {
             Messages.push_back(r.text);
+            MessageButtons.push_back(r.buttons);
             if (!BoxAnswers.empty()) {
                 a.result = BoxAnswers.front();
                 BoxAnswers.erase(BoxAnswers.begin());

@@ -132,6 +132,7 @@ protected:
     std::vector<std::string> NameDialogs;
     std::vector<int> BoxAnswers;         // the next message boxes' results, in order
     std::vector<std::string> Messages;   // the text of every message box
+    std::vector<std::uint32_t> MessageButtons;  // the buttons each offered (mbYes, mbNo, ...)
     std::vector<TCustomForm*> ModalForms;  // every modal form as it opened, the name dialog too
     // Other modal forms (the default answer is Cancel).
     std::function<TDialogAnswer(TCustomForm*)> OnModalForm;

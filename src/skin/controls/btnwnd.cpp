@@ -42,6 +42,19 @@ HFONT WindowFont(HWND wnd, TGdiObject<HFONT>& own) {
     return own.Get();
 }
 
+// The system's message font, made once into `own`.
+HFONT MessageFont(TGdiObject<HFONT>& own) {
+    if (!own) own = GetNonClientFont(5);
+    return own.Get();
+}
+
+// A framework control's own font, else the system's message font: a
+// native window's font is its dialog's, not one the skin draws with.
+HFONT OwnerFontOrMessageFont(const TsCommonData* data, TGdiObject<HFONT>& own) {
+    if (data && data->OwnerControl) return data->OwnerControl->Font()->Handle();
+    return MessageFont(own);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ common
@@ -155,7 +168,7 @@ SIZE TacBtnWnd::GetCaptionSize() {
     UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_CENTER;
     if (!(Style(WindowHandle) & BS_MULTILINE)) flags |= DT_WORDBREAK;
     HDC dc = CacheCanvas().Handle();
-    const HGDIOBJ old = SelectObject(dc, WindowFont(WindowHandle, font_));
+    const HGDIOBJ old = SelectObject(dc, OwnerFontOrMessageFont(CommonData, font_));
     DrawTextStr(dc, WindowText, r, flags);
     SelectObject(dc, old);
     return SIZE{r.right - r.left, r.bottom - r.top};
@@ -182,7 +195,7 @@ RECT TacBtnWnd::GetCaptionRect() {
 void TacBtnWnd::DrawCaption(int state) {
     HDC dc = CacheCanvas().Handle();
     TCanvas& canvas = CacheCanvas();
-    canvas.Font()->SetHandle(WindowFont(WindowHandle, font_));
+    canvas.Font()->SetHandle(OwnerFontOrMessageFont(CommonData, font_));
     RECT r = GetCaptionRect();
     // The measure above and the drawing below break the same way: a caption
     // without BS_MULTILINE wraps; with it, it stays one line.
@@ -336,6 +349,23 @@ void TacBtnWnd::WndProc(TMessage& m) {
                 Redraw(kRedrawNow);
             }
             break;
+        case WM_MOUSEMOVE: {
+            const TLife life = Life();
+            TacMainWnd::WndProc(m);
+            // A button that holds the mouse hears of it outside too: it is
+            // hot only while the cursor is over it.
+            if (!life.Alive() || !DefaultManager || !IsWindowEnabled(WindowHandle)) return;
+            POINT p{};
+            GetCursorPos(&p);
+            RECT r{};
+            GetWindowRect(WindowHandle, &r);
+            const bool inside = PtInRect(&r, p) != FALSE;
+            if (inside && DefaultManager->HotControl() != WindowHandle)
+                DefaultManager->SetHotControl(WindowHandle);
+            else if (!inside && DefaultManager->HotControl() == WindowHandle)
+                DefaultManager->SetHotControl(nullptr);
+            return;
+        }
         default:
             break;
     }
@@ -536,11 +566,30 @@ void TacCheckBoxWnd::PrepareCache() {
     CommonData->BGChanged = false;
 }
 
+bool TacCheckBoxWnd::ReadOwnerDrawn() {
+    OwnerDrawn = (Style(WindowHandle) & BS_OWNERDRAW) == BS_OWNERDRAW;
+    return OwnerDrawn;
+}
+
+void TacCheckBoxWnd::EraseOwnerDrawn(HDC given) {
+    TsSkinManager* m = ActiveManager();
+    const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Client);
+    HDC dc = target.Get();
+    RECT client{};
+    GetClientRect(WindowHandle, &client);
+    if (!m || !dc || client.right <= 0 || client.bottom <= 0) return;
+    TsParentImageInfo bg;
+    ParentImageInfoOfWnd(WindowHandle, bg);
+    TBitmap under(client.right, client.bottom);
+    FillFromParentBackground(under.Pixels(), client, POINT{0, 0}, bg, m->Model());
+    CopyBufferToDC(dc, 0, 0, under.Pixels(), client);
+}
+
 void TacCheckBoxWnd::Paint(HDC given) {
     const TGivenOrOwnDC target(given, WindowHandle, TOwnDC::Paint);
     HDC dc = target.Get();
     CommonData->Updating = CommonData->IsUpdating();
-    if (OwnerDrawn || CommonData->Updating) return;
+    if (ReadOwnerDrawn() || CommonData->Updating) return;
     if (!IsWindowVisible(WindowHandle) && !given) return;
     if (!ParamsApplied) SetSkinParams();
     PrepareCache();
@@ -568,15 +617,25 @@ void TacCheckBoxWnd::WndProc(TMessage& m) {
             return;
         case WM_PAINT:
         case WM_PRINT:
+            // An owner-drawn button is its owner's to draw: the window's
+            // own paint asks the owner, over the background its erase gave.
+            if (ReadOwnerDrawn()) break;
             Paint(reinterpret_cast<HDC>(m.WParam));
             m.Result = 0;
             return;
         case WM_ERASEBKGND:
-            m.Result = OwnerDrawn ? 1 : 0;
+            // The owner draws over what lies under the button.
+            if (ReadOwnerDrawn()) {
+                EraseOwnerDrawn(reinterpret_cast<HDC>(m.WParam));
+                m.Result = 1;
+            } else {
+                m.Result = 0;
+            }
             return;
         case WM_ENABLE:
         case BM_SETCHECK:
         case BM_SETSTATE:
+        case CM_TEXTCHANGED:
             if (IsWindowVisible(WindowHandle)) {
                 PassFrozen(m);
                 repaint();
@@ -601,6 +660,9 @@ void TacCheckBoxWnd::WndProc(TMessage& m) {
     if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS || ((msg == WM_KEYDOWN || msg == WM_KEYUP) && w == VK_SPACE) ||
         msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_SETTEXT)
         repaint();
+    // The box under the cursor is the hot one.
+    if (msg == WM_NCHITTEST && IsWindowEnabled(WindowHandle))
+        if (TsSkinManager* dm = ActiveManager(); dm && dm->HotControl() != WindowHandle) dm->SetHotControl(WindowHandle);
 }
 
 // ------------------------------------------------------------ group boxes
@@ -641,7 +703,8 @@ void TacGroupBoxWnd::PrepareCache() {
     if (!WindowText.empty()) {
         fillFromParent(caption);
         TGdiObject<HFONT> own;
-        CacheCanvas().Font()->SetHandle(WindowFont(WindowHandle, own));
+        CacheCanvas().Font()->SetHandle(CommonData->OwnerControl ? CommonData->OwnerControl->Font()->Handle()
+                                                                  : WindowFont(WindowHandle, own));
         UINT flags = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
         if (ExStyle(WindowHandle) & WS_EX_RTLREADING) flags |= DT_RTLREADING;
         DrawSectionText(WindowText, caption, flags, false, true);
@@ -690,6 +753,10 @@ void TacGroupBoxWnd::Paint(HDC given, bool windowDC) {
 }
 
 void TacGroupBoxWnd::WndProc(TMessage& m) {
+    // The skin going: the box paints only its own part again, its
+    // parent the rest.
+    if (IsSkinCommand(m) && SkinSubCode(m.WParam) == scSkinRemoved && CommonData->OwnerControl)
+        CommonData->OwnerControl->SetControlStyle(CommonData->OwnerControl->ControlStyle() & ~csOpaque);
     if (!ActiveManager()) {
         TacMainWnd::WndProc(m);
         return;
@@ -769,8 +836,10 @@ void TacGroupBoxWnd::WndProc(TMessage& m) {
 bool TacStaticWnd::PaintContent() {
     if (WindowText.empty()) return false;
     TCanvas& canvas = CacheCanvas();
+    // The skin draws a static's text in the system's message font, as it
+    // draws a link's.
     TGdiObject<HFONT> own;
-    canvas.Font()->SetHandle(WindowFont(WindowHandle, own));
+    canvas.Font()->SetHandle(MessageFont(own));
     UINT flags = DT_EXPANDTABS | DT_WORDBREAK | DT_NOCLIP;
     if (Style(WindowHandle) & SS_NOPREFIX) flags |= DT_NOPREFIX;
     if (ExStyle(WindowHandle) & WS_EX_RIGHT) flags |= DT_RIGHT;

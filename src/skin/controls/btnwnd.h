@@ -99,14 +99,20 @@ class TacCheckBoxWnd : public TacPaintedWnd {
 public:
     TacCheckBoxWnd(HWND wnd, TsCommonData* skinData, TsSkinManager* manager, const std::string& section);
     void WndProc(TMessage& m) override;
+    // The button is owner-drawn (BS_OWNERDRAW): its owner draws it over
+    // the parent's background. Read again from the style at every paint.
     bool OwnerDrawn = false;
     // The GLOBALINFO image for the window's type and check state.
     int GlyphMaskIndex() const;
     SIZE GlyphSize() const;
 
 private:
+    bool ReadOwnerDrawn();
     void PrepareCache();
     void Paint(HDC given);
+    // The parent's background under an owner-drawn button, into the DC
+    // (null: the window's own).
+    void EraseOwnerDrawn(HDC given);
 };
 
 // Group boxes (default section "GROUPBOX").

@@ -370,21 +370,28 @@ void PaintHeaderItemFace(HDC dc, const RECT& r, const TsSkinModel& skin, int sta
     GetTextExtentPoint32A(bdc, look.Text.c_str(), static_cast<int>(look.Text.size()), &ext);
     const int textWidth = ext.cx + 5;
     const int glyphWidth = glyph ? gw + 6 : 0;
-    int x = 4 + look.ImageWidth;
-    if (look.Align == HDF_RIGHT)
-        x = w - 4 - glyphWidth - textWidth;
-    else if (look.Align == HDF_CENTER)
+    // A caption wider than its room starts where a left-aligned one does
+    // and is cut at its end with an ellipsis, as the system cuts it: its
+    // beginning is what names the column. It never runs under the glyph.
+    const int start = 4 + look.ImageWidth;
+    int x = start;
+    if (look.Align == HDF_RIGHT) {
+        x = std::max(start, w - 4 - glyphWidth - textWidth);
+    } else if (look.Align == HDF_CENTER) {
         x = look.ImageWidth + (w - look.ImageWidth - textWidth - glyphWidth) / 2;
+        if (x < look.ImageWidth) x = start;
+    }
+    const int textRight = std::min(x + textWidth, w - glyphWidth - (look.Align == HDF_RIGHT ? 4 : 0));
     const int shift = state == 2 ? 1 : 0;
     if (glyph) {
         GdiFlush();
         TsParentImageInfo none;
-        DrawMaskState(b.Pixels(), TPoint{x + textWidth + 6 - 5, (h - gh) / 2}, state, 1, *glyph, none);
+        DrawMaskState(b.Pixels(), TPoint{textRight + 6 - 5, (h - gh) / 2}, state, 1, *glyph, none);
     }
     if (look.DrawImage) look.DrawImage(bdc, h, shift);
     SetBkMode(bdc, TRANSPARENT);
     if (section >= 0) SetTextColor(bdc, SectionFontColour(skin, section, state != 0));
-    RECT tr{x + shift, shift, std::min(w, x + textWidth) + shift, h + shift};
+    RECT tr{x + shift, shift, std::max(x, textRight) + shift, h + shift};
     const UINT lines = look.Wrap ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
     DrawTextA(bdc, look.Text.c_str(), static_cast<int>(look.Text.size()), &tr, DT_END_ELLIPSIS | DT_EXPANDTABS | lines);
     SelectObject(bdc, oldFont);

@@ -334,6 +334,13 @@ bool TsSkinManager::ApplicationWindowHook(TMessage& m) {
             }
             return false;
         }
+        case CM_POPUPMENU:
+            // Every popup menu of the program is drawn as the skin says when
+            // it opens, also one of a form the skinning leaves as it is (a
+            // table's information panel): no provider hooks those.
+            if (m.LParam && FormSkinning().SetPopupMenuSkinned)
+                FormSkinning().SetPopupMenuSkinned(this, reinterpret_cast<TPopupMenu*>(m.LParam), Active());
+            return false;
         case PopupMenuItemShownMessage:
         case PopupMenuWindowShownMessage:
             // The menu item or window travels in LParam, where the menus

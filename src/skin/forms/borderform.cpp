@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "skin/core/glow.h"
 #include "skin/core/paint/portable/maskpaint.h"
 #include "skin/core/portable/bitmaps.h"
+#include "skin/core/portable/pixels.h"
 #include "skin/core/skinmanager.h"
 #include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
@@ -114,6 +116,36 @@ RECT WorkAreaOf(HWND wnd) {
     mi.cbSize = sizeof mi;
     GetMonitorInfoA(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &mi);
     return mi.rcWork;
+}
+
+// One region of many rectangles, made in one call.
+HRGN RegionOfRects(const std::vector<TRect>& rects) {
+    std::vector<std::byte> buffer(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = static_cast<DWORD>(rects.size());
+    data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+    RECT bounds{0, 0, 0, 0};
+    auto* out = reinterpret_cast<RECT*>(data->Buffer);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        out[i] = RECT{rects[i].Left, rects[i].Top, rects[i].Right, rects[i].Bottom};
+        UnionRect(&bounds, &bounds, &out[i]);
+    }
+    data->rdh.rcBound = bounds;
+    return ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
+}
+
+BOOL CALLBACK AddToOrder(HWND h, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+    return TRUE;
+}
+
+// The top-level windows, highest first.
+std::vector<HWND> WindowOrder() {
+    std::vector<HWND> order;
+    EnumWindows(&AddToOrder, reinterpret_cast<LPARAM>(&order));
+    return order;
 }
 
 // Every border object alive, for the cuts of KeepBorderWindowsUncovered.
@@ -297,6 +329,19 @@ HRGN TacSkinBorderForm::MakeRegion(int width, int height) {
     // The client area is cut out, never toggled: a client rectangle
     // reaching past the region must not add pixels to it.
     CombineRgn(region, region, client.Get(), RGN_DIFF);
+    // So are the picture's clear pixels round the frame: Wine shapes the
+    // window by its picture's alpha, and reports the windows under a clear
+    // pixel uncovered; were the pixel in the region, it would lift each of
+    // them over the form on reading that report.
+    if (const TBitmap* cache = SkinData ? SkinData->CacheBmp.get() : nullptr;
+        cache && cache->Width() == w && cache->Height() == h) {
+        const std::vector<TRect> clear =
+            ClearRunsInMargins(const_cast<TBitmap*>(cache)->Pixels(), TRect{m.left, m.top, m.right, m.bottom});
+        if (!clear.empty()) {
+            TGdiObject<HRGN> cut(RegionOfRects(clear));
+            if (cut.Get()) CombineRgn(region, region, cut.Get(), RGN_DIFF);
+        }
+    }
     // And what the windows above the form cover of the frame.
     for (const RECT& r : Covered) {
         TGdiObject<HRGN> covered(CreateRectRgn(r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top));
@@ -315,6 +360,14 @@ void TacSkinBorderForm::RestoreRegion() {
 // ---------------------------------------------------------------- update
 
 void TacSkinBorderForm::UpdateBorderWindow(bool repaint, int alpha) {
+    const bool outermost = !Updating;
+    Update(repaint, alpha);
+    // Brought up to date: cut to what lies above the form now (an update
+    // asked for inside another is dropped, and so is its cut).
+    if (outermost && !Updating) CutUnder(WindowOrder());
+}
+
+void TacSkinBorderForm::Update(bool repaint, int alpha) {
     if (Updating || (!Provider && !Dialog) || !OwnerHandle || !SkinData) return;
     RECT owner;
     if (!GetWindowRect(OwnerHandle, &owner)) return;
@@ -1080,10 +1133,6 @@ bool PaintExtendedBorderFrame(TsSkinProvider& p, int captionHeight) {
 
 namespace {
 
-BOOL CALLBACK AddToOrder(HWND h, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
-    return TRUE;
-}
 
 TacSkinBorderForm* LiveBorderOf(HWND wnd) {
     for (TacSkinBorderForm* b : LiveBorders())
@@ -1091,23 +1140,14 @@ TacSkinBorderForm* LiveBorderOf(HWND wnd) {
     return nullptr;
 }
 
-// A window that shows the windows under it, or that is a part of the
-// form's own look: it takes nothing of the frame. Topmost windows (menus,
-// hints, the skinning's own animation windows) always lie first on the
-// display too; a window faded by its alpha lets the frame show through.
+// A window that lets the frame be seen, or that is a part of the form's
+// own look (its border window's and its own layered decorations).
 bool LetsTheFrameShow(HWND h, HWND owner, HWND border) {
-    const LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE);
-    if (ex & WS_EX_TOPMOST) return true;
+    if (!HidesWhatLiesUnder(h)) return true;
     const HWND by = GetWindow(h, GW_OWNER);
     if (by == border) return true;
-    if ((ex & WS_EX_LAYERED) && (ex & WS_EX_TRANSPARENT)) return true;  // click-through glows and bands
-    if (by == owner && (ex & WS_EX_LAYERED) && (ex & WS_EX_NOACTIVATE)) return true;
-    BYTE alpha = 255;
-    DWORD flags = 0;
-    if ((ex & WS_EX_LAYERED) && GetLayeredWindowAttributes(h, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) &&
-        alpha < 255)
-        return true;
-    return false;
+    return by == owner && (GetWindowLongPtrA(h, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_NOACTIVATE)) ==
+                              (WS_EX_LAYERED | WS_EX_NOACTIVATE);
 }
 
 }  // namespace
@@ -1138,11 +1178,14 @@ void TacSkinBorderForm::CutUnder(const std::vector<HWND>& order) {
         }
     }
     const auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; };
-    if (std::equal(covered.begin(), covered.end(), Covered.begin(), Covered.end(), same)) return;
-    Covered = std::move(covered);
-    // Set now unless the window is being brought up to date or animated,
-    // which sets its region from the same cut when it is done.
-    if (Updating || ParentRgnChanging || (OwnerState() & (kAnimationBits | kStateHiding))) return;
+    if (!std::equal(covered.begin(), covered.end(), Covered.begin(), Covered.end(), same)) {
+        Covered = std::move(covered);
+        cutPending_ = true;
+    }
+    // Not set while the window is being brought up to date or animated (a
+    // skin change, a fade): it is set at the next look after that.
+    if (!cutPending_ || Updating || ParentRgnChanging || (OwnerState() & (kAnimationBits | kStateHiding))) return;
+    cutPending_ = false;
     holeAt_ = POINT{-1, -1};
     RgnChanged = false;
     SetWindowRgn(wnd, MakeRegion(0, 0), TRUE);
@@ -1152,8 +1195,7 @@ void KeepBorderWindowsUncovered() {
     static bool running = false;
     if (running || LiveBorders().empty()) return;
     const TFlagScope busy(running, true);
-    std::vector<HWND> order;
-    EnumWindows(&AddToOrder, reinterpret_cast<LPARAM>(&order));
+    const std::vector<HWND> order = WindowOrder();
     // A border object freed meanwhile (a cut's messages) leaves the list:
     // walk a copy, asking each still alive.
     const std::vector<TacSkinBorderForm*> borders = LiveBorders();

@@ -124,6 +124,8 @@ public:
     void CutUnder(const std::vector<HWND>& order);
 
 private:
+    // UpdateBorderWindow's work, before the cut.
+    void Update(bool repaint, int alpha);
     HWND Wnd() const;
     // A point of the border window (its coordinates) on the provider's size
     // grip (shown by its grip mode, or by both of the form's own skinned
@@ -149,6 +151,8 @@ private:
     bool restackPosted_ = false;
     // The owner was the active window at the last update.
     bool wasActive_ = false;
+    // Covered changed since the region was last set from it.
+    bool cutPending_ = false;
 };
 
 // Every border window cut to what the windows above its form leave of it,

@@ -29,6 +29,7 @@
 #include "skin/core/skinmessage.h"
 #include "skin/core/skinnedforms.h"
 #include "skin/core/skinsetup.h"
+#include "skin/core/skinstate.h"
 #include "skin/core/sysentries.h"
 #include "skin/core/sysutils.h"
 #include "skin/core/thdtimer.h"
@@ -794,6 +795,70 @@ void TacDialogWnd::EraseBackground(TMessage& m) {
     RestoreDC(dc, saved);
 }
 
+void TacDialogWnd::SkinSelfPaintedPanels() {
+    if (!IsWindowVisible(WindowHandle) || PaintingSuspended()) return;
+    if (CommonData->BGChanged || !CommonData->CacheBmp) PaintNonClientCache();
+    if (!CommonData->CacheBmp) return;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceRgb = static_cast<std::uint32_t>(GetRValue(face)) << 16 |
+                                  static_cast<std::uint32_t>(GetGValue(face)) << 8 | GetBValue(face);
+    const PixelBuffer32& cache = CommonData->CacheBmp->Pixels();
+    const int ox = ClientOffsetX(), oy = ClientOffsetY();
+    for (HWND c = GetWindow(WindowHandle, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        const LONG s = GetWindowLongA(c, GWL_STYLE);
+        if (!(s & WS_VISIBLE) || (s & SS_TYPEMASK) != SS_SIMPLE || kova::WindowClassName(c) != "Static") continue;
+        RECT cr{};
+        GetClientRect(c, &cr);
+        const int w = cr.right, h = cr.bottom;
+        if (w <= 0 || h <= 0) continue;
+        POINT at{0, 0};
+        MapWindowPoints(c, WindowHandle, &at, 1);
+        const TWindowDC dc(c);
+        TBitmap picture(w, h);
+        BitBlt(picture.Canvas()->Handle(), 0, 0, w, h, dc.Get(), 0, 0, SRCCOPY);
+        GdiFlush();
+        PixelBuffer32& px = picture.Pixels();
+        const auto isFace = [&](int x, int y) { return (px.ScanLine(y)[x] & 0xFFFFFF) == faceRgb; };
+        // The face open to the edge: filled from every edge pixel of it.
+        std::vector<std::uint8_t> open(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        std::vector<POINT> todo;
+        const auto seed = [&](int x, int y) {
+            std::uint8_t& o = open[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            if (o || !isFace(x, y)) return;
+            o = 1;
+            todo.push_back(POINT{x, y});
+        };
+        for (int x = 0; x < w; ++x) {
+            seed(x, 0);
+            seed(x, h - 1);
+        }
+        for (int y = 0; y < h; ++y) {
+            seed(0, y);
+            seed(w - 1, y);
+        }
+        while (!todo.empty()) {
+            const POINT p = todo.back();
+            todo.pop_back();
+            if (p.x > 0) seed(p.x - 1, p.y);
+            if (p.x < w - 1) seed(p.x + 1, p.y);
+            if (p.y > 0) seed(p.x, p.y - 1);
+            if (p.y < h - 1) seed(p.x, p.y + 1);
+        }
+        bool changed = false;
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = px.ScanLine(y);
+            const int cy = std::clamp(oy + static_cast<int>(at.y) + y, 0, cache.Height() - 1);
+            for (int x = 0; x < w; ++x) {
+                if (!open[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]) continue;
+                const int cx = std::clamp(ox + static_cast<int>(at.x) + x, 0, cache.Width() - 1);
+                row[x] = 0xFF000000u | (cache.ScanLine(cy)[cx] & 0xFFFFFF);
+                changed = true;
+            }
+        }
+        if (changed) BitBlt(dc.Get(), 0, 0, w, h, picture.Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+}
+
 HBRUSH TacDialogWnd::BackgroundBrush() {
     TsSkinManager* manager = ActiveManager();
     const TColor colour = manager ? static_cast<TColor>(manager->Model().ColorToRGB(manager->Model().GlobalInfoColor()))
@@ -1448,6 +1513,12 @@ void TacDialogWnd::WndProc(TMessage& m) {
     }
     switch (m.Msg) {
         case WM_PAINT:
+            // The children made since the dialog was attached are adapted
+            // first: a field among them lets the dialog paint (the font
+            // dialog draws its sample here). Left to the frame paint that
+            // BeginPaint asks for, the first paint was lost, and with it
+            // the sample until something invalidated the dialog again.
+            if (SuppressClientPaint && AdaptChildren) AdaptChildren();
             if (SuppressClientPaint) {
                 PAINTSTRUCT ps;
                 BeginPaint(WindowHandle, &ps);
@@ -1455,7 +1526,12 @@ void TacDialogWnd::WndProc(TMessage& m) {
                 m.Result = 0;
                 return;
             }
-            break;
+            {
+                const TLife life = Life();
+                TacScrollWnd::WndProc(m);
+                if (life.Alive()) SkinSelfPaintedPanels();
+            }
+            return;
         case WM_ERASEBKGND:
             EraseBackground(m);
             return;
@@ -1665,7 +1741,14 @@ void TacDialogWnd::WndProc(TMessage& m) {
                 }
                 return;
             }
-            break;
+            {
+                // A command may paint a panel again (a colour added to the
+                // custom ones).
+                const TLife life = Life();
+                TacScrollWnd::WndProc(m);
+                if (life.Alive() && IsWindow(WindowHandle)) SkinSelfPaintedPanels();
+            }
+            return;
         case WM_SHOWWINDOW: {
             // Shown again after a hide, it gets its border window back.
             if (m.WParam && m.LParam == 0) SetExtendedBorders(ExtBordersWanted());

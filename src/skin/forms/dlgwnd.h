@@ -230,6 +230,13 @@ private:
     void ShowCacheRect(const RECT& r);
     void PaintFrame(HDC dc);
     void EraseBackground(TMessage& m);
+    // The dialog paints into some of its children itself, through their
+    // device contexts (the colour dialog's swatch panels): statics of the
+    // simple type, which draw nothing of their own. What it leaves there in the
+    // system's face colour, open to the panel's edge (round and between
+    // its swatches), takes the dialog's skinned background; what lies
+    // enclosed (a swatch) keeps its colour.
+    void SkinSelfPaintedPanels();
     // WM_SIZE: a new picture, region and border window, the children told
     // when the client changed its size, the corners kept.
     void Resized(TMessage& m);

@@ -49,6 +49,7 @@ public:
     struct TFacts {
         bool Visible = false;
         bool Topmost = false;
+        bool Hides = false;  // hides what lies under it (kova::HidesWhatLiesUnder)
         RECT Rect{};
         bool HasRect = false;
     };
@@ -71,6 +72,7 @@ public:
             f.Visible = IsWindowVisible(h) != FALSE;
             if (f.Visible) {
                 f.Topmost = (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+                f.Hides = kova::HidesWhatLiesUnder(h);
                 f.HasRect = GetWindowRect(h, &f.Rect) != FALSE;
             }
         }
@@ -115,51 +117,64 @@ HWND OverlayWindow(TWindowStack& stack, uintptr_t handle) {
     return h && stack.Facts(h).Visible ? h : nullptr;
 }
 
+// A window that lies over the table: shown, overlapping it, not topmost
+// (an ordinary window never goes above those) and hiding what lies under
+// it. A window above the table that does not overlap it hides nothing of
+// the table or of its overlays, whichever of them lies higher.
+bool Covers(TWindowStack& stack, HWND h, const RECT& tableRect) {
+    const TWindowStack::TFacts& f = stack.Facts(h);
+    RECT both{};
+    return f.Visible && !f.Topmost && f.Hides && f.HasRect && IntersectRect(&both, &f.Rect, &tableRect) != FALSE;
+}
+
 // The overlays right above the table: up from the table over its own
 // overlays and over windows not shown (which take no part in what the
 // screen shows), they are in place when all are met before any other
-// window. They go right under that next window, or first of the ordinary
-// windows when there is none (topmost windows stay over them, as over the
-// table).
+// window. With a window over the table further up, they go right under
+// the first window above the table, whatever it is: never right under the
+// covering window, which may be a form whose border window lies right
+// above it. With none they go first of all the ordinary windows, and the
+// overlays of the table in front are put first again for the display.
 void KeepOverlaysAbove(TWindowStack& stack, HWND t, std::array<HWND, 2> mine, bool inFront) {
     const std::size_t count = (mine[0] ? 1u : 0u) + (mine[1] ? 1u : 0u);
     if (count == 0) return;
     const std::size_t place = stack.PlaceOf(t);
     if (place == TWindowStack::npos) return;
     if (!mine[0]) std::swap(mine[0], mine[1]);
-    const bool tableTopmost = stack.Facts(t).Topmost;
+    const TWindowStack::TFacts& tf = stack.Facts(t);
+    if (!tf.HasRect) return;
 
     std::array<HWND, 2> above{};  // the overlays met on the way, lowest first
     std::size_t met = 0;
-    HWND next = nullptr;
-    for (std::size_t i = place; i-- > 0;) {
+    std::size_t i = place;
+    while (i-- > 0) {
         HWND h = stack.At(i);
         if (h == mine[0] || h == mine[1]) {
             above[met++] = h;
             continue;
         }
-        const TWindowStack::TFacts& f = stack.Facts(h);
-        if (!f.Visible) continue;
-        if (!f.Topmost || tableTopmost) next = h;
-        break;
+        if (stack.Facts(h).Visible) break;
     }
-    // In place under a window; or first, but only the table in front is
-    // put first again for the display.
-    if (met == count && (next || !inFront)) return;
+    const HWND next = i < place ? stack.At(i) : nullptr;  // the first other window shown above
+    bool covered = false;
+    for (std::size_t j = i + 1; j-- > 0 && !covered;)
+        if (j < place) covered = Covers(stack, stack.At(j), tf.Rect);
+    if (met == count && (covered || !inFront)) return;
 
     // Lowest first, each right under the next window or first of all, so
     // that they keep their order among themselves above the table.
     std::array<HWND, 2> order{};
     std::size_t n = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        if (mine[i] != above[0] && mine[i] != above[1]) order[n++] = mine[i];
-    for (std::size_t i = 0; i < met; ++i) order[n++] = above[i];
+    for (std::size_t k = 0; k < count; ++k)
+        if (mine[k] != above[0] && mine[k] != above[1]) order[n++] = mine[k];
+    for (std::size_t k = 0; k < met; ++k) order[n++] = above[k];
+    const HWND after = covered ? next : HWND_TOP;
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 0; k < n; ++k) {
         // Already the very first window: first put below the table, or
         // putting it first would change nothing on the display.
-        if (!next && GetWindow(order[i], GW_HWNDFIRST) == order[i]) SetWindowPos(order[i], t, 0, 0, 0, 0, flags);
-        SetWindowPos(order[i], next ? next : HWND_TOP, 0, 0, 0, 0, flags);
+        if (!covered && GetWindow(order[k], GW_HWNDFIRST) == order[k]) SetWindowPos(order[k], t, 0, 0, 0, 0, flags);
+        SetWindowPos(order[k], after, 0, 0, 0, 0, flags);
     }
     stack.OrderChanged();
 }
@@ -175,7 +190,7 @@ TCoverage CoverageOf(TWindowStack& stack, HWND t, const std::array<HWND, 2>& min
         if (h == mine[0] || h == mine[1]) continue;
         const TWindowStack::TFacts& f = stack.Facts(h);
         RECT both{};
-        if (!f.Visible || !f.HasRect || !IntersectRect(&both, &f.Rect, &tf.Rect)) continue;
+        if (!f.Visible || !f.Hides || !f.HasRect || !IntersectRect(&both, &f.Rect, &tf.Rect)) continue;
         for (const RECT& r : stack.Shape(h))
             if (IntersectRect(&both, &r, &tf.Rect)) parts.push_back({both.left, both.top, both.right, both.bottom});
     }

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "common/displayinput.h"
 #include "common/require.h"
 #include "framework/dialogs.h"
 #include "framework/hints.h"
@@ -223,6 +224,12 @@ bool AnimationsOver() {
 struct TShot {
     std::string Window;
     Image Picture;
+};
+
+// The panel of a table and a label on it that a user can right-click.
+struct THUDTableView {
+    t::THUDTable* Form = nullptr;
+    TLabel* Label = nullptr;
 };
 
 class LookCheck : public MainFormTesting {
@@ -784,7 +791,7 @@ protected:
     void LookAtBoxes() {
         LookModal("Message", WindowOfClass("#32770"), [] { ShowMessage(mainwindow::CreateConfigFirstMessage); });
         LookModal("Question with cancel", WindowOfClass("#32770"),
-                  [] { MessageDlg("Do you want to save config \"Main\"?", mtConfirmation, mbYesNoCancel); });
+                  [] { MessageDlg("Do you want to save changes to New model \"Tight\"", mtConfirmation, mbYesNoCancel); });
         LookModal("Error", WindowOfClass("#32770"),
                   [] { MessageDlg("The model could not be saved.", mtError, mbOK); },
                   [](HWND w) { PostMessageA(w, WM_COMMAND, IDOK, 0); });
@@ -853,7 +860,7 @@ protected:
         GetWindowRect(table_, &table);
         if (HWND panel = t::testing::OwnedWindow(table_, "THUDTable", true)) {
             Look("Table information panel", panel, {}, true, {table});
-            LookAtFontDialog(panel);
+            LookAtPanelMenus(panel);
         } else {
             ADD_FAILURE() << "no information panel";
         }
@@ -866,35 +873,119 @@ protected:
             << "the main form did not come back to the front";
     }
 
-    // The system's font dialog (its group boxes, its simple and drop-down
-    // combos), as a user opens it: a right click on a label of the panel,
-    // "Font..." in its menu.
-    void LookAtFontDialog(HWND panel) {
-        auto* hud = dynamic_cast<t::THUDTable*>(TWinControl::FindControl(panel));
-        ASSERT_NE(hud, nullptr);
-        TLabel* label = nullptr;
-        for (int i = 0; i < hud->ControlCount() && !label; ++i)
-            if (auto* l = dynamic_cast<TLabel*>(hud->Controls(i)); l && l->Visible() && l->Width() > 4)
-                label = l;
-        ASSERT_NE(label, nullptr) << "no label on the panel";
-        steps_->Then("the label's menu", [] { return !Shown("#32768").empty(); },
-                     [&] {
-                         HWND menu = Shown("#32768").front();
-                         HMENU h = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
-                         RECT item{};
-                         GetMenuItemRect(nullptr, h, 0, &item);
-                         Input(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}, true);
-                     });
+    // ---- the table's information panel ----------------------------------------------
+
+    THUDTableView PanelOf(HWND panel) {
+        THUDTableView v;
+        v.Form = dynamic_cast<t::THUDTable*>(TWinControl::FindControl(panel));
+        if (!v.Form) return v;
+        for (int i = 0; i < v.Form->ControlCount() && !v.Label; ++i)
+            if (auto* l = dynamic_cast<TLabel*>(v.Form->Controls(i)); l && l->Visible() && l->Width() > 4) v.Label = l;
+        return v;
+    }
+
+    // A press made at the display, as a user's hand makes it: a click of
+    // a mouse button (1 left, 3 right) at a screen point. Sent without
+    // waiting for any window to take it: what it opens runs a loop of its
+    // own, in which the steps go on.
+    static void UserClick(POINT at, int button) {
+        const std::string failed = display::Run(display::MoveTo(at) + " click " + std::to_string(button));
+        EXPECT_TRUE(failed.empty()) << failed;
+    }
+    static POINT MenuItemCentre(HWND menu, int index) {
+        HMENU h = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+        RECT item{};
+        GetMenuItemRect(nullptr, h, static_cast<UINT>(index), &item);
+        return POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    }
+
+    // The panel's menu opened as a user opens it, with a press made at the
+    // display: the label menu by a right click on a label, the field menu
+    // by a click on the logo. `inMenu` runs in the menu's loop with the
+    // menu's window and closes it (or chooses an item, whose dialog the
+    // caller's next steps wait for).
+    void OpenPanelMenu(HWND panel, bool labelMenu, std::function<void(HWND)> inMenu) {
+        const THUDTableView v = PanelOf(panel);
+        ASSERT_NE(v.Form, nullptr);
+        ASSERT_NE(v.Label, nullptr) << "no label on the panel";
+        ASSERT_NE(v.Form->LogoImage, nullptr);
+        steps_->Then(labelMenu ? "the label's menu" : "the field menu", [] { return !Shown("#32768").empty(); },
+                     [inMenu = std::move(inMenu)] { inMenu(Shown("#32768").front()); });
+        TControl* target = labelMenu ? static_cast<TControl*>(v.Label) : v.Form->LogoImage;
+        const POINT at = target->ClientToScreen(POINT{target->Width() / 2, target->Height() / 2});
+        // The press goes to whatever lies there: a dialog closed just
+        // before may still cover the panel with its fading picture.
+        ASSERT_TRUE(WaitUntil([&] { return AnimationsOver() && WindowFromPoint(at) == panel; }, 5000))
+            << "the panel is not under its " << (labelMenu ? "label" : "logo");
+        UserClick(at, labelMenu ? 3 : 1);
+    }
+    void WaitForSteps() {
+        ASSERT_TRUE(WaitUntil([&] { return steps_->Done(); }, 15000)) << "waiting for " << steps_->Pending();
+        PumpMessages();
+    }
+
+    // What a system dialog shows that is no colour of the skin's to
+    // choose: the colour dialog's colours (its swatches, which lie on their
+    // panel's grid 4 pixels apart, the spectrum, the luminance bar, the
+    // colour chosen) and the font dialog's sample (the chosen font in its
+    // colour, in the sunken frame the dialog draws round it).
+    static std::vector<RECT> DialogContent(HWND dialog) {
+        std::vector<RECT> own;
+        const auto whole = [&](int id) {
+            RECT r{};
+            if (HWND c = GetDlgItem(dialog, id); c && GetWindowRect(c, &r)) own.push_back(r);
+        };
+        const auto swatches = [&](int id, int rows, int cols) {
+            HWND c = GetDlgItem(dialog, id);
+            if (!c || !IsWindowVisible(c)) return;
+            RECT r{};
+            GetClientRect(c, &r);
+            const int dx = r.right / cols, dy = r.bottom / rows;
+            for (int j = 0; j < rows; ++j)
+                for (int i = 0; i < cols; ++i) {
+                    POINT p[2] = {{i * dx, j * dy}, {i * dx + dx - 4, j * dy + dy - 4}};
+                    MapWindowPoints(c, nullptr, p, 2);
+                    own.push_back(RECT{p[0].x, p[0].y, p[1].x, p[1].y});
+                }
+        };
+        swatches(720, 6, 8);  // the basic colours
+        swatches(721, 2, 8);  // the custom colours
+        for (const int id : {702, 709, 710}) whole(id);  // luminance, the colour chosen, the spectrum
+        whole(0x444);  // the font's sample
+        return own;
+    }
+
+    // An item of the label menu chosen with a click at the display, and
+    // the system dialog it opens looked at (`look`, by default the look
+    // rules) and cancelled.
+    void OpenFromLabelMenu(HWND panel, int item, const std::string& menuName, const std::string& dialogName,
+                           std::function<void(HWND)> look = nullptr) {
+        OpenPanelMenu(panel, true, [this, item, menuName](HWND menu) {
+            if (!menuName.empty()) Look(menuName, menu, {}, false);
+            UserClick(MenuItemCentre(menu, item), 1);
+        });
         HWND dialog = nullptr;
-        steps_->Then("Font", [&] { dialog = WindowOfClass("#32770")(); return dialog && IsWindowVisible(dialog); },
-                     [&] {
-                         Look("Font", dialog);
+        steps_->Then(dialogName, [&] { dialog = WindowOfClass("#32770")(); return dialog && IsWindowVisible(dialog); },
+                     [&, look] {
+                         if (look) look(dialog);
+                         else Look(dialogName, dialog, {}, true, DialogContent(dialog));
                          Cancel(dialog);
                      });
-        const POINT at = label->ClientToScreen(POINT{label->Width() / 2, label->Height() / 2});
-        SendRawMouse({{0, at}, {MOUSEEVENTF_RIGHTDOWN, at}, {MOUSEEVENTF_RIGHTUP, at}});
-        ASSERT_TRUE(WaitUntil([&] { return steps_->Done(); }, 10000)) << "waiting for " << steps_->Pending();
-        PumpMessages();
+        WaitForSteps();
+    }
+
+    // The panel's two menus and the system's font and colour dialogs the
+    // label menu opens: "Font..." and "Background".
+    void LookAtPanelMenus(HWND panel) {
+        OpenFromLabelMenu(panel, 0, "Panel - label menu", "Font");
+        if (HasFatalFailure()) return;
+        OpenFromLabelMenu(panel, 1, "", "Colour");
+        if (HasFatalFailure()) return;
+        OpenPanelMenu(panel, false, [&](HWND menu) {
+            Look("Panel - field menu", menu, {}, false);
+            EndMenu();
+        });
+        WaitForSteps();
     }
 
     // The pictures of the first look in the test's own skin, and its sheet.
@@ -1037,6 +1128,97 @@ TEST_F(LookCheck, CountsStayFlatOverTwentySwitchesWithEveryWindowOpened) {
     GetProcessHandleCount(GetCurrentProcess(), &now);
     EXPECT_LE(now, handles + 8) << "the process' handles grew from " << handles << " to " << now;
 }
+
+// The table's information panel in a dark skin (the built-in one, and the
+// one put in the skins folder), opened as a user opens it, with presses at
+// the display: its two menus are the skin's (not the system's light menu
+// with its ~12,000 light pixels), the font dialog that "Font" opens shows
+// the sample of the label's font as soon as it shows (not an empty box,
+// one colour throughout, until something repaints it), and the colour
+// dialog that "Background" opens shows its swatch panels on its own dark
+// background (none of the system's face colour round the swatches).
+class PanelInDarkSkin : public LookCheck, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The pixels of a window as the user sees it.
+    Image Seen(HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return Capture(r, *layered_, w, nullptr);
+    }
+    // The share of a window's pixels that are light (as a light menu is).
+    double LightShare(HWND w) {
+        const Image shot = Seen(w);
+        int light = 0;
+        for (int y = 0; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width(); ++x) light += Luminance(shot.At(x, y)) > 0.5;
+        const int all = shot.Width() * shot.Height();
+        return all > 0 ? double(light) / all : 1.0;
+    }
+    // The colours inside a dialog item's rectangle, and how many of its
+    // pixels have the colour `only` (when given).
+    static std::map<std::uint32_t, int> ColoursOf(const Image& shot, HWND dialog, int item) {
+        std::map<std::uint32_t, int> colours;
+        RECT d{}, r{};
+        GetWindowRect(dialog, &d);
+        if (!GetWindowRect(GetDlgItem(dialog, item), &r)) return colours;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (x >= d.left && y >= d.top && x - d.left < shot.Width() && y - d.top < shot.Height())
+                    ++colours[shot.At(x - d.left, y - d.top) & 0xFFFFFF];
+        return colours;
+    }
+};
+
+TEST_P(PanelInDarkSkin, ItsMenusAndItsFontAndColourDialogsShowTheSkin) {
+    OpenProgram();
+    NoteSkin();
+    ChooseSkin(GetParam());
+    if (HasFatalFailure()) return;
+    // Each window is looked at once painted; the rules are the look check's.
+    mode_ = TMode::Open;
+    const HWND panel = t::testing::OwnedWindow(table_, "THUDTable", true);
+    ASSERT_NE(panel, nullptr) << "no information panel";
+
+    for (const bool labelMenu : {true, false}) {
+        const std::string name = labelMenu ? "the label menu" : "the field menu";
+        double light = 1;
+        OpenPanelMenu(panel, labelMenu, [&](HWND menu) {
+            Look(name, menu, {}, false);
+            light = LightShare(menu);
+            EndMenu();
+        });
+        WaitForSteps();
+        EXPECT_LT(light, 0.25) << name << " in " << skin_ << ": " << int(light * 100)
+                               << "% of its pixels are light, as in the system's menu";
+    }
+
+    std::size_t sampleColours = 0;
+    OpenFromLabelMenu(panel, 0, "", "Font", [&](HWND dialog) {
+        Look("Font", dialog);
+        sampleColours = ColoursOf(Seen(dialog), dialog, 0x444).size();
+    });
+    EXPECT_GT(sampleColours, 1u) << "the font dialog's sample box in " << skin_ << " is one colour throughout";
+
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceRgb = Rgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFF;
+    int facePixels = -1;
+    std::size_t basicColours = 0;
+    OpenFromLabelMenu(panel, 1, "", "Colour", [&](HWND dialog) {
+        Look("Colour", dialog);
+        const Image shot = Seen(dialog);
+        facePixels = 0;
+        for (const int panelId : {720, 721}) facePixels += ColoursOf(shot, dialog, panelId)[faceRgb];
+        basicColours = ColoursOf(shot, dialog, 720).size();
+    });
+    EXPECT_GE(basicColours, 48u) << "the colour dialog in " << skin_ << " does not show its 48 basic colours";
+    EXPECT_EQ(facePixels, 0) << "the colour dialog's swatch panels in " << skin_
+                             << " show the system's face colour round their swatches";
+}
+
+INSTANTIATE_TEST_SUITE_P(DarkSkins, PanelInDarkSkin, ::testing::Values(kSlate, kEmber), [](const auto& info) {
+    std::string n = info.param;
+    return n.substr(0, n.find(' '));
+});
 
 INSTANTIATE_TEST_SUITE_P(Skins, LookInSkin,
                          ::testing::Values(std::make_pair(kLinen, kSlate), std::make_pair(kSlate, kEmber),

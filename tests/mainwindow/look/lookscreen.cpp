@@ -35,6 +35,7 @@ struct TDib {
     TDib(const TDib&) = delete;
     TDib& operator=(const TDib&) = delete;
     std::uint32_t At(int x, int y) const { return static_cast<const std::uint32_t*>(Bits)[y * W + x]; }
+    std::uint32_t& At(int x, int y) { return static_cast<std::uint32_t*>(Bits)[y * W + x]; }
     int W, H;
     void* Bits = nullptr;
     HBITMAP Bitmap = nullptr;
@@ -100,17 +101,30 @@ Image Capture(const RECT& area, const TLayeredPictures& layered, HWND window, HW
     if (covered) *covered = Image(std::max(w, 0), std::max(h, 0));
     if (w <= 0 || h <= 0) return out;
     GdiFlush();
+    const COLORREF desk = GetSysColor(COLOR_DESKTOP);
+    const int dr = GetRValue(desk), dg = GetGValue(desk), db = GetBValue(desk);
     {
+        // Only the part on the screen is read (a read reaching past the
+        // screen's edge gives nothing at all); what lies beyond it shows
+        // the desktop, as the layered pictures are blended over it.
+        const RECT screenRect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                              GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                              GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        RECT seen{};
+        IntersectRect(&seen, &area, &screenRect);
         TDib shot(w, h);
-        HDC screen = GetDC(nullptr);
-        BitBlt(shot.Dc, 0, 0, w, h, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
-        ReleaseDC(nullptr, screen);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) shot.At(x, y) = Rgb(dr, dg, db);
+        if (!IsRectEmpty(&seen)) {
+            HDC screen = GetDC(nullptr);
+            BitBlt(shot.Dc, seen.left - area.left, seen.top - area.top, seen.right - seen.left, seen.bottom - seen.top,
+                   screen, seen.left, seen.top, SRCCOPY | CAPTUREBLT);
+            ReleaseDC(nullptr, screen);
+        }
         GdiFlush();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) out.At(x, y) = shot.At(x, y) | 0xFF000000u;
     }
-    const COLORREF desk = GetSysColor(COLOR_DESKTOP);
-    const int dr = GetRValue(desk), dg = GetGValue(desk), db = GetBValue(desk);
     RECT own{};
     if (window) GetWindowRect(window, &own);
     const TLayeredPictures::Picture* self =

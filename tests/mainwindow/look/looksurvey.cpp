@@ -560,8 +560,10 @@ void CheckPlacement(HWND top, TSurvey& s) {
         const RECT client = ClientOnScreen(parent);
         RECT inside{};
         IntersectRect(&inside, &i.R, &client);
-        // Only what carries a text of its own is cut where it sticks out.
-        if (!EqualRect(&inside, &i.R) && !IsEmpty(i.R) && GetWindowTextLengthA(i.W) > 0) {
+        // Only what carries a text of its own is cut where it sticks out;
+        // a window wholly outside its parent (a dialog's button for a key
+        // alone) is not seen at all.
+        if (!EqualRect(&inside, &i.R) && !IsEmpty(i.R) && !IsEmpty(inside) && GetWindowTextLengthA(i.W) > 0) {
             TWinControl* c = TWinControl::FindControl(i.W);
             s.Placement.push_back(ClassOf(i.W) + (c ? " " + c->Name() : "") + " \"" + TextOf(i.W) +
                                   "\" sticks out of its parent " + ClassOf(parent) + (pc ? " " + pc->Name() : ""));

@@ -7,11 +7,18 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/require.h"
+#include "common/screen_testing.h"
+#include "framework/portable/scope.h"
 #include "mainwindow/mainformtesting.h"
+#include "portable/skinart.h"
+#include "skin/core/skinstate.h"
 #include "mainwindow/settings/logic/settingsmodel.h"
 #include "tables/engine/autoplace.h"
 #include "tables/engine/engine_testing.h"
@@ -54,7 +61,47 @@ protected:
     TEdit* Edit(const std::string& name) { return Find<TEdit>(name); }
     ATOM Id(int n) { return form_->Settings().HotKeys().Id(n); }
     void HotKey(int n) { SendMessageA(form_->Handle(), WM_HOTKEY, Id(n), 0); }
+
+    // The skin chosen by its name, as the system menu's skin items choose
+    // it; returns once the change and its fade are over and the form has
+    // painted.
+    void SkinAs(const std::string& name) {
+        skin::TsSkinManager* manager = form_->sSkinManager1;
+        manager->SetSkinName(name);
+        ASSERT_TRUE(WaitUntil([] {
+            return skin::SkinState.SkinChanging == 0 && skin::SkinState.FormAnimating == 0 &&
+                   !skin::SkinState.SkinChangeAnimating;
+        }, 5000)) << "the skin change to " << name << " did not end";
+        ASSERT_EQ(manager->SkinName(), name);
+        PumpFor(150);
+    }
 };
+
+// The colour that covers most of a window on the screen (`around`: of
+// the two pixels wide frame just outside it instead).
+COLORREF CommonestColour(HWND w, bool around = false) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    RECT area = r;
+    if (around) InflateRect(&area, 2, 2);
+    const TScreenPixels shot(area);
+    std::map<COLORREF, int> count;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            if (inside != around) ++count[shot.At(x, y)];
+        }
+    COLORREF best = CLR_INVALID;
+    int most = 0;
+    for (const auto& [colour, n] : count)
+        if (n > most) best = colour, most = n;
+    return best;
+}
+
+std::string Rgb(COLORREF c) {
+    return "(" + std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," + std::to_string(GetBValue(c)) +
+           ")";
+}
 
 TEST_F(CommonSettings, UserIniFillsTheRowsRegistersThreeToElevenAndCloseSavesAndReleases) {
     Bytes user = UserIniFile(0, 0, 0);
@@ -104,6 +151,51 @@ TEST_F(CommonSettings, UserIniFillsTheRowsRegistersThreeToElevenAndCloseSavesAnd
     EXPECT_EQ(I32At(written, 8 + 60 * 11 + 56), 11);
     EXPECT_EQ(written[8 + 60 * 10 + 4], 7);  // "Fold it"
     EXPECT_EQ(written[8 + 60 * 11 + 4], 0);
+}
+
+// The page's check boxes look drawn on its sheet: what shows of a box
+// beside its glyph and caption is the sheet, in the light and the dark
+// built-in skin and in a dark skin put in the skins folder, each chosen
+// while the page shows.
+TEST_F(CommonSettings, ItsCheckBoxesLookDrawnOnTheSheetInEverySkin) {
+    // A dark skin of a user's: a window and a sheet of two greens.
+    skinart::Palette moss = skinart::kSlate;
+    moss.name = "Moss";
+    moss.window = 0x223426;
+    moss.panel = 0x283E2D;
+    const std::filesystem::path folder = std::filesystem::path("C:\\Skins") / moss.name;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    skinart::WriteSkin(moss, folder);
+    const TScopeExit removeSkin([&] { std::filesystem::remove_all(folder, ec); });
+
+    WriteUserIni();
+    Open();
+    // The page's boxes, and the PokerStars sheet's "Timer Enabled" on the
+    // Poker Room page, a sheet inside a sheet.
+    const struct {
+        const char* Page;
+        const char* Sheet;  // the page's sheet, or a sheet on it
+        std::vector<const char*> Boxes;
+    } sheets[] = {
+        {"CommonSheet", "CommonSheet", {"JumpMouseCB", "LBTNMouseActCB", "AutoRunCB", "MinimizeCB"}},
+        {"RoomOptionsSheet", "PokerStarsSheet", {"TimerEnabledCB"}},
+    };
+    for (const char* skinName : {"Slate (internal)", "Moss", "Linen (internal)", "Slate (internal)"}) {
+        SCOPED_TRACE(skinName);
+        for (const auto& s : sheets) {
+            SCOPED_TRACE(s.Sheet);
+            ShowPage(s.Page);
+            if (std::string(s.Sheet) != s.Page) ShowPage(Find<TPageControl>("PageControl2"), Find<TTabSheet>(s.Sheet));
+            // The skin chosen while the page shows.
+            SkinAs(skinName);
+            for (const char* box : s.Boxes) {
+                SCOPED_TRACE(box);
+                HWND w = Find<TWinControl>(box)->Handle();
+                EXPECT_EQ(Rgb(CommonestColour(w)), Rgb(CommonestColour(w, true))) << "the sheet round it";
+            }
+        }
+    }
 }
 
 TEST_F(CommonSettings, RowEditsChangeTheBindingsReRegisterAndAreSaved) {

@@ -700,6 +700,201 @@ TEST_F(ButtonAdapterTest, ALinkWindowShowsItsTextUnderlinedWithoutTags) {
     EXPECT_TRUE(Near(printed.At(198, 2), RGB(128, 128, 128))) << Hex(printed.At(198, 2));
 }
 
+// A static's text and a push button's caption are drawn in the system's
+// message font, whatever font their window carries (a dialog gives its
+// own), in the dark built-in skin: the text is as tall as that font's.
+TEST_F(ButtonAdapterTest, StaticTextsAndButtonCaptionsAreDrawnInTheMessageFont) {
+    manager->Model().LoadStoredData(InternalSkinData("Slate"));
+    const TsSkinModel& model = manager->Model();
+    const TGdiObject<HFONT> big(CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    int messageHeight = 0;
+    {
+        const TGdiObject<HFONT> message = GetNonClientFont(5);
+        const TWindowDC dc(nullptr);
+        const TSelection font(dc.Get(), message.Get());
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc.Get(), &tm);
+        messageHeight = tm.tmHeight;
+    }
+    ASSERT_GT(messageHeight, 5);
+    ASSERT_LT(messageHeight, 30);
+    struct Case {
+        const char* Name;
+        const char* Class;
+        DWORD Style;
+        const char* Section;
+    };
+    for (const Case c : {Case{"static", "STATIC", SS_LEFT, "CHECKBOX"}, Case{"push button", "BUTTON", BS_PUSHBUTTON, "BUTTON"}}) {
+        SCOPED_TRACE(c.Name);
+        HWND wnd = Make(c.Class, "Hg", c.Style, 20, 20, 160, 60);
+        SendMessageA(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(big.Get()), FALSE);
+        adapter = std::string(c.Class) == "STATIC" ? CreateStaticAdapter(wnd, nullptr, manager, c.Section)
+                                                   : CreateAdapter<TacBtnWnd>(wnd, nullptr, manager, c.Section);
+        ASSERT_NE(adapter, nullptr);
+        Repaint(wnd);
+        const int section = model.IndexOfSection(c.Section);
+        ASSERT_TRUE(model.SectionIndexValid(section));
+        const COLORREF ink = kova::ColorToRGB(static_cast<kova::TColor>(
+                                 model.ColorToRGB(model.Sections()[static_cast<std::size_t>(section)].Props[0].FontColors[0]))) &
+                             0xFFFFFF;
+        // The text's rows, inside the button's frame: pixels nearer the
+        // text's colour than the face's (the window's middle left of the
+        // text).
+        const COLORREF face = ScreenPixel(wnd, 10, 30);
+        auto distance = [](COLORREF a, COLORREF b) {
+            return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                   std::abs(GetBValue(a) - GetBValue(b));
+        };
+        const TOnScreen shot(wnd);
+        int top = 60, bottom = -1;
+        for (int y = 6; y < 54; ++y)
+            for (int x = 8; x < 152; ++x) {
+                const COLORREF at = shot.At(x, y);
+                if (distance(at, ink) < distance(at, face)) top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(bottom, 0) << "no text on the screen (ink " << Hex(ink) << ", face " << Hex(face) << ")";
+        EXPECT_LE(bottom - top + 1, messageHeight) << "rows " << top << ".." << bottom;
+        adapter.reset();
+        DestroyWindow(wnd);
+    }
+}
+
+// A pane of one colour that can change, which tells its skinned children
+// what lies under them, and owner-draws its buttons: a square of its ink
+// in each one's middle, nothing else.
+COLORREF g_paneColour = RGB(30, 140, 60);
+constexpr COLORREF kOwnerInk = RGB(250, 200, 20);
+LRESULT CALLBACK OwnerPaneProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == SkinCommandMessage && SkinSubCode(wp) == scQueryBgInfo && lp) {
+        auto* info = reinterpret_cast<TsBackgroundInfo*>(lp);
+        info->BgType = 1;
+        info->Color = g_paneColour;
+        return 0;
+    }
+    if (msg == WM_ERASEBKGND) {
+        RECT r{};
+        GetClientRect(w, &r);
+        const HBRUSH b = CreateSolidBrush(g_paneColour);
+        FillRect(reinterpret_cast<HDC>(wp), &r, b);
+        DeleteObject(b);
+        return 1;
+    }
+    if (msg == WM_DRAWITEM) {
+        const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        const int cx = (d->rcItem.left + d->rcItem.right) / 2, cy = (d->rcItem.top + d->rcItem.bottom) / 2;
+        const RECT square{cx - 6, cy - 6, cx + 6, cy + 6};
+        const HBRUSH b = CreateSolidBrush(kOwnerInk);
+        FillRect(d->hDC, &square, b);
+        DeleteObject(b);
+        return TRUE;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+// An owner-drawn button (made so, or made so by its program later) shows
+// its owner's drawing over its parent's background, also after the parent
+// took another colour.
+TEST_F(ButtonAdapterTest, AnOwnerDrawnButtonShowsItsOwnersDrawingOverItsParentsBackground) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = OwnerPaneProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KovaOwnerPane";
+    RegisterClassA(&wc);
+    constexpr COLORREF kBefore = RGB(30, 140, 60), kAfter = RGB(150, 40, 160);
+    struct Case {
+        const char* Name;
+        DWORD Style;
+        bool Turned;
+    };
+    for (const Case c : {Case{"made owner-drawn", BS_OWNERDRAW, false}, Case{"turned owner-drawn", BS_AUTOCHECKBOX, true}}) {
+        SCOPED_TRACE(c.Name);
+        g_paneColour = kBefore;
+        HWND pane = CreateWindowExA(0, "KovaOwnerPane", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420, 300, host,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND wnd = CreateWindowExA(0, "BUTTON", "Owner", WS_CHILD | WS_VISIBLE | c.Style, 40, 40, 100, 40, pane, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+        ASSERT_TRUE(pane && wnd);
+        adapter = CreateAdapter<TacCheckBoxWnd>(wnd, nullptr, manager, "CHECKBOX");
+        Repaint(pane);
+        Repaint(wnd);
+        if (c.Turned) SetWindowLongA(wnd, GWL_STYLE, (GetWindowLongA(wnd, GWL_STYLE) & ~BS_TYPEMASK) | BS_OWNERDRAW);
+        // The parent's new colour: what shows of the button is drawn anew.
+        g_paneColour = kAfter;
+        RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpFor(60);
+        for (const POINT p : {POINT{3, 3}, POINT{96, 36}, POINT{20, 20}})
+            EXPECT_TRUE(Near(ScreenPixel(wnd, p.x, p.y), kAfter)) << p.x << "," << p.y << " " << Hex(ScreenPixel(wnd, p.x, p.y));
+        EXPECT_TRUE(Near(ScreenPixel(wnd, 50, 20), kOwnerInk)) << Hex(ScreenPixel(wnd, 50, 20));
+        adapter.reset();
+        DestroyWindow(wnd);
+        DestroyWindow(pane);
+    }
+    UnregisterClassA("KovaOwnerPane", GetModuleHandleA(nullptr));
+}
+
+// A framework check box renamed while its parent is being updated keeps
+// its skinned picture meanwhile (the system never paints its own look
+// into it) and shows the new caption in the skin once the update ends.
+TEST_F(ButtonAdapterTest, ACheckBoxRenamedWhileItsParentUpdatesShowsNoSystemLookAndItsNewCaptionAfter) {
+    TForm* form = TCustomForm::Create<TForm>(Application());
+    form->SetBounds(520, 60, 320, 120);
+    form->Show();
+    bool updating = false;
+    TWindowSubclass answer;
+    answer.Attach(form, [&](TMessage& m) {
+        if (IsSkinCommand(m) && SkinSubCode(m.WParam) == scQueryUpdating) {
+            m.Result = updating ? 1 : 0;
+            return;
+        }
+        answer.CallPrevious(m);
+    });
+    auto* check = new TCheckBox(form);
+    check->SetParent(form);
+    check->SetBounds(10, 10, 220, 24);
+    check->SetCaption("Before");
+    const HWND wnd = check->Handle();
+    {
+        TsCommonData data(check, true);
+        data.SetSkinManager(manager);
+        data.SetSkinSection("CHECKBOX");
+        data.ReadSkinIndexes();
+        adapter = CreateAdapter<TacCheckBoxWnd>(wnd, &data, manager, "CHECKBOX");
+        Repaint(wnd);
+        auto picture = [&] {
+            const TOnScreen shot(wnd);
+            std::vector<COLORREF> px;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 220; ++x) px.push_back(shot.At(x, y));
+            return px;
+        };
+        auto faceOnly = [&](const std::vector<COLORREF>& px) {
+            // Right of the caption: only the section.
+            for (int y = 2; y < 22; ++y)
+                for (int x = 150; x < 218; ++x)
+                    if (!Near(px[static_cast<std::size_t>(y * 220 + x)], kCheck)) return Hex(px[static_cast<std::size_t>(y * 220 + x)]);
+            return std::string();
+        };
+        const std::vector<COLORREF> before = picture();
+        ASSERT_EQ(faceOnly(before), "");
+        updating = true;
+        check->SetCaption("After all");
+        PumpFor(80);
+        const std::vector<COLORREF> during = picture();
+        EXPECT_EQ(faceOnly(during), "") << "the system's look while the parent updates";
+        EXPECT_TRUE(during == before) << "the picture changed while the parent updates";
+        updating = false;
+        SendSkinCommand(wnd, scEndParentUpdate, 0);
+        PumpFor(80);
+        const std::vector<COLORREF> after = picture();
+        EXPECT_EQ(faceOnly(after), "");
+        EXPECT_FALSE(after == before) << "the new caption does not show";
+        adapter.reset();
+    }
+    answer.Detach();
+    form->Free();
+    PumpMessages();
+}
+
 // Skin switches and state changes leave no GDI or USER object behind.
 TEST_F(ButtonAdapterTest, HandleCountsStayFlat) {
     HWND button = Make("BUTTON", "Press me", BS_PUSHBUTTON, 20, 20, 120, 40);

@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "common/realdialogs.h"
+#include "common/screen_testing.h"
 #include "common/win32_testing.h"
 #include "skinnedwindows.h"
+#include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "skin/controls/btnwnd.h"
 #include "skin/controls/combownd.h"
@@ -307,6 +310,137 @@ TEST_F(NativeDialogTest, ItsControlsShowTheSkinAlsoAfterASwitch) {
                                                                            << Hex(static_cast<COLORREF>(text) & 0xFFFFFF);
         }
     }
+}
+
+// The file dialog's details view, its header skinned: a right-aligned
+// caption wider than its column ("Attributes") starts inside the column
+// and is cut at its end with an ellipsis, as the system cuts it, in a dark
+// and a light skin (the second after a live switch).
+TEST_F(NativeDialogTest, AFileDialogsNarrowColumnShowsTheStartOfItsCaptionCutWithAnEllipsis) {
+    manager->SetSkinName(kSlate);
+    TOpenDialog open(nullptr);
+    open.Title = "Details";
+    open.Filter = "All files|*.*";
+    open.InitialDir = "C:\\windows";
+    const auto answer = [&](HWND dialog) {
+        // The details view, by a click on the tool bar's button for it.
+        constexpr int kDetailsCommand = 0xA004;
+        HWND bar = FindWindowExA(dialog, nullptr, TOOLBARCLASSNAMEA, nullptr);
+        ASSERT_NE(bar, nullptr);
+        const int index = static_cast<int>(SendMessageA(bar, TB_COMMANDTOINDEX, kDetailsCommand, 0));
+        RECT button{};
+        ASSERT_TRUE(SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)));
+        MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&button), 2);
+        ASSERT_TRUE(kova::test::MouseClick(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
+        // The hand leaves the bar, and the button's tip with it: it would
+        // lie over the list.
+        ASSERT_TRUE(kova::test::MouseMove(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2}));
+        ASSERT_TRUE(kova::test::WaitUntil([] { return !kova::test::ShownThreadWindow(TOOLTIPS_CLASSA); }))
+            << "the tool bar's tip stays";
+        HWND view = FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr);
+        ASSERT_NE(view, nullptr);
+        HWND list = FindWindowExA(view, nullptr, WC_LISTVIEWA, nullptr);
+        ASSERT_NE(list, nullptr);
+        HWND header = nullptr;
+        ASSERT_TRUE(kova::test::WaitUntil([&] {
+            header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+            return header && IsWindowVisible(header) && (GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT;
+        })) << "no details view";
+        // The column, right-aligned, narrower than its caption.
+        int column = -1;
+        const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count && column < 0; ++i) {
+            char text[64] = {};
+            HDITEMA item{};
+            item.mask = HDI_TEXT | HDI_FORMAT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            if (std::string(text) == "Attributes") {
+                ASSERT_TRUE(item.fmt & HDF_RIGHT);
+                column = i;
+            }
+        }
+        ASSERT_GE(column, 0) << "no Attributes column";
+        {
+            const TWindowDC dc(header);
+            const TSelection font(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(header, WM_GETFONT, 0, 0)));
+            SIZE caption{};
+            GetTextExtentPoint32A(dc.Get(), "Attributes", 10, &caption);
+            RECT r{};
+            SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+            // As a user narrows it, should the system make it wide enough.
+            if (r.right - r.left > caption.cx)
+                SendMessageA(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), caption.cx - 6);
+            // And the first column narrowed as far as the list shows the
+            // whole column.
+            SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+            RECT client{};
+            GetClientRect(list, &client);
+            if (r.right > client.right - 4) {
+                const int first = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
+                SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, first - (r.right - client.right + 4));
+            }
+            SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+            ASSERT_LE(r.right, client.right) << "the column does not show whole";
+        }
+        for (const char* skinName : {kSlate, kLinen}) {
+            SCOPED_TRACE(skinName);
+            manager->SetSkinName(skinName);
+            Settle();
+            RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            kova::test::PumpFor(60);
+            const TsSkinModel& model = manager->Model();
+            int section = model.IndexOfSection("COLHEADER");
+            if (!model.SectionIndexValid(section)) section = model.IndexOfSection("BUTTON");
+            ASSERT_TRUE(model.SectionIndexValid(section));
+            const TsGenState& normal = model.Sections()[static_cast<std::size_t>(section)].Props[0];
+            const auto rgb = [&](TsColor c) { return kova::ColorToRGB(static_cast<kova::TColor>(model.ColorToRGB(c))) & 0xFFFFFF; };
+            const COLORREF ink = rgb(normal.FontColors[0]), face = rgb(normal.Color);
+            const auto distance = [](COLORREF a, COLORREF b) {
+                return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                       std::abs(GetBValue(a) - GetBValue(b));
+            };
+            RECT r{};
+            SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+            MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&r), 2);
+            const kova::test::TScreenPixels shot(r);
+            // The caption's ink, column by column: the rows nearer the
+            // text's colour than the face's.
+            struct Run {
+                int left, right, top, bottom;
+            };
+            std::vector<Run> runs;
+            int textBottom = -1;
+            for (int x = 0; x < shot.Width(); ++x) {
+                int top = INT_MAX, bottom = -1;
+                for (int y = 0; y < shot.Height(); ++y) {
+                    const COLORREF c = shot.At(r.left + x, r.top + y);
+                    if (distance(c, ink) < distance(c, face)) top = std::min(top, y), bottom = y;
+                }
+                if (bottom < 0) continue;
+                textBottom = std::max(textBottom, bottom);
+                if (!runs.empty() && runs.back().right == x) {
+                    Run& run = runs.back();
+                    run.right = x + 1, run.top = std::min(run.top, top), run.bottom = std::max(run.bottom, bottom);
+                } else {
+                    runs.push_back(Run{x, x + 1, top, bottom});
+                }
+            }
+            ASSERT_GE(runs.size(), 4u) << "no caption";
+            EXPECT_GE(runs.front().left, 3) << "the caption's start is cut";
+            // Its end: three dots on the text's foot.
+            for (std::size_t i = runs.size() - 3; i < runs.size(); ++i) {
+                SCOPED_TRACE("ink run " + std::to_string(i) + " of " + std::to_string(runs.size()));
+                EXPECT_LE(runs[i].right - runs[i].left, 2);
+                EXPECT_LE(runs[i].bottom - runs[i].top, 2);
+                EXPECT_GE(runs[i].bottom, textBottom - 1);
+            }
+        }
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    kova::test::AnswerShownWindow([&] { open.Execute(); }, [] { return kova::test::ShownThreadWindow("#32770"); },
+                                  answer, 20000);
 }
 
 }  // namespace

@@ -179,4 +179,25 @@ struct Bordered {
     TsSkinProvider* provider;
 };
 
+// A border window's region is its picture round the client: every pixel
+// outside the client area that the picture does not leave clear (alpha 0),
+// and nothing else. `client` is the client area in the border window's
+// coordinates. (A clear pixel outside the region would let Wine's report
+// of what lies under it lift that window over the form.)
+inline ::testing::AssertionResult RegionIsThePictureRoundTheClient(HRGN region, const PixelBuffer32& picture,
+                                                                   const RECT& client) {
+    int wrong = 0;
+    POINT first{-1, -1};
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const bool in = PtInRegion(region, x, y) != FALSE;
+            const bool wanted = !PtInRect(&client, POINT{x, y}) && (picture.At(x, y) >> 24) != 0;
+            if (in == wanted) continue;
+            if (wrong++ == 0) first = POINT{x, y};
+        }
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " pixels wrongly in or out of the region, first at (" << first.x
+                                         << ", " << first.y << ")";
+}
+
 }  // namespace kova::skin::test

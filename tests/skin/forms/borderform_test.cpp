@@ -105,7 +105,8 @@ TEST_F(BorderFormTest, BorderWindowIsTheCacheRectangleAroundTheForm) {
 }
 
 // The border window's region is the whole window less the form's client
-// area (a difference: the hole is exactly the client rectangle).
+// area (a difference: the hole is exactly the client rectangle) and less
+// the pixels its picture leaves clear.
 TEST_F(BorderFormTest, RegionHoleIsTheClientArea) {
     Bordered f;
     const HWND border = f.BorderWnd();
@@ -118,10 +119,7 @@ TEST_F(BorderFormTest, RegionHoleIsTheClientArea) {
     POINT origin{0, 0};
     ClientToScreen(f.Wnd(), &origin);
     OffsetRect(&client, origin.x - r.left, origin.y - r.top);
-    TGdiObject<HRGN> expected(CreateRectRgn(0, 0, r.right - r.left, r.bottom - r.top));
-    TGdiObject<HRGN> hole(CreateRectRgnIndirect(&client));
-    CombineRgn(expected.Get(), expected.Get(), hole.Get(), RGN_DIFF);
-    EXPECT_TRUE(EqualRgn(region.Get(), expected.Get()));
+    EXPECT_TRUE(RegionIsThePictureRoundTheClient(region.Get(), f.provider->SkinData->CacheBmp->Pixels(), client));
     // The form itself shows only its client area.
     TGdiObject<HRGN> own(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetWindowRgn(f.Wnd(), own.Get()), ERROR);
@@ -688,10 +686,8 @@ TEST_F(BorderFormTest, ShrinkingByTheCornerEndsFramedAndLeavesNothingBehind) {
     POINT origin{0, 0};
     ClientToScreen(f.Wnd(), &origin);
     OffsetRect(&client, origin.x - now.left, origin.y - now.top);
-    TGdiObject<HRGN> expected(CreateRectRgn(0, 0, now.right - now.left, now.bottom - now.top));
-    TGdiObject<HRGN> hole(CreateRectRgnIndirect(&client));
-    CombineRgn(expected.Get(), expected.Get(), hole.Get(), RGN_DIFF);
-    EXPECT_TRUE(EqualRgn(region.Get(), expected.Get())) << "the hole is the new client area";
+    EXPECT_TRUE(RegionIsThePictureRoundTheClient(region.Get(), f.provider->SkinData->CacheBmp->Pixels(), client))
+        << "the hole is the new client area";
     EXPECT_FALSE(PtInRect(&now, probe));
     TWindowDC screen(nullptr);
     EXPECT_EQ(GetPixel(screen.Get(), probe.x, probe.y), beneath) << "the old corner is gone from the screen";
@@ -835,8 +831,10 @@ TEST_F(BorderFormTest, AFormOpenedOverAnotherStaysAboveIt) {
         ClientToScreen(above.Wnd(), &at);
         EXPECT_EQ(GetAncestor(WindowFromPoint(at), GA_ROOT), above.Wnd()) << "at " << at.x << "," << at.y;
     }
-    EXPECT_EQ(GetWindow(beneath.Wnd(), GW_HWNDPREV) == above.Wnd() || GetWindow(beneath.Wnd(), GW_HWNDPREV) == above.BorderWnd(), true)
-        << "the form beneath is not right below the form opened over it";
+    // Right below it, its own border window aside.
+    HWND prev = GetWindow(beneath.Wnd(), GW_HWNDPREV);
+    if (prev == beneath.BorderWnd()) prev = GetWindow(prev, GW_HWNDPREV);
+    EXPECT_TRUE(prev == above.Wnd() || prev == above.BorderWnd()) << "the form beneath is not right below the form opened over it";
 }
 
 
@@ -943,5 +941,56 @@ TEST_F(BorderFormTest, TheCaptionOnTheScreenIsTheFormsOwnAfterItComesForward) {
         f.form->Show();
     }
 }
+
+// A form put under a window that lies over part of it keeps its frame
+// under that window too: the screen shows the window whole, in each skin
+// and after a live switch. (Wine's display does not lower a window whose
+// place in the window order goes down: the border window, placed again
+// right above its form, would stay over the window on the display.)
+TEST_F(BorderFormTest, AFormPutUnderAWindowShowsNoFrameOverIt) {
+    static const ATOM atom = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = CreateSolidBrush(RGB(10, 120, 30));
+        wc.lpszClassName = "KovaWindowOverAForm";
+        return RegisterClassA(&wc);
+    }();
+    (void)atom;
+    Bordered f(200, 200, 360, 240);
+    TNative window;
+    window.Wnd = CreateWindowExA(WS_EX_NOACTIVATE, "KovaWindowOverAForm", "Over", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window.Get(), nullptr);
+    for (const char* skin : {"Linen (internal)", "Slate (internal)", "Linen (internal)"}) {
+        SCOPED_TRACE(skin);
+        manager.m->SetSkinName(skin);
+        ASSERT_TRUE(WaitUntil([&] { return SkinChanging == scsIdle && !(f.provider->FormState & 0x11000); }, 5000));
+        // The form on top, the window under it across its caption and
+        // left frame.
+        ShowWindow(window.Get(), SW_HIDE);
+        SetForegroundWindow(f.Wnd());
+        ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == f.Wnd(); }, 2000));
+        const RECT fr = WindowRectOf(f.BorderWnd());
+        SetWindowPos(window.Get(), f.Wnd(), fr.left - 20, fr.top - 20, 200, 120, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        kova::test::PumpFor(100);
+        // The form goes under the window, and the program looks at the
+        // order of windows (as its main form's timer does at every tick:
+        // a window of another program may change its place unseen).
+        SetWindowPos(f.Wnd(), window.Get(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        kova::test::PumpFor(150);
+        KeepBorderWindowsUncovered();
+        kova::test::PumpFor(50);
+        const RECT wr = WindowRectOf(window.Get());
+        TWindowDC screen(nullptr);
+        int wrong = 0;
+        POINT first{-1, -1};
+        for (int y = wr.top; y < wr.bottom; y += 2)
+            for (int x = wr.left; x < wr.right; x += 2)
+                if (GetPixel(screen.Get(), x, y) != RGB(10, 120, 30) && wrong++ == 0) first = POINT{x, y};
+        EXPECT_EQ(wrong, 0) << "the form's frame over the window, first at " << first.x << "," << first.y;
+    }
+}
+
 
 }  // namespace kova::skin::test

@@ -251,10 +251,7 @@ TEST_F(DialogBorderTest, TheBorderWindowIsTheCacheRectangleWithTheClientAsItsHol
         OffsetRect(&client, origin.x - r.left, origin.y - r.top);
         TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
         ASSERT_NE(GetWindowRgn(border, region.Get()), ERROR);
-        TGdiObject<HRGN> expected(CreateRectRgn(0, 0, r.right - r.left, r.bottom - r.top));
-        TGdiObject<HRGN> hole(CreateRectRgnIndirect(&client));
-        CombineRgn(expected.Get(), expected.Get(), hole.Get(), RGN_DIFF);
-        EXPECT_TRUE(EqualRgn(region.Get(), expected.Get()));
+        EXPECT_TRUE(RegionIsThePictureRoundTheClient(region.Get(), cache.Pixels(), client));
         // The dialog's own window shows its client area only.
         TGdiObject<HRGN> own(CreateRectRgn(0, 0, 0, 0));
         ASSERT_NE(GetWindowRgn(dialog, own.Get()), ERROR);
@@ -313,7 +310,7 @@ TEST_F(DialogBorderTest, TheShowAnimationFadesInThroughTheBorderWindow) {
     TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetWindowRgn(border, region.Get()), ERROR);
     EXPECT_FALSE(PtInRegion(region.Get(), ox + 5, oy + 5)) << "the hole is back";
-    EXPECT_TRUE(PtInRegion(region.Get(), 2, 2));
+    EXPECT_TRUE(PtInRegion(region.Get(), frames[12].Size.cx / 2, d->GetExtBorderMargins().top + 3)) << "the caption";
 }
 
 // The mouse on the shadow margin goes through to the window beneath; on

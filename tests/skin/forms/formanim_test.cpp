@@ -312,7 +312,7 @@ TEST_F(FormAnimTest, ShowAnimationFadesInThroughTheBorderWindow) {
     TGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetWindowRgn(border, region.Get()), ERROR);
     EXPECT_FALSE(PtInRegion(region.Get(), ox + 5, oy + 5)) << "the hole is back";
-    EXPECT_TRUE(PtInRegion(region.Get(), 2, 2));
+    EXPECT_TRUE(PtInRegion(region.Get(), frames[12].Size.cx / 2, f.provider->GetExtBorderMargins().top + 3)) << "the caption";
 }
 
 // With the manager's show and hide times set, a form shown and hidden the

@@ -395,6 +395,68 @@ TEST_F(TurnTest, ATableTheUserClicksComesForwardWithItsPanelOnTop) {
     }
 }
 
+// A window that lies over a table covers the table's panel and frame on
+// the screen, also when they are made or shown while it lies there (Wine's
+// display puts a window that appears above all others, whatever the window
+// order says), and they show again where it no longer lies.
+TEST_F(TurnTest, AWindowOverATableCoversThePanelAndFrameMadeWhileItLiesThere) {
+    InstallTableOverlays();
+    UserOptions.ShowHUD = 0;
+    UserOptions.Frame = 1;
+    TPokerRoom& room = PokerRooms[0];
+    room.FrameOn = 1;
+    room.AlertSteps[0] = {0, 0, 0, 0, 1};  // framed green at once, not brought forward
+    HWND t = Open(1, "1300,700");
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(ScanUntil([&] { return Tables.size() == 1 && InSlot(t, 0); }));
+    // The pointer away from the table: a table under it comes forward.
+    ASSERT_TRUE(MouseMove(POINT{1800, 1000}));
+    // A window of the program over the table's top, where the labels are.
+    const RECT table = WindowRect(t);
+    kova::TForm* tool = kova::TCustomForm::Create<kova::TForm>(nullptr);
+    tool->SetBorderStyle(kova::bsNone);
+    tool->SetBounds(table.left + 40, table.top - 5, 320, 150);
+    tool->SetColor(RGB(200, 60, 200));
+    tool->Show();
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == tool->Handle(); }, 3000));
+    // Panel and frame made now, under it.
+    UserOptions.ShowHUD = 1;
+    ASSERT_TRUE(Turn(1, true));
+    HWND panel = nullptr, frame = nullptr;
+    ASSERT_TRUE(ScanUntil([&] {
+        panel = OwnedWindow(t, "THUDTable", true);
+        frame = OwnedWindow(t, "TFrameForm", true);
+        return panel && frame;
+    }));
+    const RECT toolRect = WindowRect(tool->Handle());
+    std::string why;
+    auto right = [&] {
+        const TScreenPixels screen(RECT{0, 0, 1000, 500});
+        const TWindowPicture own(tool->Handle());
+        ::testing::AssertionResult r =
+            ShowsWhole(tool->Handle(), screen, [&](int x, int y) { return own.At(x, y); });
+        if (!r) return why = "the window over the table: " + std::string(r.message()), false;
+        if (!(r = PanelShows(panel, screen))) return why = "the panel: " + std::string(r.message()), false;
+        if (!(r = FrameShows(frame, RGB(30, 150, 20), screen))) return why = "the frame: " + std::string(r.message()), false;
+        return true;
+    };
+    EXPECT_TRUE(ScanUntil(right)) << why;
+    // Labels lie under the window: the panel shows none of them there.
+    const auto under = [&] {
+        for (const RECT& r : WindowRegionOnScreen(panel)) {
+            RECT both{};
+            if (IntersectRect(&both, &r, &toolRect)) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(under());
+    // The window goes: the panel shows whole again.
+    tool->Hide();
+    EXPECT_TRUE(ScanUntil([&] { return under() && PanelShows(panel, TScreenPixels(RECT{0, 0, 1000, 500})); }))
+        << "the labels under the window's place show again";
+    tool->Free();
+}
+
 // The frame lets every click through to the table, on its band as inside
 // it, for a press at the display as for injected input.
 TEST_F(TurnTest, ClicksOnTheTurnFramesBandReachTheTable) {

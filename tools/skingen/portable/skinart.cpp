@@ -481,7 +481,12 @@ std::string WriteSkin(const Palette& p, const fs::path& out) {
     colours("PANEL", p.window, p.text);
     colours("PANEL_LOW", p.panel, p.text);
     colours("GROUPBOX", p.window, p.text);
+    // Check boxes, radio buttons and every other window of this section
+    // (a sheet's page, a panel without a bevel, a static) have no face of
+    // their own: they show what lies under them, whatever its colour.
     colours("CHECKBOX", p.window, p.text, 2, p.window, p.text);
+    set("CHECKBOX", "TRANSPARENCY", "100");
+    set("CHECKBOX", "HOTTRANSPARENCY", "100");
     set("RADIOBUTTON", "PARENTCLASS", "CHECKBOX");
     colours("PAGECONTROL", p.panel, p.text);
     colours("TABSHEET", p.panel, p.text);

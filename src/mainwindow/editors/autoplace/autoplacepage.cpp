@@ -284,16 +284,12 @@ void TAutoPlacePage::RowsScrolled() {
     }
 }
 
-bool TAutoPlacePage::AskSaveNewConfig() {
+void TAutoPlacePage::AskSaveNewConfig() {
     const std::string question = Model.SaveNewConfigQuestion();
-    if (question.empty()) return true;
-    const int answer = MessageDlg(question, mtConfirmation, mbYesNoCancel);
-    const ap::TSaveAnswer a = answer == mrYes  ? ap::TSaveAnswer::Yes
-                              : answer == mrNo ? ap::TSaveAnswer::No
-                                               : ap::TSaveAnswer::Cancel;
-    const ap::TOutcome out = Model.AnswerSaveNewConfig(a);
+    if (question.empty()) return;
+    const bool yes = MessageDlg(question, mtConfirmation, mbYesNo) == mrYes;
+    const ap::TOutcome out = Model.AnswerSaveNewConfig(yes ? ap::TSaveAnswer::Yes : ap::TSaveAnswer::No);
     if (out.WriteFile && writeConfigs_) writeConfigs_();
-    return !out.Cancelled;
 }
 
 void TAutoPlacePage::Finish(const ap::TOutcome& outcome) {
@@ -327,10 +323,7 @@ void TAutoPlacePage::PageChanged(bool autoPlacePage) {
 
 void TAutoPlacePage::AutoPlaceCreateNewConfigClick() {
     ReadView();
-    if (!AskSaveNewConfig()) {
-        ShowView();
-        return;
-    }
+    AskSaveNewConfig();
     ShowView();
     TCreateNewConfig* dialog = NameDialogOf(form_);
     dialog->Prepare(Model.CreateConfigDialog());
@@ -345,10 +338,7 @@ void TAutoPlacePage::ConfigListBoxClick() {
     const int32_t clicked = ConfigListBox->ItemIndex();
     if (clicked < 0 || clicked == Model.SelectedConfig) return;
     ReadView();
-    if (!AskSaveNewConfig()) {
-        ShowView();  // the list shows the config that stays selected
-        return;
-    }
+    AskSaveNewConfig();
     Model.ShowConfig(clicked);
     ShowView();
 }

@@ -136,9 +136,9 @@ private:
     // The scroll box moved: the rows now in view get the controls, the
     // typed texts kept, and the focus stays with its slot while in view.
     void RowsScrolled();
-    // Asks the save question for an unsaved config; false when the user
-    // cancelled (the asking action stops).
-    bool AskSaveNewConfig();
+    // Asks whether to save a config that was never saved (Yes saves it,
+    // No drops it); nothing for a saved one.
+    void AskSaveNewConfig();
     void Finish(const autoplace::TOutcome& outcome);
 
     TForm& form_;

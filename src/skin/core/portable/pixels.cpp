@@ -471,4 +471,32 @@ void PaintDisabledLook(Bitmap32& bitmap, int flags, TColor controlColour, const 
     }
 }
 
+std::vector<TRect> ClearRunsInMargins(const Bitmap32& bitmap, const TRect& margins) {
+    std::vector<TRect> runs;
+    const int w = bitmap.Width(), h = bitmap.Height();
+    const int top = std::clamp<int>(margins.Top, 0, h), bottom = std::clamp<int>(h - margins.Bottom, top, h);
+    const int left = std::clamp<int>(margins.Left, 0, w), right = std::clamp<int>(w - margins.Right, left, w);
+    const auto scan = [&](int y, int from, int to) {
+        const std::uint32_t* line = bitmap.ScanLine(y);
+        for (int x = from; x < to;) {
+            if (line[x] >> 24) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < to && !(line[x] >> 24)) ++x;
+            runs.push_back(TRect{start, y, x, y + 1});
+        }
+    };
+    for (int y = 0; y < h; ++y) {
+        if (y < top || y >= bottom) {
+            scan(y, 0, w);
+        } else {
+            scan(y, 0, left);
+            scan(y, right, w);
+        }
+    }
+    return runs;
+}
+
 }  // namespace kova::skin

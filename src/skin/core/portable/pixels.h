@@ -96,4 +96,10 @@ inline constexpr double kDisabledShare = 0.6;
 void PaintDisabledLook(Bitmap32& bitmap, int flags, TColor controlColour, const TsParentImageInfo& info,
                        TPoint offset);
 
+// The runs of fully transparent pixels (alpha 0), row by row, in the band
+// `margins` wide along the bitmap's edges (left, top, right, bottom): what
+// a display that shapes a layered window by its picture's alpha leaves out
+// of the window there. Each run is one row high.
+std::vector<TRect> ClearRunsInMargins(const Bitmap32& bitmap, const TRect& margins);
+
 }  // namespace kova::skin

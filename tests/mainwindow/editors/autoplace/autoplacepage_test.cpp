@@ -94,20 +94,27 @@ TEST_F(AutoPlacePage, ANewConfigAndGroupAreNamedInTheDialogAndSavedToTheFile) {
     EXPECT_EQ(g.AutoPlace, 1);
 }
 
-TEST_F(AutoPlacePage, LeavingAnUnsavedConfigAsksAndCancelKeepsIt) {
+// The question offers Yes and No, nothing to stay in the unsaved config
+// with: Yes saves it, No drops it, and either way the clicked config shows.
+TEST_F(AutoPlacePage, LeavingAnUnsavedConfigAsksToSaveOrDropIt) {
     WriteFile(Path("PlaceConfig.cnfg"), PlaceConfigFile({TestConfigData{"Old", {}}}, 0));
     Open();
     NameAnswers = {{"New"}};
     Click(Page().AutoPlaceCreateNewConfig);
     ASSERT_EQ(form_->ConfigListBox->Items()->Count(), 2);
     Messages.clear();
+    MessageButtons.clear();
 
-    BoxAnswers = {mrCancel};
+    BoxAnswers = {mrNo};
     Select(form_->ConfigListBox, 0);
     EXPECT_EQ(Messages, (std::vector<std::string>{"Do you want to save config \"New\"?"}));
-    EXPECT_EQ(form_->ConfigListBox->ItemIndex(), 1);
-    EXPECT_EQ(form_->EditedConfig.Name, "New");
+    EXPECT_EQ(MessageButtons, (std::vector<std::uint32_t>{mbYes | mbNo}));
+    EXPECT_EQ(form_->EditedConfig.Name, "Old");
+    EXPECT_EQ(form_->ConfigListBox->Items()->Count(), 1) << "No drops the new config";
+    EXPECT_EQ(SavedConfigs().size(), 1u);
 
+    NameAnswers = {{"New"}};
+    Click(Page().AutoPlaceCreateNewConfig);
     BoxAnswers = {mrYes};
     Select(form_->ConfigListBox, 0);
     EXPECT_EQ(form_->EditedConfig.Name, "Old");

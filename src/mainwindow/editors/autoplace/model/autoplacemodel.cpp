@@ -86,10 +86,6 @@ std::string TAutoPlaceModel::SaveNewConfigQuestion() const {
 TOutcome TAutoPlaceModel::AnswerSaveNewConfig(TSaveAnswer answer) {
     TOutcome out;
     if (!HasUnsavedConfig()) return out;
-    if (answer == TSaveAnswer::Cancel) {
-        out.Cancelled = true;
-        return out;
-    }
     if (answer == TSaveAnswer::Yes) {
         StoreGroupEditor();
         configs_.emplace_back();

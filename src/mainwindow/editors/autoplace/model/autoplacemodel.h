@@ -112,10 +112,9 @@ struct TNameDialogSetup {
 struct TOutcome {
     std::string Message;     // to be shown, empty for none
     bool WriteFile = false;  // the configs changed: write "PlaceConfig.cnfg"
-    bool Cancelled = false;  // the user cancelled: the action that asked stops
 };
 
-enum class TSaveAnswer { Yes, No, Cancel };
+enum class TSaveAnswer { Yes, No };
 
 class TAutoPlaceModel {
 public:

@@ -105,13 +105,7 @@ TEST_F(AutoPlaceModelTest, LeavingAnUnsavedConfigAsksAndTheAnswerDecides) {
         model.CreateConfig("New", -1);
         model.AddGroup("G", -1);
         EXPECT_EQ(model.SaveNewConfigQuestion(), "Do you want to save config \"New\"?");
-        // Cancel first: nothing changes and the asking action stops.
-        const TOutcome cancelled = model.AnswerSaveNewConfig(TSaveAnswer::Cancel);
-        EXPECT_TRUE(cancelled.Cancelled);
-        EXPECT_TRUE(model.HasUnsavedConfig());
-        EXPECT_EQ(model.Working.Name, "New");
         const TOutcome out = model.AnswerSaveNewConfig(c.answer);
-        EXPECT_FALSE(out.Cancelled);
         EXPECT_EQ(out.WriteFile, c.writes);
         EXPECT_EQ(configs.size(), c.savedCount);
         // In any case the first config is shown afterwards.

@@ -17,8 +17,8 @@ TEST(SkinSheet, BuiltInSkinsPaintAsReviewed) {
         const char* checksum;
     };
     const Case cases[] = {
-        {"Linen", "c7b545be4e929b7f"},
-        {"Slate", "5f703b74d20732d7"},
+        {"Linen", "5d89462242ea4f7f"},
+        {"Slate", "09fd28cde072c8d7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skin);
