@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kova::test {
@@ -72,6 +73,13 @@ class TScreenPixels {
     return detail::ToColorRef(pixels_[static_cast<size_t>(y - area_.top) * Width() + (x - area_.left)]);
   }
 
+  // A pixel painted over (to mark what a failing test found).
+  void Paint(int x, int y, COLORREF c) {
+    if (x < area_.left || y < area_.top || x >= area_.right || y >= area_.bottom) return;
+    pixels_[static_cast<size_t>(y - area_.top) * Width() + (x - area_.left)] =
+        static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+  }
+
   // Saved as a 24-bit BMP (to look at what a failing test saw).
   bool SaveBmp(const std::string& file) const {
     FILE* f = std::fopen(file.c_str(), "wb");
@@ -118,6 +126,10 @@ class TWindowPicture {
                                  [window](HDC dc) { PrintWindow(window, dc, 0); });
     ReleaseDC(nullptr, screen);
   }
+  // A picture another process painted of its window (top-down 0x00RRGGBB
+  // pixels over `rect`).
+  TWindowPicture(const RECT& rect, std::vector<uint32_t> pixels) : rect_(rect), pixels_(std::move(pixels)) {}
+  const RECT& Rect() const { return rect_; }
   // The colour at a screen point; CLR_INVALID outside the window.
   COLORREF At(int x, int y) const {
     if (x < rect_.left || y < rect_.top || x >= rect_.right || y >= rect_.bottom) return CLR_INVALID;

@@ -8,11 +8,14 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/screen_testing.h"
 #include "common/win32_testing.h"
 #include "simclient_protocol.h"
 
@@ -28,12 +31,16 @@ public:
     // Starts the client built beside the executable under `name`, logging
     // its tables' mouse messages to the file `log` when one is given; true
     // once its control window answers.
-    bool Start(const std::string& name, const std::string& log = std::string()) {
+    // With a `script`, the client plays that script file (tools/simclient/demo.txt
+    // is one).
+    bool Start(const std::string& name, const std::string& log = std::string(),
+               const std::string& script = std::string()) {
         Quit();
         name_ = name;
         log_ = log;
         std::string command = "\"" + ExeDir() + "\\simclient.exe\" --name " + name;
         if (!log.empty()) command += " --log \"" + log + "\"";
+        if (!script.empty()) command += " --script \"" + script + "\"";
         return process_.Start(command) && WaitForWindow(kova::sim::kControlClass, name.c_str()) != nullptr;
     }
 
@@ -65,6 +72,31 @@ public:
     }
     // The user's turn at table `id` begins (its Fold button shows) or ends.
     bool Turn(int id, bool on) const { return Command("turn " + std::to_string(id) + (on ? " on" : " off")); }
+
+    // What one of the client's windows paints of itself, frame and all
+    // (painted by the client's own thread: a window of another process
+    // cannot be printed from here); none for a window that is not the
+    // client's table.
+    std::optional<TWindowPicture> Picture(HWND table) const {
+        if (Send("picture " + std::to_string(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(table)))) != 1)
+            return std::nullopt;
+        HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, kova::sim::PictureMappingName(name_).c_str());
+        if (!mapping) return std::nullopt;
+        std::optional<TWindowPicture> picture;
+        if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+            const auto* header = static_cast<const kova::sim::TPictureHeader*>(view);
+            if (header->Window == reinterpret_cast<uintptr_t>(table)) {
+                std::vector<uint32_t> pixels(static_cast<size_t>(header->Width) * static_cast<size_t>(header->Height));
+                std::memcpy(pixels.data(), header + 1, pixels.size() * 4);
+                for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
+                picture.emplace(RECT{header->Left, header->Top, header->Left + header->Width, header->Top + header->Height},
+                                std::move(pixels));
+            }
+            UnmapViewOfFile(view);
+        }
+        CloseHandle(mapping);
+        return picture;
+    }
 
     // The log of the mouse messages (empty when started without one).
     std::string Log() const {

@@ -12,6 +12,11 @@
 //   title N "T"          change a table's title
 //   turn N on|off        show or hide the Fold button of table N
 //   close N              close table N
+//   picture W            what the table whose window handle is W (a decimal
+//                        number, as "open" answers it) shows, frame and all,
+//                        into the client's shared picture
+//                        (simclient_protocol.h): what the screen must show
+//                        wherever nothing covers the table
 //   doom N               move table N off its place, then destroy it inside
 //                        the next move or resize that another program makes
 //                        of it (a table closed while being placed)
@@ -32,6 +37,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -358,6 +364,43 @@ Table* FindTable(const std::vector<std::string>& args) {
   return it == g_tables.end() ? nullptr : &it->second;
 }
 
+// The shared picture: a named mapping of the whole virtual screen's size
+// that another program reads after "picture" answered. What the window
+// shows is read from its own window DC, frame and all: Wine keeps a
+// window's pixels apart from the screen's, and another process can neither
+// read them nor have the window print itself (Wine hands no DC across
+// processes, and prints neither the frame nor the client area in place).
+// Made once and kept for the client's life.
+LRESULT PrintTable(HWND window) {
+  static HANDLE mapping = nullptr;
+  static void* view = nullptr;
+  const int screenW = GetSystemMetrics(SM_CXVIRTUALSCREEN), screenH = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  if (!mapping) {
+    char name[256] = {};
+    GetWindowTextA(g_control, name, sizeof name);
+    const DWORD size = static_cast<DWORD>(sizeof(kova::sim::TPictureHeader)) +
+                       static_cast<DWORD>(screenW) * static_cast<DWORD>(screenH) * 4u;
+    mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size,
+                                 kova::sim::PictureMappingName(name).c_str());
+    view = mapping ? MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+    if (!view) return 0;
+  }
+  RECT r{};
+  GetWindowRect(window, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0 || w > screenW || h > screenH) return 0;
+  const std::vector<uint32_t> pixels = Pixels(kova::TWindowDC(window, kova::TDCArea::Window).Get(), POINT{0, 0}, w, h);
+  if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return 0;
+  auto* header = static_cast<kova::sim::TPictureHeader*>(view);
+  header->Window = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window));
+  header->Left = r.left;
+  header->Top = r.top;
+  header->Width = w;
+  header->Height = h;
+  std::memcpy(header + 1, pixels.data(), pixels.size() * 4u);
+  return 1;
+}
+
 LRESULT Execute(const std::string& line) {
   std::vector<std::string> args = Tokenize(line);
   if (args.empty() || args[0][0] == '#') return 1;
@@ -368,6 +411,10 @@ LRESULT Execute(const std::string& line) {
   if (cmd == "quit") {
     PostQuitMessage(0);
     return 1;
+  }
+  if (cmd == "picture" && args.size() == 2) {
+    const auto window = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(args[1].c_str(), nullptr, 10)));
+    return g_idOfWindow.count(window) ? PrintTable(window) : 0;
   }
   Table* table = FindTable(args);
   if (!table) return 0;

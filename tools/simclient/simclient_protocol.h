@@ -3,6 +3,7 @@
 // where and in which colour it paints the Fold button, and its table's colours.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -33,6 +34,15 @@ inline LRESULT SendCommand(const char* clientName, const char* command) {
     return 0;
   return static_cast<LRESULT>(result);
 }
+
+// The client's shared picture ("picture W"): this header, then the
+// window's pixels top-down, 0x00RRGGBB, Width * Height of them, over the
+// window rectangle the header gives.
+struct TPictureHeader {
+  uint64_t Window;
+  int32_t Left, Top, Width, Height;
+};
+inline std::string PictureMappingName(const std::string& clientName) { return "KovaSimPicture-" + clientName; }
 
 // One left-button press in the client's mouse log: the table's id and the
 // point in client coordinates.
