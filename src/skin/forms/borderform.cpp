@@ -820,7 +820,10 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
         // reported so far (it reads it otherwise only when the queue runs
         // dry), so that the form's place is taken after it.
         MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-        if (IsWindowVisible(OwnerHandle) && GetActiveWindow() == OwnerHandle) {
+        // Only the window in the foreground: a form still active in the
+        // program's own thread may have had a table of another program
+        // brought over it meanwhile (its turn), which stays over it.
+        if (IsWindowVisible(OwnerHandle) && GetForegroundWindow() == OwnerHandle) {
             SetWindowPos(OwnerHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             // The display may have lifted the form alone (a click on it
             // does so, with no message to the form): its frame follows.
@@ -1188,18 +1191,58 @@ private:
 
 namespace {
 
-// A window whose place over the form the frame need not heed: one that
-// lets what lies under it be seen, and any window of the program's own.
-// The program's windows come forward on the display as in the window
-// order (by their activation); a window of another program does not
-// always (Wine raises a window on the display only when it comes first in
-// the order or takes the focus), and a table the turn brought over a form
-// may stay under the form's frame there.
-bool LetsTheFrameShow(const TWindowsAtOnce::TFacts& f) {
-    return !f.Hides || f.OwnProcess;
+// Whether `h` is owned by `form`, directly or through the windows between.
+bool OwnedBy(HWND h, HWND form) {
+    for (HWND by = GetWindow(h, GW_OWNER); by; by = GetWindow(by, GW_OWNER))
+        if (by == form) return true;
+    return false;
+}
+
+// A window whose place over the form the frame heeds: one that hides what
+// lies under it and belongs to another program, or one the form owns.
+// Wine raises a window on the display only when it comes first in the
+// window order or takes the focus: a table the turn brought over a form,
+// or a window the form owns that came over it with its owner's
+// activation, may stay under the form's frame there. The program's other
+// windows are left out: Wine may lift one of them over the form in the
+// order for a moment, where its display still shows it under the form.
+bool FrameHeeds(const TWindowsAtOnce::TFacts& f, HWND h, HWND form) {
+    return f.Hides && (!f.OwnProcess || OwnedBy(h, form));
 }
 
 }  // namespace
+
+bool TacSkinBorderForm::Rejoin(TWindowsAtOnce& at) {
+    const HWND wnd = Wnd();
+    // Only for the window in the foreground, which lies over every other
+    // (a form merely active in the program's own thread may lie under a
+    // table brought over it, and its frame over that table: that frame
+    // is cut instead).
+    if (!wnd || !OwnerHandle || GetForegroundWindow() != OwnerHandle || !at.Facts(wnd).Visible ||
+        !at.Facts(OwnerHandle).Visible)
+        return false;
+    if (Updating || ParentRgnChanging || (OwnerState() & (kAnimationBits | kStateHiding)) || IsIconic(OwnerHandle))
+        return false;
+    const std::vector<HWND>& order = at.Order();
+    const auto border = std::find(order.begin(), order.end(), wnd), form = std::find(order.begin(), order.end(), OwnerHandle);
+    if (border == order.end() || form == order.end()) return false;
+    const bool above = border < form;
+    // Only a window shown between them that is not the form's own.
+    bool apart = false;
+    for (auto it = std::min(border, form) + 1; it < std::max(border, form) && !apart; ++it) {
+        if (!at.Facts(*it).Visible) continue;
+        HWND by = *it;
+        while (by && by != OwnerHandle) by = GetWindow(by, GW_OWNER);
+        apart = by != OwnerHandle;
+    }
+    if (!apart) return false;
+    constexpr UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+    if (above)
+        SetWindowPos(OwnerHandle, wnd, 0, 0, 0, 0, flags);  // the form up, right under its frame
+    else
+        SetWindowPos(wnd, OwnerHandle, 0, 0, 0, 0, flags | SWP_NOREDRAW);  // the frame right under the form
+    return true;
+}
 
 void TacSkinBorderForm::CutUnder(TWindowsAtOnce& at) {
     const HWND wnd = Wnd();
@@ -1213,7 +1256,7 @@ void TacSkinBorderForm::CutUnder(TWindowsAtOnce& at) {
             const TWindowsAtOnce::TFacts& f = at.Facts(h);
             RECT both{};
             if (!f.Visible || !IntersectRect(&both, &f.Rect, &me.Rect)) continue;
-            if (LetsTheFrameShow(f)) continue;
+            if (!FrameHeeds(f, h, OwnerHandle)) continue;
             for (const RECT& part : at.Shape(h))
                 if (IntersectRect(&both, &part, &me.Rect)) covered.push_back(both);
         }
@@ -1236,12 +1279,20 @@ void KeepBorderWindowsUncovered() {
     static bool running = false;
     if (running || LiveBorders().empty()) return;
     const TFlagScope busy(running, true);
-    TWindowsAtOnce at;
     // A border object freed meanwhile (a cut's messages) leaves the list:
     // walk a copy, asking each still alive.
     const std::vector<TacSkinBorderForm*> borders = LiveBorders();
+    const auto alive = [](TacSkinBorderForm* b) {
+        return std::find(LiveBorders().begin(), LiveBorders().end(), b) != LiveBorders().end();
+    };
+    {
+        TWindowsAtOnce at;
+        for (TacSkinBorderForm* b : borders)
+            if (alive(b)) b->Rejoin(at);
+    }
+    TWindowsAtOnce at;  // taken after any form was put back
     for (TacSkinBorderForm* b : borders)
-        if (std::find(LiveBorders().begin(), LiveBorders().end(), b) != LiveBorders().end()) b->CutUnder(at);
+        if (alive(b)) b->CutUnder(at);
 }
 
 void RequestBorderRecut() {
