@@ -969,7 +969,7 @@ int TsSkinProvider::MaxTitleDiff() {
     TsSkinManager* m = Manager();
     const int diff = CaptionHeight(true) - GetSysCaptionHeight(Form) - 4;
     const int e = std::max(diff, 0);
-    if (!m || m->Model().SkinData().BorderMode != 1) return -e;
+    if (!m || !m->Model().FrameIsBorderPicture()) return -e;
     const TsSkinData& s = m->Model().SkinData();
     const int titleDiff = s.TitleHeight != s.MaxHeight ? std::max(s.TitleHeight - s.MaxHeight, 0) : 0;
     return titleDiff + s.BITopMargin - e;
