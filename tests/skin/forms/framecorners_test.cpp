@@ -532,12 +532,14 @@ TEST_F(FrameCornersTest, ABorderModeSkinsCaptionShowsWhereverItsFrameComesFrom) 
     KOVA_REQUIRE_DISPLAY_INPUT();
     struct TCase {
         const char* What;
-        bool ManagerBorders, FormBorders, Picture;
+        bool ManagerBorders, FormBorders, Picture, SwitchedWhileShown;
     };
-    const TCase cases[] = {{"extended borders off", false, true, true},
-                           {"the form's extended borders off", true, false, true},
-                           {"a skin without a border picture", true, true, false},
-                           {"the border picture is the frame", true, true, true}};
+    const TCase cases[] = {{"extended borders off", false, true, true, false},
+                           {"extended borders switched off while shown", false, true, true, true},
+                           {"the form's extended borders off", true, false, true, false},
+                           {"a skin without a border picture", true, true, false, false},
+                           {"the border picture is the frame", true, true, true, false},
+                           {"extended borders switched on while shown", true, true, true, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         const std::string kind = c.Picture ? "Framed " : "Bare ";
@@ -549,13 +551,17 @@ TEST_F(FrameCornersTest, ABorderModeSkinsCaptionShowsWhereverItsFrameComesFrom) 
             else
                 WriteBorderModeSkin(s->Palette, s->Name, root);
         }
-        manager->SetExtendedBorders(c.ManagerBorders);
+        manager->SetExtendedBorders(c.SwitchedWhileShown ? !c.ManagerBorders : c.ManagerBorders);
         UseSkin(light.Name);
         ASSERT_EQ(manager->Model().SkinData().BorderMode, 1);
         Behind behind;
         Bordered f(160, 140, 360, 240);
         TsSkinProvider& p = *f.provider;
         p.SetAllowExtBorders(c.FormBorders);
+        if (c.SwitchedWhileShown) {
+            ASSERT_EQ(p.BorderForm != nullptr, !c.ManagerBorders);
+            manager->SetExtendedBorders(c.ManagerBorders);
+        }
         kova::test::PumpFor(60);
         const bool border = c.ManagerBorders && c.FormBorders;
         ASSERT_EQ(p.BorderForm != nullptr, border);
