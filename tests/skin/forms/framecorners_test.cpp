@@ -521,13 +521,15 @@ struct TBorderModeSkin {
 
 // A skin of border mode 1, whose border picture is meant to be the whole
 // frame, where no border picture is the frame: extended borders off in the
-// manager or for the form, or a skin without a border picture of its own
-// (its frame then lies in the program's shadow). Its caption shows on the
-// screen in the skin's caption colours with the title buttons' glyphs on
-// it, not the shadow; a system menu opened from the caption's icon and
-// closed leaves nothing of what lies behind in the caption. The same where
-// the border picture is the frame: its caption band. In a light and a dark
-// skin, and after live switches to the program's skins and back.
+// manager (also switched off while the form shows) or for the form, or a
+// skin without a border picture of its own (its frame then lies in the
+// program's shadow). Its caption shows on the screen in the skin's caption
+// colours with the title buttons' glyphs on it, not the shadow; a system
+// menu opened from the caption's icon and closed leaves nothing of what
+// lies behind in the caption. The same where the border picture is the
+// frame (also with extended borders switched on while the form shows): its
+// caption band. In a light and a dark skin, and after live switches to the
+// program's skins and back.
 TEST_F(FrameCornersTest, ABorderModeSkinsCaptionShowsWhereverItsFrameComesFrom) {
     KOVA_REQUIRE_DISPLAY_INPUT();
     struct TCase {
@@ -543,7 +545,8 @@ TEST_F(FrameCornersTest, ABorderModeSkinsCaptionShowsWhereverItsFrameComesFrom) 
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         const std::string kind = c.Picture ? "Framed " : "Bare ";
-        const TBorderModeSkin light{kind + "light", skinart::kLinen, 0xC8D8F0}, dark{kind + "dark", skinart::kSlate, 0x203870};
+        const TBorderModeSkin light{kind + "light", skinart::kLinen, 0xC8D8F0};
+        const TBorderModeSkin dark{kind + "dark", skinart::kSlate, 0x203870};
         for (const TBorderModeSkin* s : {&light, &dark}) {
             if (fs::exists(root / s->Name)) continue;
             if (c.Picture)
@@ -595,7 +598,8 @@ TEST_F(FrameCornersTest, ABorderModeSkinsCaptionShowsWhereverItsFrameComesFrom) 
             ASSERT_TRUE(kova::test::display::AsUser([&] {
                 if (!kova::test::display::Click(at) || !PollUntil([] { return OpenMenuWindows().size() == 1; }))
                     return why = "no system menu", false;
-                if (kova::test::display::Keys("Escape") && PollUntil([] { return OpenMenuWindows().empty(); })) return true;
+                if (kova::test::display::Keys("Escape") && PollUntil([] { return OpenMenuWindows().empty(); }))
+                    return true;
                 kova::test::display::Keys("Escape Escape");
                 return why = "the menu stayed", false;
             })) << why;
