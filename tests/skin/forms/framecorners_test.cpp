@@ -596,12 +596,20 @@ TEST_F(FrameCornersTest, ABorderModeSkinsCaptionShowsWhereverItsFrameComesFrom) 
             const POINT at{o.x + (icon.left + icon.right) / 2, o.y + (icon.top + icon.bottom) / 2};
             std::string why;
             ASSERT_TRUE(kova::test::display::AsUser([&] {
-                if (!kova::test::display::Click(at) || !PollUntil([] { return OpenMenuWindows().size() == 1; }))
-                    return why = "no system menu", false;
-                if (kova::test::display::Keys("Escape") && PollUntil([] { return OpenMenuWindows().empty(); }))
+                namespace display = kova::test::display;
+                if (!display::Click(at))
+                    why = "the click was not made";
+                else if (!PollUntil([] { return OpenMenuWindows().size() == 1; }))
+                    why = "no system menu";
+                else if (display::Keys("Escape") && PollUntil([] { return OpenMenuWindows().empty(); }))
                     return true;
-                kova::test::display::Keys("Escape Escape");
-                return why = "the menu stayed", false;
+                else
+                    why = "the menu stayed";
+                // A menu left open, or opened late, would hold the form's
+                // thread in its loop.
+                PollUntil([] { return !OpenMenuWindows().empty(); }, 1000);
+                display::Keys("Escape Escape");
+                return false;
             })) << why;
             EXPECT_TRUE(kova::test::WaitUntil([&] { return (fault = CaptionFault(p, caption)).empty(); }, 3000))
                 << "after the system menu: " << fault;
