@@ -379,7 +379,18 @@ inline const char* XdotoolPath() { return "/usr/bin/xdotool"; }
 // 0, else what went wrong.
 inline std::string Run(const std::string& args, int timeoutMs = 15000) {
   static std::atomic<unsigned> serial{0};
-  const std::string name = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+  // The folder is the machine's: every Wine server (one per prefix) numbers
+  // its processes from the same small ids, so the id alone names the files
+  // of two tests run side by side in two prefixes alike (one then takes the
+  // other's exit code, or deletes it before its owner reads it). The moment
+  // this process first ran a command goes into the name with it.
+  static const unsigned long long started = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<unsigned long long>(now.QuadPart);
+  }();
+  const std::string name =
+      std::to_string(GetCurrentProcessId()) + "-" + std::to_string(started) + "-" + std::to_string(++serial);
   const std::string unixDone = std::string(UnixFolder()) + "/" + name;
   const std::string wineDone = std::string(WineFolder()) + "\\" + name;
   // The exit code is written aside and moved into place, so that the file

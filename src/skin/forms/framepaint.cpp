@@ -61,6 +61,7 @@ struct TFrameGeometry {
     RECT Ext{};
     int BW = 0, BWS = 0, CaptionH = 0, TitleBottom = 0, W = 0, H = 0;
     RECT R{};
+    // The border window shows the skin's border picture as the whole frame.
     bool BorderMode1 = false;
 };
 
@@ -75,7 +76,7 @@ TFrameGeometry FrameGeometry(TsSkinProvider& p, const TsSkinModel& model) {
     g.W = FormWidth(p);
     g.H = FormHeight(p);
     g.R = RECT{g.Ext.left, g.Ext.top, g.W - g.Ext.right, g.H - g.Ext.bottom};
-    g.BorderMode1 = p.BorderForm && model.SkinData().BorderMode == 1;
+    g.BorderMode1 = p.BorderForm && model.FrameIsBorderPicture();
     return g;
 }
 

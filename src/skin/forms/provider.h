@@ -334,6 +334,10 @@ private:
     TsSkinManager* Manager() const;
     bool Skinned() const;
     bool FormShowing() const;
+    // Shown, also while a skin change holds its redraw off (which takes the
+    // window's visible bit with it): its border window comes and goes with
+    // the extended borders then too.
+    bool FormShownThroughSkinChange() const;
     void FormColorFromSkin();
 
     TWindowSubclass formProc_;

@@ -247,6 +247,10 @@ bool TsSkinProvider::FormShowing() const {
     return Form && Form->HandleAllocated() && Form->Showing() && IsWindowVisible(Form->Handle());
 }
 
+bool TsSkinProvider::FormShownThroughSkinChange() const {
+    return FormShowing() || (Form && Form->HandleAllocated() && Form->Visible() && (FormState & kRepaintLocked));
+}
+
 void TsSkinProvider::PrepareForm() {
     TsSkinManager* manager = Manager();
     if (DeferredInit || Inactive || !manager || !Form || !Form->HandleAllocated()) return;
@@ -530,7 +534,7 @@ void TsSkinProvider::SkinApplied() {
             FormColorFromSkin();
             if (Form && Form->HandleAllocated()) SetDwmTransitionsDisabled(Form->Handle(), DrawNonClientArea);
         }
-        if (FormShowing()) UpdateBorderForm(manager->ExtendedBorders());
+        if (FormShownThroughSkinChange()) UpdateBorderForm(manager->ExtendedBorders());
     }
     if (!Adapter) CreateCtrlAdapter();
     RegionChanged = true;
@@ -581,7 +585,7 @@ void TsSkinProvider::SkinRefreshed() {
     if (DrawNonClientArea && Skinned()) {
         InitRegionRects();
         UpdateRegion(true);
-        if (FormShowing()) UpdateBorderForm(ExtBordersWanted());
+        if (FormShownThroughSkinChange()) UpdateBorderForm(ExtBordersWanted());
     }
     if (Form && Form->HandleAllocated())
         RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -970,7 +974,7 @@ int TsSkinProvider::MaxTitleDiff() {
     TsSkinManager* m = Manager();
     const int diff = CaptionHeight(true) - GetSysCaptionHeight(Form) - 4;
     const int e = std::max(diff, 0);
-    if (!m || m->Model().SkinData().BorderMode != 1) return -e;
+    if (!m || !m->Model().FrameIsBorderPicture()) return -e;
     const TsSkinData& s = m->Model().SkinData();
     const int titleDiff = s.TitleHeight != s.MaxHeight ? std::max(s.TitleHeight - s.MaxHeight, 0) : 0;
     return titleDiff + s.BITopMargin - e;

@@ -5,10 +5,14 @@
 // window, in a light and a dark skin and after a live switch between them.
 // The program's own skins draw their corners with a grey mask: with a
 // border window their clear corner pixels carry the shadow's picture, never
-// the frame's colours.
+// the frame's colours. A skin whose border picture is meant to be the whole
+// frame shows its caption on the screen wherever its frame comes from, also
+// after its system menu was open over it.
 #include <dwmapi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +22,11 @@
 #include <vector>
 
 #include "borderedforms.h"
+#include "common/displayinput.h"
 #include "common/win32_testing.h"
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "openmenus.h"
 #include "portable/skinart.h"
 #include "skin/core/model/internalskins.h"
 #include "skin/core/model/pictures.h"
@@ -29,6 +35,7 @@
 #include "skin/core/skinsetup.h"
 #include "skin/forms/autohook.h"
 #include "skin/forms/borderform.h"
+#include "skin/forms/captionmouse.h"
 #include "skin/forms/dlgwnd.h"
 #include "skin/forms/provider.h"
 
@@ -168,42 +175,46 @@ void ExpectRoundCorners(const RECT& frame) {
     }
 }
 
-// Our own art of the palette as a skin whose border picture is the whole
-// frame (border mode 1): a picture of `frame` colour with a caption band of
-// `caption` colour 30 pixels deep at its top, cut at 8 on the sides and the
-// bottom and at 34 at the top.
-void WriteFramePictureSkin(skinart::Palette p, const std::string& name, const fs::path& root, std::uint32_t frame,
-                           std::uint32_t caption) {
-    p.name = name;
-    const fs::path folder = root / name;
-    skinart::WriteSkin(p, folder);
-    Bitmap32 picture(60, 80);
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) picture.At(x, y) = Rgb(y >= 4 && y < 34 ? caption : frame);
-    WriteFile(folder / "FRAMEPIC.PNG", EncodePngRgba(picture));
+// Lines added at the head of a section of a skin folder's description.
+void AddToSection(const fs::path& folder, const std::string& section, const std::string& lines) {
     std::ifstream in(folder / "Options.dat", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    in.close();
     std::string options = text.str();
-    const std::string head = "[GLOBALINFO]\r\n";
-    options.insert(options.find(head) + head.size(), "BORDERMODE=1\r\nEXBORDER=!FRAMEPIC.PNG!1!0!0!8!34!8!8!1\r\n");
+    const std::string head = "[" + section + "]\r\n";
+    options.insert(options.find(head) + head.size(), lines);
     std::ofstream(folder / "Options.dat", std::ios::binary) << options;
+}
+
+// Our own art of the palette as a skin whose border picture is the whole
+// frame (border mode 1), without a border picture of its own.
+void WriteBorderModeSkin(skinart::Palette p, const std::string& name, const fs::path& root) {
+    p.name = name;
+    skinart::WriteSkin(p, root / name);
+    AddToSection(root / name, "GLOBALINFO", "BORDERMODE=1\r\n");
+}
+
+// The same with its border picture: one of `frame` colour with a caption
+// band of `caption` colour 30 pixels deep at its top, cut at 8 on the sides
+// and the bottom and at 34 at the top.
+void WriteFramePictureSkin(skinart::Palette p, const std::string& name, const fs::path& root, std::uint32_t frame,
+                           std::uint32_t caption) {
+    WriteBorderModeSkin(p, name, root);
+    Bitmap32 picture(60, 80);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) picture.At(x, y) = Rgb(y >= 4 && y < 34 ? caption : frame);
+    WriteFile(root / name / "FRAMEPIC.PNG", EncodePngRgba(picture));
+    AddToSection(root / name, "GLOBALINFO", "EXBORDER=!FRAMEPIC.PNG!1!0!0!8!34!8!8!1\r\n");
 }
 
 // Our own art with a form background of a gradient (not a plain colour).
 void WriteGradientFormSkin(skinart::Palette p, const std::string& name, const fs::path& root) {
     p.name = name;
-    const fs::path folder = root / name;
-    skinart::WriteSkin(p, folder);
-    std::ifstream in(folder / "Options.dat", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string options = text.str();
-    const std::string head = "[FORM]\r\n";
-    options.insert(options.find(head) + head.size(),
-                   "GRADIENTPERCENT=100\r\nGRADIENTDATA=16777215;8421504;100;0;0\r\n"
-                   "HOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=16777215;8421504;100;0;0\r\n");
-    std::ofstream(folder / "Options.dat", std::ios::binary) << options;
+    skinart::WriteSkin(p, root / name);
+    AddToSection(root / name, "FORM",
+                 "GRADIENTPERCENT=100\r\nGRADIENTDATA=16777215;8421504;100;0;0\r\n"
+                 "HOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=16777215;8421504;100;0;0\r\n");
 }
 
 class FrameCornersTest : public ::testing::Test {
@@ -403,6 +414,209 @@ TEST_F(FrameCornersTest, ABorderPictureThatIsTheFrameCarriesTheIconAndTheCaption
     EXPECT_GT(ink, 20) << "no caption text on the caption";
 }
 
+namespace {
+
+// Colours between two, channel by channel (a step of rounding either way).
+struct TColourRange {
+    std::uint32_t A, B;
+    bool Holds(std::uint32_t c) const {
+        for (const int shift : {0, 8, 16}) {
+            const int v = static_cast<int>((c >> shift) & 0xFF), a = static_cast<int>((A >> shift) & 0xFF),
+                      b = static_cast<int>((B >> shift) & 0xFF);
+            if (v < std::min(a, b) - 2 || v > std::max(a, b) + 2) return false;
+        }
+        return true;
+    }
+};
+
+// The WCAG 2 contrast ratio of two 0xRRGGBB colours.
+double Contrast(std::uint32_t a, std::uint32_t b) {
+    const auto luminance = [](std::uint32_t c) {
+        const auto lin = [](std::uint32_t v) {
+            const double s = (v & 0xFF) / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c >> 16) + 0.7152 * lin(c >> 8) + 0.0722 * lin(c);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What the screen shows of a skinned form's picture (the area of its cache:
+// the border window's when it has one), in cache coordinates, 0xRRGGBB.
+PixelBuffer32 FormPictureOnScreen(TsSkinProvider& p) {
+    const POINT o = WindowOrigin(p);
+    GdiFlush();
+    const int w = p.SkinData->CacheBmp->Width(), h = p.SkinData->CacheBmp->Height();
+    TWindowDC screen(nullptr);
+    PixelBuffer32 px = ReadDCToBuffer(screen.Get(), RECT{o.x, o.y, o.x + w, o.y + h});
+    for (int y = 0; y < px.Height(); ++y)
+        for (int x = 0; x < px.Width(); ++x) px.At(x, y) &= 0xFFFFFFu;
+    return px;
+}
+
+// What is wrong with the caption on the screen (empty: nothing): its plain
+// part (past the text, before the title buttons) is not of the caption's
+// colours; what lies behind the window shows in it (its two top corners
+// aside, which a skin may round); a title button shows no glyph on the
+// caption.
+std::string CaptionFault(TsSkinProvider& p, const TColourRange& caption) {
+    if (!p.SkinData->CacheBmp) return "no picture";
+    const PixelBuffer32 px = FormPictureOnScreen(p);
+    const RECT m = p.GetExtBorderMargins();
+    const int left = m.left, right = px.Width() - m.right, top = m.top, bottom = p.ClientOffsetY();
+    const int middle = bottom - p.CaptionHeight(true) / 2;
+    std::ostringstream fault;
+    fault << std::hex;
+    for (const int percent : {40, 50, 60}) {
+        const int x = left + (right - left) * percent / 100;
+        if (!caption.Holds(px.At(x, middle))) {
+            fault << "the caption shows 0x" << px.At(x, middle) << " at " << std::dec << x << "," << middle;
+            return fault.str();
+        }
+    }
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const bool corner = y < top + 8 && (x < left + 8 || x >= right - 8);
+            if (!corner && px.At(x, y) == (kBehindPixel & 0xFFFFFFu)) {
+                fault << "what lies behind shows at " << std::dec << x << "," << y;
+                return fault.str();
+            }
+        }
+    const char* names[] = {"close", "maximise", "minimise"};
+    const TsCaptionButton* buttons[] = {&p.CloseButton, &p.MaxButton, &p.MinButton};
+    for (int i = 0; i < 3; ++i) {
+        const RECT r = buttons[i]->Rect;
+        if (buttons[i]->State < 0 || r.right <= r.left || r.bottom <= r.top) {
+            fault << "no " << names[i] << " button";
+            return fault.str();
+        }
+        int ink = 0, back = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const std::uint32_t c = px.At(x, y);
+                back += caption.Holds(c);
+                ink += Contrast(c, caption.A) >= 3.0;
+            }
+        const int area = (r.right - r.left) * (r.bottom - r.top);
+        if (back < area / 2 || ink < 6) {
+            fault << "the " << names[i] << " button shows " << std::dec << ink << " pixels of glyph on " << back
+                  << " of caption (of " << area << ")";
+            return fault.str();
+        }
+    }
+    return "";
+}
+
+// A skin whose frame is its border picture (border mode 1), of the palette:
+// with that picture (in caption and frame colours of its own that its
+// caption text and title glyphs read on), or without.
+struct TBorderModeSkin {
+    std::string Name;
+    skinart::Palette Palette;
+    std::uint32_t Band;
+};
+
+}  // namespace
+
+// A skin of border mode 1, whose border picture is meant to be the whole
+// frame, where no border picture is the frame: extended borders off in the
+// manager (also switched off while the form shows) or for the form, or a
+// skin without a border picture of its own (its frame then lies in the
+// program's shadow). Its caption shows on the screen in the skin's caption
+// colours with the title buttons' glyphs on it, not the shadow; a system
+// menu opened from the caption's icon and closed leaves nothing of what
+// lies behind in the caption. The same where the border picture is the
+// frame (also with extended borders switched on while the form shows): its
+// caption band. In a light and a dark skin, and after live switches to the
+// program's skins and back.
+TEST_F(FrameCornersTest, ABorderModeSkinsCaptionShowsWhereverItsFrameComesFrom) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    struct TCase {
+        const char* What;
+        bool ManagerBorders, FormBorders, Picture, SwitchedWhileShown;
+    };
+    const TCase cases[] = {{"extended borders off", false, true, true, false},
+                           {"extended borders switched off while shown", false, true, true, true},
+                           {"the form's extended borders off", true, false, true, false},
+                           {"a skin without a border picture", true, true, false, false},
+                           {"the border picture is the frame", true, true, true, false},
+                           {"extended borders switched on while shown", true, true, true, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string kind = c.Picture ? "Framed " : "Bare ";
+        const TBorderModeSkin light{kind + "light", skinart::kLinen, 0xC8D8F0};
+        const TBorderModeSkin dark{kind + "dark", skinart::kSlate, 0x203870};
+        for (const TBorderModeSkin* s : {&light, &dark}) {
+            if (fs::exists(root / s->Name)) continue;
+            if (c.Picture)
+                WriteFramePictureSkin(s->Palette, s->Name, root, s->Palette.borderStrong, s->Band);
+            else
+                WriteBorderModeSkin(s->Palette, s->Name, root);
+        }
+        manager->SetExtendedBorders(c.SwitchedWhileShown ? !c.ManagerBorders : c.ManagerBorders);
+        UseSkin(light.Name);
+        ASSERT_EQ(manager->Model().SkinData().BorderMode, 1);
+        Behind behind;
+        Bordered f(160, 140, 360, 240);
+        TsSkinProvider& p = *f.provider;
+        p.SetAllowExtBorders(c.FormBorders);
+        if (c.SwitchedWhileShown) {
+            ASSERT_EQ(p.BorderForm != nullptr, !c.ManagerBorders);
+            manager->SetExtendedBorders(c.ManagerBorders);
+        }
+        kova::test::PumpFor(60);
+        const bool border = c.ManagerBorders && c.FormBorders;
+        ASSERT_EQ(p.BorderForm != nullptr, border);
+        const bool pictureIsFrame = border && c.Picture;
+        const struct {
+            const char* Skin;
+            const TBorderModeSkin* Own;
+        } steps[] = {{light.Name.c_str(), &light},
+                     {"Slate (internal)", nullptr},
+                     {dark.Name.c_str(), &dark},
+                     {"Linen (internal)", nullptr},
+                     {light.Name.c_str(), &light}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.Skin);
+            UseSkin(step.Skin);
+            if (!step.Own) continue;
+            SetForegroundWindow(f.Wnd());
+            ASSERT_TRUE(kova::test::WaitUntil([&] { return p.FormActive && GetForegroundWindow() == f.Wnd(); }, 3000));
+            const skinart::Palette& pal = step.Own->Palette;
+            const TColourRange caption = pictureIsFrame ? TColourRange{step.Own->Band, step.Own->Band}
+                                                        : TColourRange{pal.titleTop, pal.titleBottom};
+            std::string fault;
+            EXPECT_TRUE(kova::test::WaitUntil([&] { return (fault = CaptionFault(p, caption)).empty(); }, 3000))
+                << fault;
+            // The system menu opened from the caption's icon, as a user
+            // opens it, and closed with Escape.
+            const RECT icon = p.IconRect();
+            const POINT o = WindowOrigin(p);
+            const POINT at{o.x + (icon.left + icon.right) / 2, o.y + (icon.top + icon.bottom) / 2};
+            std::string why;
+            ASSERT_TRUE(kova::test::display::AsUser([&] {
+                namespace display = kova::test::display;
+                if (!display::Click(at))
+                    why = "the click was not made";
+                else if (!PollUntil([] { return OpenMenuWindows().size() == 1; }))
+                    why = "no system menu";
+                else if (display::Keys("Escape") && PollUntil([] { return OpenMenuWindows().empty(); }))
+                    return true;
+                else
+                    why = "the menu stayed";
+                // A menu left open, or opened late, would hold the form's
+                // thread in its loop.
+                PollUntil([] { return !OpenMenuWindows().empty(); }, 1000);
+                display::Keys("Escape Escape");
+                return false;
+            })) << why;
+            EXPECT_TRUE(kova::test::WaitUntil([&] { return (fault = CaptionFault(p, caption)).empty(); }, 3000))
+                << "after the system menu: " << fault;
+        }
+    }
+}
+
 // A form that paints its client itself, on a background that follows the
 // skin's picture (a gradient): what it paints is in the form's picture
 // too, at the client area's place.
@@ -492,15 +706,7 @@ TEST_F(FrameCornersTest, BlurBehindTheFrameWhereTheSkinAsksForIt) {
     skinart::Palette p = skinart::kLinen;
     p.name = "Blurred";
     skinart::WriteSkin(p, root / "Blurred");
-    {
-        std::ifstream in(root / "Blurred" / "Options.dat", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string options = text.str();
-        const std::string head = "[GLOBALINFO]\r\n";
-        options.insert(options.find(head) + head.size(), "AEROBLUR=1\r\n");
-        std::ofstream(root / "Blurred" / "Options.dat", std::ios::binary) << options;
-    }
+    AddToSection(root / "Blurred", "GLOBALINFO", "AEROBLUR=1\r\n");
     manager->SetExtendedBorders(true);
     UseSkin("Blurred");
     ASSERT_TRUE(manager->Model().SkinData().AeroBlur);

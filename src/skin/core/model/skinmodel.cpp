@@ -534,6 +534,11 @@ void TsSkinModel::UpdateShadow() {
     }
 }
 
+bool TsSkinModel::FrameIsBorderPicture() const {
+    return tables_.SkinData.BorderMode == 1 && !shadow_.BuiltIn && shadow_.Active.Width() > 0 &&
+           shadow_.Active.Height() > 0;
+}
+
 void TsSkinModel::UpdateConstIndexes() {
     consts_ = TsConstIndexes{};
     // The shadow follows the indexes however this ends.

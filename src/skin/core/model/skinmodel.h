@@ -166,6 +166,11 @@ public:
     // takes effect at the next load.
     bool ExtendedBorders = false;
     const TsExtBorderShadow& ExtBorderShadow() const { return shadow_; }
+    // The skin's extended-border picture is its forms' whole frame
+    // ("BORDERMODE" 1): only where the skin has a picture of its own. Round
+    // the program's shadow its frame is painted as any other skin's, from
+    // its form and title sections.
+    bool FrameIsBorderPicture() const;
     bool IsPacked() const { return isPacked_; }
     // Counts the loads and unloads of tables: a painter's cache made under
     // another value is out of date.
