@@ -1212,37 +1212,37 @@ bool FrameHeeds(const TWindowsAtOnce::TFacts& f, HWND h, HWND form) {
 
 }  // namespace
 
-bool TacSkinBorderForm::Rejoin(TWindowsAtOnce& at) {
-    const HWND wnd = Wnd();
-    // Only for the window in the foreground, which lies over every other
-    // (a form merely active in the program's own thread may lie under a
-    // table brought over it, and its frame over that table: that frame
-    // is cut instead).
-    if (!wnd || !OwnerHandle || GetForegroundWindow() != OwnerHandle || !at.Facts(wnd).Visible ||
-        !at.Facts(OwnerHandle).Visible)
-        return false;
-    if (Updating || ParentRgnChanging || (OwnerState() & (kAnimationBits | kStateHiding)) || IsIconic(OwnerHandle))
-        return false;
-    const std::vector<HWND>& order = at.Order();
-    const auto border = std::find(order.begin(), order.end(), wnd), form = std::find(order.begin(), order.end(), OwnerHandle);
-    if (border == order.end() || form == order.end()) return false;
-    const bool above = border < form;
-    // Only a window shown between them that is not the form's own.
-    bool apart = false;
-    for (auto it = std::min(border, form) + 1; it < std::max(border, form) && !apart; ++it) {
-        if (!at.Facts(*it).Visible) continue;
-        HWND by = *it;
-        while (by && by != OwnerHandle) by = GetWindow(by, GW_OWNER);
-        apart = by != OwnerHandle;
+namespace {
+
+// The program's window in the foreground lies over every window of another
+// program in the window order, as it does on the display, which raised it
+// when it took the focus. Wine lifts a window its display reports
+// uncovered over the windows the order puts there; a form's frame, cut
+// from its window, and a window shown or reshaped leave such reports for a
+// moment, and a table under the form lands over it in the order (between
+// the form and its border window, or over both) where the display still
+// shows it under the form: clicks then go to the table, and the frame is
+// cut round it. (A table the program brings forward takes the
+// foreground with it.)
+void PutForegroundFormFirst(TWindowsAtOnce& at) {
+    const HWND form = GetForegroundWindow();
+    DWORD process = 0;
+    if (!form || !GetWindowThreadProcessId(form, &process) || process != GetCurrentProcessId()) return;
+    const TWindowsAtOnce::TFacts& mine = at.Facts(form);
+    if (!mine.Visible || IsIconic(form) || (GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_TOPMOST)) return;
+    if (GetCapture() || FormAnimating != 0 || SkinChanging != scsIdle) return;  // a drag or an animation holds it
+    for (HWND h : at.Order()) {
+        if (h == form) return;
+        const TWindowsAtOnce::TFacts& f = at.Facts(h);
+        if (!f.Visible || f.OwnProcess || (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_TOPMOST)) continue;
+        RECT both{};
+        if (!IntersectRect(&both, &f.Rect, &mine.Rect)) continue;
+        SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
     }
-    if (!apart) return false;
-    constexpr UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
-    if (above)
-        SetWindowPos(OwnerHandle, wnd, 0, 0, 0, 0, flags);  // the form up, right under its frame
-    else
-        SetWindowPos(wnd, OwnerHandle, 0, 0, 0, 0, flags | SWP_NOREDRAW);  // the frame right under the form
-    return true;
 }
+
+}  // namespace
 
 void TacSkinBorderForm::CutUnder(TWindowsAtOnce& at) {
     const HWND wnd = Wnd();
@@ -1277,7 +1277,7 @@ void TacSkinBorderForm::CutUnder(TWindowsAtOnce& at) {
 
 void KeepBorderWindowsUncovered() {
     static bool running = false;
-    if (running || LiveBorders().empty()) return;
+    if (running) return;
     const TFlagScope busy(running, true);
     // A border object freed meanwhile (a cut's messages) leaves the list:
     // walk a copy, asking each still alive.
@@ -1287,10 +1287,9 @@ void KeepBorderWindowsUncovered() {
     };
     {
         TWindowsAtOnce at;
-        for (TacSkinBorderForm* b : borders)
-            if (alive(b)) b->Rejoin(at);
+        PutForegroundFormFirst(at);
     }
-    TWindowsAtOnce at;  // taken after any form was put back
+    TWindowsAtOnce at;  // taken after the form was put back
     for (TacSkinBorderForm* b : borders)
         if (alive(b)) b->CutUnder(at);
 }

@@ -119,14 +119,6 @@ public:
     void FreeTitleGlows();
     // The border window's own messages.
     void BorderWndProc(TMessage& m);
-    // Puts a form and its border window back next to each other where a
-    // window of another has come between them (Wine lifts a window its
-    // display reports uncovered over the windows the order puts there,
-    // and a form's frame, cut from its window, leaves such reports for a
-    // moment as it shows: the window lands between the frame and the
-    // form, which its display still shows above it). True when it moved
-    // one of them.
-    bool Rejoin(class TWindowsAtOnce& at);
     // Cuts the window to what the windows above the owner leave of it.
     void CutUnder(class TWindowsAtOnce& at);
 
