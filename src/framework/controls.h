@@ -43,12 +43,13 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1, CM_GOTFOC
                CM_RECREATEWND = CM_BASE + 51, CM_INVALIDATE = CM_BASE + 52, CM_CONTROLCHANGE = CM_BASE + 54,
                CM_CHANGED = CM_BASE + 55, CM_BORDERCHANGED = CM_BASE + 59;
 // Enter and Escape pressed in a form are its dialog keys (the application
-// looks at every key before it is handled): first each control from the one
-// with the keyboard up to the form is asked CM_WANTSPECIALKEY (WParam the
-// key; a non-zero Result keeps the key for the control), then, unless one
-// kept it, the form is sent CM_DIALOGKEY (WParam the key, LParam the key
-// message's), which presses the button the key stands for (non-zero Result:
-// the key was used).
+// looks at every key before it is handled). The window with the keyboard
+// keeps them when it asks for every key (WM_GETDLGCODE: a multi-line
+// edit), and so does each control from the one with the keyboard up to the
+// form that answers CM_WANTSPECIALKEY (WParam the key) with a non-zero
+// Result; otherwise the form is sent CM_DIALOGKEY (WParam the key, LParam
+// the key message's), which presses the button the key stands for (a
+// non-zero Result: the key was used).
 // Reflected child notifications: CN_BASE + the original message number.
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_CHARTOITEM = CN_BASE + WM_CHARTOITEM, CN_COMMAND = CN_BASE + WM_COMMAND,

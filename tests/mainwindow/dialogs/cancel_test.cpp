@@ -491,8 +491,8 @@ protected:
         SetWindowPos(form_->Handle(), nullptr, kMiddle.x - (r.right - r.left) / 2, kMiddle.y - (r.bottom - r.top) / 2,
                      0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ASSERT_TRUE(Client.Start("kovadialogkeys"));
-        const HWND table = Client.Open(1, kTableClass, "Table 1 Hold'em", "384x262",
-                                       std::to_string(kUnderTheDialogs.Left) + "," + std::to_string(kUnderTheDialogs.Top));
+        const std::string at = std::to_string(kUnderTheDialogs.Left) + "," + std::to_string(kUnderTheDialogs.Top);
+        const HWND table = Client.Open(1, kTableClass, "Table 1 Hold'em", "384x262", at);
         ASSERT_NE(table, nullptr);
         Click(form_->StartConfigBtn);
         ASSERT_TRUE(WaitUntil([] { return t::Tables.size() == 1; }, 5000)) << "the config does not take the table";
@@ -532,7 +532,8 @@ protected:
             RECT r{};
             GetWindowRect(c->Handle(), &r);
             // The left of it: a combo's edit, not its button.
-            ASSERT_TRUE(DisplayClick(POINT{r.left + std::min<LONG>(12, (r.right - r.left) / 3), (r.top + r.bottom) / 2}));
+            const POINT at{r.left + std::min<LONG>(12, (r.right - r.left) / 3), (r.top + r.bottom) / 2};
+            ASSERT_TRUE(DisplayClick(at));
             ASSERT_TRUE(WaitUntil([c] { return HasKeyboard(c); }, 3000)) << name << " did not take the keyboard";
             Type(c, text);
         };
@@ -844,7 +845,8 @@ TEST_P(DialogKeys, TheModelEditorAndItsNewModelDialog) {
     EXPECT_EQ(shownEditor->ModalResult(), mrCancel);
 }
 
-INSTANTIATE_TEST_SUITE_P(InTheLightAndTheDarkSkin, DialogKeys, ::testing::Values("Linen (internal)", "Slate (internal)"),
+INSTANTIATE_TEST_SUITE_P(InTheLightAndTheDarkSkin, DialogKeys,
+                         ::testing::Values("Linen (internal)", "Slate (internal)"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(0, std::string(info.param).find(' '));
                          });
