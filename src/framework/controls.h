@@ -39,13 +39,21 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1, CM_GOTFOC
                CM_MOUSELEAVE = CM_BASE + 20, CM_MENUCHANGED = CM_BASE + 21, CM_BUTTONPRESSED = CM_BASE + 24,
                CM_SHOWINGCHANGED = CM_BASE + 25, CM_ENTER = CM_BASE + 26, CM_EXIT = CM_BASE + 27,
                CM_ICONCHANGED = CM_BASE + 29, CM_RELEASE = CM_BASE + 33, CM_SHOWHINTCHANGED = CM_BASE + 34,
-               CM_TABSTOPCHANGED = CM_BASE + 40, CM_CONTROLLISTCHANGE = CM_BASE + 44, CM_RECREATEWND = CM_BASE + 51,
-               CM_INVALIDATE = CM_BASE + 52, CM_CONTROLCHANGE = CM_BASE + 54, CM_CHANGED = CM_BASE + 55,
-               CM_BORDERCHANGED = CM_BASE + 59;
+               CM_TABSTOPCHANGED = CM_BASE + 40, CM_CONTROLLISTCHANGE = CM_BASE + 44, CM_WANTSPECIALKEY = CM_BASE + 46,
+               CM_RECREATEWND = CM_BASE + 51, CM_INVALIDATE = CM_BASE + 52, CM_CONTROLCHANGE = CM_BASE + 54,
+               CM_CHANGED = CM_BASE + 55, CM_BORDERCHANGED = CM_BASE + 59;
 // Sent to the application window (the owner of every popup menu) just
 // before a popup menu's items are built and shown; LParam the TPopupMenu.
 // Whoever draws the program's menus prepares it then.
 constexpr UINT CM_POPUPMENU = CM_BASE + 62;
+// Enter and Escape pressed in a form are its dialog keys (the application
+// looks at every key before it is handled). The window with the keyboard
+// keeps them when it asks for every key (WM_GETDLGCODE: a multi-line
+// edit), and so does each control from the one with the keyboard up to the
+// form that answers CM_WANTSPECIALKEY (WParam the key) with a non-zero
+// Result; otherwise the form is sent CM_DIALOGKEY (WParam the key, LParam
+// the key message's), which presses the button the key stands for (a
+// non-zero Result: the key was used).
 // Reflected child notifications: CN_BASE + the original message number.
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_CHARTOITEM = CN_BASE + WM_CHARTOITEM, CN_COMMAND = CN_BASE + WM_COMMAND,

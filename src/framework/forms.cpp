@@ -1,6 +1,7 @@
 #include "framework/forms.h"
 #include "framework/hints.h"
 #include "framework/menus.h"
+#include "framework/stdctrls.h"
 
 #include "framework/portable/cmdline.h"
 #include "framework/portable/formtext.h"
@@ -622,6 +623,28 @@ void TCustomForm::Show() {
     }
 }
 
+namespace {
+// The first button in the tree with the flag that the user could press.
+TButton* FlaggedButton(const TWinControl* parent, bool (TButton::*flag)() const) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (auto* b = dynamic_cast<TButton*>(c); b && (b->*flag)() && b->Showing() && b->EffectiveEnabled()) return b;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TButton* b = FlaggedButton(w, flag)) return b;
+    }
+    return nullptr;
+}
+}  // namespace
+
+TButton* TCustomForm::DialogKeyButton(WPARAM key) const {
+    if (key == VK_ESCAPE) return FlaggedButton(this, &TButton::Cancel);
+    if (key != VK_RETURN) return nullptr;
+    // Enter presses the button the user moved the keyboard to.
+    if (auto* focused = dynamic_cast<TButton*>(TWinControl::FindControl(GetFocus())))
+        if (focused->ParentForm() == this && focused->Showing() && focused->EffectiveEnabled()) return focused;
+    return FlaggedButton(this, &TButton::Default);
+}
+
 bool TCustomForm::CloseQuery() {
     bool can = true;
     if (OnCloseQuery) OnCloseQuery(this, can);
@@ -825,10 +848,20 @@ void TCustomForm::HandleMessage(TMessage& m) {
             if (formStyle_ == fsMDIChild && reinterpret_cast<HWND>(m.LParam) == handle_)
                 if (TCustomForm* mf = Application()->mainForm_; mf && mf != this) mf->MergeMDIChildMenu();
             return;
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
-            break;
+        case CM_DIALOGKEY:
+            // Enter presses the focused or the default button and Escape the
+            // cancel one, as the button's click; a dialog without a cancel
+            // button closes on Escape, cancelled.
+            if (TButton* b = DialogKeyButton(m.WParam)) {
+                b->Click();
+                m.Result = 1;
+            } else if (m.WParam == VK_ESCAPE && (inModal_ || borderStyle_ == bsDialog)) {
+                Close();
+                m.Result = 1;
+            } else {
+                m.Result = 0;
+            }
+            return;
         default:
             break;
     }
@@ -969,8 +1002,45 @@ bool TApplication::ProcessMessage(MSG& msg) {
         terminated_ = true;
         return true;
     }
+    if (IsDialogKey(msg)) return true;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
+    return true;
+}
+
+bool TApplication::IsDialogKey(const MSG& msg) {
+    const bool down = msg.message == WM_KEYDOWN;
+    if (!down && msg.message != WM_KEYUP) return false;
+    const WPARAM key = msg.wParam;
+    if (dialogKeyHeld_ && key == dialogKeyHeld_) {
+        if (!down) {
+            dialogKeyHeld_ = 0;
+            return true;
+        }
+        if (msg.lParam & (KF_REPEAT << 16)) return true;
+        // Pressed anew: its release went to another program.
+        dialogKeyHeld_ = 0;
+    }
+    if (!down || (key != VK_RETURN && key != VK_ESCAPE) || KeyboardStateToShiftState() != 0) return false;
+    // The control with the keyboard: the framework's control of its window,
+    // or of the window that holds it (a combo's own edit).
+    TWinControl* control = nullptr;
+    for (HWND w = msg.hwnd; w && !control; w = GetAncestor(w, GA_PARENT)) {
+        control = TWinControl::FindControl(w);
+        if (!(GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD)) break;
+    }
+    TCustomForm* form = control ? control->ParentForm() : nullptr;
+    if (!form) return false;
+    // What the control with the keyboard wants it keeps, as it tells a
+    // dialog (a multi-line edit its Enter and Escape); so do the controls
+    // that hold it (an open combo list, a grid that edits its cells).
+    // Asked without the message: an edit asked with it takes itself to be
+    // in a system dialog, and would hand those keys on as in one.
+    if (SendMessageA(msg.hwnd, WM_GETDLGCODE, key, 0) & DLGC_WANTALLKEYS) return false;
+    for (TWinControl* c = control; c && c != form; c = c->Parent())
+        if (c->Perform(CM_WANTSPECIALKEY, key)) return false;
+    if (!form->Perform(CM_DIALOGKEY, key, msg.lParam)) return false;
+    dialogKeyHeld_ = key;
     return true;
 }
 

@@ -13,6 +13,8 @@
 
 namespace kova {
 
+class TButton;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : std::uint32_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = std::uint32_t;
@@ -209,6 +211,10 @@ public:
     // Frees the form once the current message is done.
     void Release();
     bool CloseQuery();
+    // The button a dialog key presses (CM_DIALOGKEY), among those the user
+    // could press (shown and enabled): for Enter the focused button, else
+    // the default one; for Escape the cancel one. nullptr for none.
+    TButton* DialogKeyButton(WPARAM key) const;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -369,6 +375,14 @@ public:
 
 private:
     bool ProcessMessage(MSG& msg);
+    // Whether the key message is a form's dialog key (controls.h), taken
+    // from the controls: Enter or Escape that a form used, and that key's
+    // repeats and release after it.
+    bool IsDialogKey(const MSG& msg);
+    // The key a form used as a dialog key, until it is let go: the window
+    // that has the keyboard once a dialog closed would read its repeats
+    // and its release as typed there.
+    WPARAM dialogKeyHeld_ = 0;
     std::vector<std::pair<const void*, TWindowHook>> hooks_;
     HWND handle_ = nullptr;
     std::string title_;

@@ -443,6 +443,11 @@ void TStringGrid::HandleMessage(TMessage& m) {
         case WM_GETDLGCODE:
             m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
             return;
+        case CM_WANTSPECIALKEY:
+            // The cell editor ends with Enter (kept) or Escape (dropped);
+            // an editable grid opens it with Enter.
+            m.Result = editor_ || (m.WParam == VK_RETURN && (options_ & goEditing));
+            return;
         case WM_SIZE:
             TCustomControl::HandleMessage(m);
             UpdateScrollBar();

@@ -535,6 +535,12 @@ void TComboBox::HandleMessage(TMessage& m) {
         m.Result = own.Result;
         return;
     }
+    // Enter and Escape close an open list (a choice made or dropped), not
+    // the form the combo stands on.
+    if (m.Msg == CM_WANTSPECIALKEY) {
+        m.Result = handle_ && SendMessageA(handle_, CB_GETDROPPEDSTATE, 0, 0);
+        return;
+    }
     if (m.Msg == WM_DESTROY) {
         itemIndex_ = ItemIndex();
         text_ = WindowText(handle_);

@@ -28,16 +28,21 @@ void EndPicksAt(POINT screen) {
     if (WindowCapture && WindowCapture->Picking) WindowCapture->EndWindowPick(screen);
 }
 
+void CancelPicks() {
+    if (TGrabberForm && TGrabberForm->Picking) TGrabberForm->StopPicking();
+    if (WindowCapture && WindowCapture->Picking) WindowCapture->StopPicking();
+}
+
 namespace {
 
-// The low-level hook that takes a pick's press and release. Its state is
-// shared between the GUI thread (arming and disarming) and the hook's
-// thread (taking input), under one lock; the hook's thread decides itself
-// when it ends, so that a pick begun again meanwhile never finds it gone
-// half way.
+// The low-level hooks that take a pick's press and release, or the Escape
+// that ends it and the key's release. Their state is shared between the
+// GUI thread (arming and disarming) and the hooks' thread (taking input),
+// under one lock; the hooks' thread decides itself when it ends, so that a
+// pick begun again meanwhile never finds it gone half way.
 class TPickHook {
 public:
-    // Takes the next press for `notify`; true once the hook runs.
+    // Takes the next press (or Escape) for `notify`; true once the hooks run.
     bool Arm(HWND notify) {
         {
             std::lock_guard<std::mutex> hold(lock_);
@@ -47,7 +52,7 @@ public:
         }
         return Start();
     }
-    // The next press passes; the hook ends once a release it waits for came.
+    // The next press passes; the hooks end once a release they wait for came.
     void Disarm() {
         std::lock_guard<std::mutex> hold(lock_);
         armed_ = false;
@@ -58,6 +63,7 @@ public:
             std::lock_guard<std::mutex> hold(lock_);
             armed_ = false;
             releasePending_ = false;
+            keyReleasePending_ = false;
             if (running_) PostThreadMessageA(threadId_, kCheck, 0, 0);
         }
         if (thread_) {
@@ -103,6 +109,11 @@ private:
         GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            reinterpret_cast<LPCSTR>(&TPickHook::Take), &module);
         HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, &TPickHook::Take, module, 0);
+        HHOOK keys = hook ? SetWindowsHookExA(WH_KEYBOARD_LL, &TPickHook::TakeKey, module, 0) : nullptr;
+        if (hook && !keys) {
+            UnhookWindowsHookEx(hook);
+            hook = nullptr;
+        }
         {
             std::lock_guard<std::mutex> hold(me->lock_);
             me->running_ = hook != nullptr;
@@ -114,13 +125,39 @@ private:
         while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
             if (msg.message != kCheck) continue;
             std::lock_guard<std::mutex> hold(me->lock_);
-            if (!me->armed_ && !me->releasePending_) {
+            if (!me->armed_ && !me->releasePending_ && !me->keyReleasePending_) {
                 me->running_ = false;
                 break;
             }
         }
+        UnhookWindowsHookEx(keys);
         UnhookWindowsHookEx(hook);
         return 0;
+    }
+
+    static LRESULT CALLBACK TakeKey(int code, WPARAM message, LPARAM info) {
+        const auto* k = code == HC_ACTION ? reinterpret_cast<const KBDLLHOOKSTRUCT*>(info) : nullptr;
+        if (k && k->vkCode == VK_ESCAPE) {
+            TPickHook& me = Instance();
+            const bool programs = (k->flags & LLKHF_INJECTED) != 0 && me.passInjected_;
+            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            std::lock_guard<std::mutex> hold(me.lock_);
+            if (!programs && down && me.armed_) {
+                me.armed_ = false;
+                me.keyReleasePending_ = true;
+                PostMessageA(me.notify_, PickEscapeMessage, 0, 0);
+                return 1;
+            }
+            // The key's repeats and its release, as the press's release.
+            if (me.keyReleasePending_) {
+                if (!down) {
+                    me.keyReleasePending_ = false;
+                    if (!me.armed_) PostThreadMessageA(GetCurrentThreadId(), kCheck, 0, 0);
+                }
+                return 1;
+            }
+        }
+        return CallNextHookEx(nullptr, code, message, info);
     }
 
     static LRESULT CALLBACK Take(int code, WPARAM message, LPARAM info) {
@@ -154,6 +191,7 @@ private:
     bool running_ = false;
     bool armed_ = false;
     bool releasePending_ = false;
+    bool keyReleasePending_ = false;
     HWND notify_ = nullptr;
     DWORD threadId_ = 0;
     HANDLE thread_ = nullptr;  // the GUI thread's alone

@@ -19,6 +19,11 @@
 // it, hands its point to the main form (which ends the picks), and takes
 // the release that follows. The program's own clicks (a table's click
 // macro) pass.
+//
+// Escape ends every pick with nothing picked, wherever the keyboard is:
+// the pick is the program's until its press, as a drag is, and the press
+// that follows is no pick's. The same hook takes the key and its release
+// from whatever window has the keyboard.
 #pragma once
 
 #include <windows.h>
@@ -34,15 +39,19 @@ HWND PickableWindowAt(POINT screen);
 // Ends the pick of every picking tool by a press at the screen point, each
 // by the rule above.
 void EndPicksAt(POINT screen);
+// Ends the pick of every picking tool with nothing picked (Escape).
+void CancelPicks();
 
 // What the hook posts to the main form for the press it took; lParam holds
 // the screen point (signed words, x low).
 inline constexpr UINT PickPressMessage = WM_APP + 0x102;
+// What the hook posts to the main form for the Escape it took.
+inline constexpr UINT PickEscapeMessage = WM_APP + 0x104;
 
 // The tools call this whenever their picking changes: the hook takes the
-// next press while any tool picks (once the main form's window is there to
-// be told), and stops once none does and the release of a press it took
-// has come.
+// next press (or Escape) while any tool picks (once the main form's window
+// is there to be told), and stops once none does and the release of a
+// press or key it took has come.
 void PickingChanged();
 // Whether the hook takes the next press now.
 bool PickPressTaken();

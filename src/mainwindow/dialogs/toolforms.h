@@ -90,6 +90,8 @@ public:
     // The press that ends a pick (dialogs/picking.h), at a screen point:
     // the window there is picked, or, the grabber's own window, nothing.
     void EndGrabberPick(POINT at);
+    // Ends the pick with nothing picked (Escape, or the tool going away).
+    void StopPicking();
 
     void SpeedButton1Click();
     void CopyTitleBtnClick();
@@ -100,7 +102,6 @@ public:
     void ActivateSizeBtnClick();
 
 private:
-    void StopPicking();
     // The copy buttons: those that only the AutoPlace editors take are
     // disabled for the room editor, and all are while nothing is grabbed,
     // each with the reason as its hint.

@@ -47,6 +47,8 @@ public:
     // The press that ends a pick (dialogs/picking.h), at a screen point:
     // the window there is picked, or, the tool's own window, nothing.
     void EndWindowPick(POINT at);
+    // Ends the pick with nothing picked (Escape, or the tool going away).
+    void StopPicking();
     // The capture step (the button and F11).
     void CaptureSelectedWindow();
     // The picture's file: absolute, in the program folder.
@@ -63,7 +65,6 @@ public:
     void Image1MouseMove(int x, int y);
 
 private:
-    void StopPicking();
     void SetClientSize(int width, int height);
     void ShowSizes();
     void ShowPoint(int x, int y, TEdit* cx, TEdit* cy, TEdit* r, TEdit* g, TEdit* b);

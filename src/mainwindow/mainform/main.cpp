@@ -358,6 +358,11 @@ TKOVAForm1::TKOVAForm1(TComponent* owner) : TForm(owner) {
         EndPicksAt(POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
         m.Result = 0;
     });
+    // Escape, wherever it was pressed: the picks end with nothing picked.
+    BindMessage(PickEscapeMessage, [](TMessage& m) {
+        CancelPicks();
+        m.Result = 0;
+    });
     BindMessage(hook::kKeyboardMessage, [this](TMessage& m) { HookKeyboardMessage(m); });
     BindMessage(hook::kMouseMessage, [this](TMessage& m) { HookMouseMessage(m); });
     BindMessage(TrayIconMessage, [this](TMessage& m) { TrayIconCallback(m); });

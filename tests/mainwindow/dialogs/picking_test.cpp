@@ -5,8 +5,8 @@
 // window of the simulated client (another process) picks it and never
 // reaches it: the client logs no press or release, and the tool stays in
 // front of it; a press on the tool's own window cancels ("Click to
-// Cancel") and picks nothing; with both tools picking, one press ends each
-// by its own rule.
+// Cancel") and picks nothing, and so does Escape; with both tools picking,
+// one press ends each by its own rule.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -433,6 +433,36 @@ TEST_P(PickingTools, APressOnTheToolItselfCancelsThePick) {
                 << "the press after the tool closed did not reach the table: " << LogSince(mark);
             // The table came forward with its press, as for a user.
             ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == table_; }, 3000));
+            EXPECT_FALSE(t.pickedAny()) << "the tool picked something";
+        }
+    }
+}
+
+// Escape ends a pick with nothing picked, wherever the keyboard is (the
+// tool in front, or the main form): the next press at the display is no
+// pick's, and reaches the table as any press does.
+TEST_P(PickingTools, EscapeEndsThePickWithNothingPicked) {
+    KOVA_REQUIRE_DISPLAY_INPUT();
+    OpenProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const TTool& t : Tools()) {
+        for (const bool toolInFront : {true, false}) {
+            SCOPED_TRACE(std::string(t.name) + (toolInFront ? ", the tool in front" : ", the main form in front"));
+            // Opened again from the main form: the table was pressed last.
+            TCustomForm* tool = t.open();
+            ASSERT_TRUE(StartPick(TRoad::Display, t));
+            ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == tool->Handle(); }, 3000));
+            if (!toolInFront) {
+                SetForegroundWindow(form_->Handle());
+                ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form_->Handle(); }, 3000));
+            }
+            ASSERT_TRUE(DisplayKey("Escape"));
+            EXPECT_TRUE(WaitUntil([&] { return t.picking() == 0; }, 3000)) << "Escape did not end the pick";
+            const std::size_t mark = Client.Log().size();
+            ASSERT_TRUE(ClickBy(TRoad::Display, OnTable()));
+            EXPECT_TRUE(WaitUntil([&] { return ButtonMessagesSince(mark).size() == 2; }, 3000))
+                << "the press after Escape did not reach the table: " << LogSince(mark);
+            EXPECT_EQ(t.picking(), 0);
             EXPECT_FALSE(t.pickedAny()) << "the tool picked something";
         }
     }
