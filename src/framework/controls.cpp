@@ -1019,13 +1019,16 @@ void TWinControl::RouteMouseToGraphic(TMessage& m) {
         SetCapture(handle_);
     }
     bool up = m.Msg == WM_LBUTTONUP || m.Msg == WM_RBUTTONUP || m.Msg == WM_MBUTTONUP;
-    LPARAM local = MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x - target->left_)),
-                              static_cast<WORD>(static_cast<short>(p.y - target->top_)));
-    m.Result = target->Perform(m.Msg, m.WParam, local);
+    // The last button let go ends the capture before the control hears of
+    // it: its click may open a modal form or a box, whose first click would
+    // otherwise come back here.
     if (up && captureChild_ == target && !(m.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
         captureChild_ = nullptr;
         if (GetCapture() == handle_) ReleaseCapture();
     }
+    LPARAM local = MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x - target->left_)),
+                              static_cast<WORD>(static_cast<short>(p.y - target->top_)));
+    m.Result = target->Perform(m.Msg, m.WParam, local);
 }
 
 void TWinControl::WndProc(TMessage& m) {

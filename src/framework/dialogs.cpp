@@ -6,6 +6,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -58,57 +59,81 @@ bool OwnedByAnotherProgram(HWND w) {
 bool Topmost(HWND w) { return (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 // While a file, folder, colour or font dialog runs its own loop, a look
-// every little while puts the shown windows its owner owns back on top
-// where the owner lies above them (not for a message box: its skinned
-// border window, raised apart from it, lay over the box). Wine lifts a
-// window over the others by itself where it reads that the display
-// uncovered it, and a report read late (the owner uncovered
-// where a form of ours closed a moment ago) lifts the owner over the
-// dialog, the user's click going to the owner. Windows keeps an owned
-// window above its owner.
+// every little while puts the windows the dialog brought (shown windows of
+// its owner's that were not there when it opened) back on top where the
+// owner lies above them (not for a message box: its skinned border window,
+// raised apart from it, lay over the box). Wine lifts a window over the
+// others by itself where it reads that the display uncovered it, and a
+// report read late (the owner uncovered where a form of ours closed a
+// moment ago) lifts the owner over the dialog, the user's click going to
+// the owner. Windows keeps an owned window above its owner. The owner's
+// own windows stay where they are: its skinned frame's border window lies
+// right beneath it (Wine may leave it under the owner's other windows, a
+// table brought forward by the scan between them), and lifting it would
+// lay the owner's caption over the dialog's.
 class TOwnedAboveOwner {
 public:
-    explicit TOwnedAboveOwner(HWND owner) : outer_(owner_) {
-        owner_ = owner;
+    explicit TOwnedAboveOwner(HWND owner) : owner_(owner), outer_(current_) {
+        EnumThreadWindows(GetCurrentThreadId(), NoteOwnersOwn, reinterpret_cast<LPARAM>(this));
+        current_ = this;
         timer_ = SetTimer(nullptr, 0, 20, Look);
     }
     ~TOwnedAboveOwner() {
         if (timer_) KillTimer(nullptr, timer_);
-        owner_ = outer_;
+        current_ = outer_;
     }
     TOwnedAboveOwner(const TOwnedAboveOwner&) = delete;
     TOwnedAboveOwner& operator=(const TOwnedAboveOwner&) = delete;
 
 private:
-    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
-        if (owner_ && IsWindow(owner_)) EnumThreadWindows(GetCurrentThreadId(), Lift, 0);
+    static BOOL CALLBACK NoteOwnersOwn(HWND w, LPARAM self) {
+        auto* me = reinterpret_cast<TOwnedAboveOwner*>(self);
+        if (GetWindow(w, GW_OWNER) == me->owner_) me->before_.push_back(w);
+        return TRUE;
     }
-    static BOOL CALLBACK Lift(HWND w, LPARAM) {
-        if (!IsWindowVisible(w) || GetWindow(w, GW_OWNER) != owner_ || (Topmost(owner_) && !Topmost(w))) return TRUE;
+    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+        if (current_ && current_->owner_ && IsWindow(current_->owner_))
+            EnumThreadWindows(GetCurrentThreadId(), Lift, reinterpret_cast<LPARAM>(current_));
+    }
+    static BOOL CALLBACK Lift(HWND w, LPARAM self) {
+        auto* me = reinterpret_cast<TOwnedAboveOwner*>(self);
+        const HWND owner = me->owner_;
+        if (!IsWindowVisible(w) || GetWindow(w, GW_OWNER) != owner || (Topmost(owner) && !Topmost(w)) ||
+            std::find(me->before_.begin(), me->before_.end(), w) != me->before_.end())
+            return TRUE;
         for (HWND above = GetWindow(w, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-            if (above == owner_) {
+            if (above == owner) {
                 SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
                 break;
             }
         return TRUE;
     }
-    static inline thread_local HWND owner_ = nullptr;
-    HWND outer_;
+    static inline thread_local TOwnedAboveOwner* current_ = nullptr;
+    HWND owner_;
+    TOwnedAboveOwner* outer_;
+    std::vector<HWND> before_;
     UINT_PTR timer_ = 0;
 };
+
+bool Shown(TCustomForm* f) { return f && f->HandleAllocated() && IsWindowVisible(f->Handle()); }
 
 HWND ActiveOwner() {
     HWND w = GetActiveWindow();
     // Right after a modal form closes no window may be active yet (under
     // Wine the activation comes back to the form below only when the
-    // display says so), or the system may have activated a window that
+    // display says so), the scan may have brought a table of another
+    // program to the front, or the system may have activated a window that
     // belongs to another program's (a table's information panel): a
     // dialog owned by the hidden application window, or placed and
     // stacked with that table, would come up under the main form or far
-    // from it, out of the user's reach. The main form owns it instead.
+    // from it, out of the user's reach. The form running modally owns it
+    // instead (the dialog opens from inside its loop, and the form keeps
+    // itself above the windows it disabled, the main form among them),
+    // else the main form.
     if (!w || !IsWindowVisible(w) || OwnedByAnotherProgram(w)) {
-        TCustomForm* mf = Application() ? Application()->MainForm() : nullptr;
-        w = mf && mf->HandleAllocated() && IsWindowVisible(mf->Handle()) ? mf->Handle() : nullptr;
+        TCustomForm* f = Application() ? Application()->ModalForm() : nullptr;
+        if (!Shown(f)) f = Application() ? Application()->MainForm() : nullptr;
+        w = Shown(f) ? f->Handle() : nullptr;
     }
     if (!w && Application()) w = Application()->Handle();
     return w;

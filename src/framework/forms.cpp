@@ -720,6 +720,7 @@ int TCustomForm::ShowModal() {
     for (HWND w : disabled) EnableWindow(w, FALSE);
     inModal_ = true;
     TCustomForm* const outerModal = std::exchange(Application()->modalForm_, this);
+    outerModal_ = outerModal;
     try {
         // What the display reported before the form shows is read while
         // it still holds: the main form uncovered where this form closed
@@ -749,12 +750,14 @@ int TCustomForm::ShowModal() {
     } catch (...) {
         if (handle_) KillTimer(handle_, kModalOrderTimer);
         Application()->modalForm_ = outerModal;
+        outerModal_ = nullptr;
         inModal_ = false;
         for (HWND w : std::exchange(disabled, {})) EnableWindow(w, TRUE);
         throw;
     }
     if (handle_) KillTimer(handle_, kModalOrderTimer);
     Application()->modalForm_ = outerModal;
+    outerModal_ = nullptr;
     inModal_ = false;
     for (HWND w : std::exchange(disabled, {}))
         if (IsWindow(w)) EnableWindow(w, TRUE);
@@ -767,12 +770,21 @@ int TCustomForm::ShowModal() {
 }
 
 void TCustomForm::KeepAboveDisabledWindows() {
-    if (!handle_ || !IsWindowVisible(handle_)) return;
+    // A form opened modally from this one's loop disables this one: while
+    // it runs it keeps itself above whatever the user cannot use (the
+    // windows lifted over the modal forms: the scan brings tables and their
+    // overlays forward), and this form going back to the top would cover it.
+    if (!handle_ || !IsWindowVisible(handle_) || Application()->modalForm_ != this) return;
+    const auto disabled = [this](HWND w) {
+        for (const TCustomForm* f = this; f; f = f->outerModal_)
+            if (std::find(f->modalDisabled_.begin(), f->modalDisabled_.end(), w) != f->modalDisabled_.end())
+                return true;
+        return false;
+    };
     const bool topmost = Topmost(handle_);
     for (HWND w = GetWindow(handle_, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
         // A topmost window above a form that is not is where it belongs.
-        if (!IsWindowVisible(w) || (Topmost(w) && !topmost)) continue;
-        if (std::find(modalDisabled_.begin(), modalDisabled_.end(), w) == modalDisabled_.end()) continue;
+        if (!IsWindowVisible(w) || (Topmost(w) && !topmost) || !disabled(w)) continue;
         SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     }

@@ -206,7 +206,10 @@ public:
     // late, from before the form showed (the main form uncovered where
     // this form and its skinned frame closed a moment ago), lifts the main
     // form over it, and the user's click goes to the disabled window.
-    // Windows keeps the form above them.
+    // Windows keeps the form above them. Only the innermost modal form
+    // does so, above the windows the modal forms below it disabled too: a
+    // form that runs modally from inside this one's loop lies above it and
+    // must stay there.
     void KeepAboveDisabledWindows();
     // Frees the form once the current message is done.
     void Release();
@@ -276,6 +279,8 @@ private:
     bool inModal_ = false;
     // The windows ShowModal disabled, while it runs.
     std::vector<HWND> modalDisabled_;
+    // The form that ran modally when this one began to (nullptr: none).
+    TCustomForm* outerModal_ = nullptr;
     bool placed_ = false;
     bool releasing_ = false;
     int pendingClientWidth_ = -1, pendingClientHeight_ = -1;
@@ -335,6 +340,8 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& t);
     TCustomForm* MainForm() const { return mainForm_; }
+    // The innermost form running modally, nullptr when none.
+    TCustomForm* ModalForm() const { return modalForm_; }
     bool ShowMainForm = true;
 
     // Creates a form (owned by the application); the first one becomes the

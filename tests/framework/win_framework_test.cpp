@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/screen_testing.h"
 #include "common/win32_testing.h"
 
 #include <functional>
@@ -526,6 +527,75 @@ TEST_F(FrameworkTest, ASystemDialogOpenedWhileNoWindowIsActiveBelongsToTheMainFo
     EXPECT_FALSE(save.Execute());
     EXPECT_TRUE(answered);
     EXPECT_EQ(owner, main->Handle());
+    main->Free();
+}
+
+// A box that a form running modally opens while no window of the program
+// is active (a running config's scan brought another program's table to
+// the front) belongs to that form, not to the main form the modal form
+// disabled and keeps itself above, and stays on top on the screen when
+// the main form comes up over them (as Wine lifts a window it reads
+// uncovered) and the modal form goes back above it.
+TEST_F(FrameworkTest, ABoxOpenedFromAModalFormWhileNoWindowIsActiveBelongsToThatForm) {
+    SetDialogResponder([](const TDialogRequest&) {
+        TDialogAnswer a;
+        a.handled = false;  // the real loop and the system's own box
+        return a;
+    });
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    ASSERT_EQ(Application()->MainForm(), main);
+    main->SetBounds(60, 60, 700, 560);
+    main->Show();
+    ASSERT_TRUE(kova::test::WaitUntil([&] { return GetForegroundWindow() == main->Handle(); }, 3000));
+    auto* modal = TCustomForm::Create<TForm>(Application());
+    modal->SetBounds(160, 140, 500, 400);
+    HWND owner = nullptr;
+    bool shown = false, onTop = false;
+    // From the box's own loop once it shows: its owner; the main form
+    // lifted, and once the modal form is back above it, the box on top at
+    // its middle.
+    const auto above = [](HWND w, HWND other) {
+        for (HWND h = GetWindow(other, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV))
+            if (h == w) return true;
+        return false;
+    };
+    std::function<void()> look = [&] {
+        HWND box = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), ShownSystemDialog, reinterpret_cast<LPARAM>(&box));
+        if (!box || !kova::test::PaintedWhole(box)) {
+            kova::test::RunLater(look, 20);
+            return;
+        }
+        shown = true;
+        owner = GetWindow(box, GW_OWNER);
+        SetWindowPos(main->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return above(modal->Handle(), main->Handle()); }, 3000))
+            << "the modal form stayed under the main form";
+        RECT r{};
+        GetWindowRect(box, &r);
+        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        EXPECT_TRUE(kova::test::WaitUntil([&] { return kova::test::PaintedWhole(box); }, 3000));
+        const kova::test::TWindowPicture own(box);
+        onTop = kova::test::TScreenPixels(r).At(middle.x, middle.y) == own.At(middle.x, middle.y) &&
+                GetAncestor(WindowFromPoint(middle), GA_ROOT) == box;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    };
+    // From the modal form's loop: no window active, then the box.
+    modal->OnShow = [&](TObject*) {
+        kova::test::RunLater([&] {
+            SetActiveWindow(nullptr);
+            SetFocus(nullptr);
+            kova::test::RunLater(look, 20);
+            ShowMessage("Please type a name.");
+            modal->SetModalResult(mrOk);
+        }, 50);
+    };
+    EXPECT_EQ(modal->ShowModal(), mrOk);
+    EXPECT_TRUE(shown) << "no box";
+    EXPECT_EQ(owner, modal->Handle());
+    EXPECT_TRUE(onTop) << "the box lies under another window";
+    modal->Free();
     main->Free();
 }
 

@@ -38,11 +38,20 @@ private:
 // Creates and shows the main form, with the skin off when `skinned` is
 // false (as "/noskin" starts the program), and runs this thread's messages
 // until its first activation (the settings files read) is done or
-// `timeoutMs` went by; the caller frees it.
-inline mainwindow::TKOVAForm1* OpenMainForm(bool skinned = true, int timeoutMs = 5000) {
+// `timeoutMs` went by; the caller frees it. With `applicationsMainForm` it
+// becomes the application's main form, as in the program (what has no
+// window of its own to belong to belongs to it), unless one is made
+// already; closing it then ends the application, so the caller frees it
+// without a close.
+inline mainwindow::TKOVAForm1* OpenMainForm(bool skinned = true, int timeoutMs = 5000,
+                                            bool applicationsMainForm = false) {
     RegisterFrameworkClasses();
     mainwindow::TKOVAForm1::SkinOffAtStart = !skinned;
-    auto* form = TCustomForm::Create<mainwindow::TKOVAForm1>(Application());
+    mainwindow::TKOVAForm1* form = nullptr;
+    if (applicationsMainForm)
+        Application()->CreateForm(form);
+    else
+        form = TCustomForm::Create<mainwindow::TKOVAForm1>(Application());
     mainwindow::TKOVAForm1::SkinOffAtStart = false;
     form->Show();
     WaitUntil([&] { return form->FirstActivationDone(); }, timeoutMs);

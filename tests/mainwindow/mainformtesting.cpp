@@ -96,8 +96,8 @@ std::vector<tables::TPokerRoom> MainFormTesting::SavedRooms() const {
     return rooms;
 }
 
-TKOVAForm1* MainFormTesting::Open(bool skinned) {
-    form_ = OpenMainForm(skinned);
+TKOVAForm1* MainFormTesting::Open(bool skinned, bool applicationsMainForm) {
+    form_ = OpenMainForm(skinned, 5000, applicationsMainForm);
     EXPECT_TRUE(form_->FirstActivationDone());
     return form_;
 }

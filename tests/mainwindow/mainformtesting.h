@@ -64,8 +64,10 @@ protected:
     void SkinLikeTheProgram();
     // Creates and shows the main form (with the skin off when `skinned` is
     // false, as "/noskin" starts it); returns once its first activation
-    // (the settings files read) is done.
-    mainwindow::TKOVAForm1* Open(bool skinned = true);
+    // (the settings files read) is done. With `applicationsMainForm` as the
+    // application's main form (see OpenMainForm): the test then leaves it
+    // to TearDown, which frees it, and never closes it.
+    mainwindow::TKOVAForm1* Open(bool skinned = true, bool applicationsMainForm = false);
     // Closes the form as the user does (the program's close sequence saves
     // its files), then frees it.
     void CloseForm();
