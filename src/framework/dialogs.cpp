@@ -103,7 +103,7 @@ private:
             return TRUE;
         for (HWND above = GetWindow(w, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
             if (above == owner) {
-                SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                BringToTopOfDisplay(w);
                 break;
             }
         return TRUE;

@@ -696,6 +696,33 @@ BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM l) {
 }
 }  // namespace
 
+namespace {
+BOOL CALLBACK CollectOwned(HWND w, LPARAM l) {
+    auto* p = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(l);
+    if (GetWindow(w, GW_OWNER) == p->first && IsWindowVisible(w)) p->second.push_back(w);
+    return TRUE;
+}
+}  // namespace
+
+void BringToTopOfDisplay(HWND window) {
+    if (!window || !IsWindowVisible(window)) return;
+    // The windows it owns, highest first (EnumThreadWindows gives them in
+    // the window order), lifted again lowest first.
+    std::pair<HWND, std::vector<HWND>> owned{window, {}};
+    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), CollectOwned, reinterpret_cast<LPARAM>(&owned));
+    for (HWND w : owned.second) SetWindowLongPtrA(w, GWLP_HWNDPARENT, 0);
+    constexpr UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    // Already first: put under the window below it first, or putting it
+    // first would change nothing on the display.
+    if (GetWindow(window, GW_HWNDFIRST) == window)
+        if (HWND below = GetWindow(window, GW_HWNDNEXT)) SetWindowPos(window, below, 0, 0, 0, 0, flags);
+    SetWindowPos(window, Topmost(window) ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
+    for (auto it = owned.second.rbegin(); it != owned.second.rend(); ++it) {
+        SetWindowLongPtrA(*it, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
+        BringToTopOfDisplay(*it);
+    }
+}
+
 int TCustomForm::ShowModal() {
     if (inModal_ || Showing()) throw EInvalidOperation("Cannot make a visible window modal");
     modalResult_ = mrNone;
@@ -785,7 +812,7 @@ void TCustomForm::KeepAboveDisabledWindows() {
     for (HWND w = GetWindow(handle_, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
         // A topmost window above a form that is not is where it belongs.
         if (!IsWindowVisible(w) || (Topmost(w) && !topmost) || !disabled(w)) continue;
-        SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        BringToTopOfDisplay(handle_);
         return;
     }
 }

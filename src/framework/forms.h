@@ -406,6 +406,17 @@ private:
 // when `done` held.
 bool WaitWithMessages(DWORD ms, const std::function<bool()>& done = {});
 
+// A window of the program put first of the ordinary windows (not
+// activated), with the windows it owns above it in their order, so that
+// the display shows them there too. Wine raises a window on its display
+// only when it comes first in the window order (or takes the focus), and
+// a window lifted with windows of its own above it (a form's border
+// window) never comes first: they are lifted before it and it goes right
+// under them, its place on the display unchanged. Here each window it
+// owns is let go of for the lift and lifted again after, each in turn
+// first. Topmost windows stay over it.
+void BringToTopOfDisplay(HWND window);
+
 // The program's application and screen objects (created on first use).
 TApplication* Application();
 TScreen* Screen();

@@ -823,14 +823,10 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
         // Only the window in the foreground: a form still active in the
         // program's own thread may have had a table of another program
         // brought over it meanwhile (its turn), which stays over it.
-        if (IsWindowVisible(OwnerHandle) && GetForegroundWindow() == OwnerHandle) {
-            SetWindowPos(OwnerHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            // The display may have lifted the form alone (a click on it
-            // does so, with no message to the form): its frame follows.
-            if (Wnd() && IsWindowVisible(Wnd()) && !Topmost(OwnerHandle) && FormOnTop(OwnerHandle, Wnd()))
-                BorderToTop(Wnd(), OwnerHandle,
-                            SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-        }
+        // The form and the windows it owns, its frame among them, first on
+        // the display as in the order (the display may have lifted the form
+        // alone: a click on it does so, with no message to the form).
+        if (IsWindowVisible(OwnerHandle) && GetForegroundWindow() == OwnerHandle) BringToTopOfDisplay(OwnerHandle);
         m.Result = 0;
         return;
     }
@@ -1214,34 +1210,6 @@ bool FrameHeeds(const TWindowsAtOnce::TFacts& f, HWND h, HWND form) {
 
 namespace {
 
-// The program's window in the foreground lies over every window of another
-// program in the window order, as it does on the display, which raised it
-// when it took the focus. Wine lifts a window its display reports
-// uncovered over the windows the order puts there; a form's frame, cut
-// from its window, and a window shown or reshaped leave such reports for a
-// moment, and a table under the form lands over it in the order (between
-// the form and its border window, or over both) where the display still
-// shows it under the form: clicks then go to the table, and the frame is
-// cut round it. (A table the program brings forward takes the
-// foreground with it.)
-void PutForegroundFormFirst(TWindowsAtOnce& at) {
-    const HWND form = GetForegroundWindow();
-    DWORD process = 0;
-    if (!form || !GetWindowThreadProcessId(form, &process) || process != GetCurrentProcessId()) return;
-    const TWindowsAtOnce::TFacts& mine = at.Facts(form);
-    if (!mine.Visible || IsIconic(form) || (GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_TOPMOST)) return;
-    if (GetCapture() || FormAnimating != 0 || SkinChanging != scsIdle) return;  // a drag or an animation holds it
-    for (HWND h : at.Order()) {
-        if (h == form) return;
-        const TWindowsAtOnce::TFacts& f = at.Facts(h);
-        if (!f.Visible || f.OwnProcess || (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_TOPMOST)) continue;
-        RECT both{};
-        if (!IntersectRect(&both, &f.Rect, &mine.Rect)) continue;
-        SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return;
-    }
-}
-
 }  // namespace
 
 void TacSkinBorderForm::CutUnder(TWindowsAtOnce& at) {
@@ -1285,11 +1253,7 @@ void KeepBorderWindowsUncovered() {
     const auto alive = [](TacSkinBorderForm* b) {
         return std::find(LiveBorders().begin(), LiveBorders().end(), b) != LiveBorders().end();
     };
-    {
-        TWindowsAtOnce at;
-        PutForegroundFormFirst(at);
-    }
-    TWindowsAtOnce at;  // taken after the form was put back
+    TWindowsAtOnce at;
     for (TacSkinBorderForm* b : borders)
         if (alive(b)) b->CutUnder(at);
 }
