@@ -43,6 +43,11 @@ bool WindowUsable(HWND h) { return IsWindow(h) && IsWindowVisible(h); }
 
 bool IsActive(const TPokerTable& t) { return ActiveTableWnd != 0 && ActiveTableWnd == t.Wnd; }
 
+bool OfThisProgram(HWND h) {
+    DWORD process = 0;
+    return GetWindowThreadProcessId(h, &process) && process == GetCurrentProcessId();
+}
+
 HWND RootParentWindow(HWND h) {
     for (HWND p = h ? GetParent(h) : nullptr; p; p = GetParent(h)) h = p;
     return h;
@@ -181,7 +186,11 @@ void ActivateTurnTable() {
 
     HWND active = reinterpret_cast<HWND>(ActiveTableWnd);
     if (active && under && CursorIn(active, cursor)) {
-        if (under != active) {
+        // Not over a window of the program that lies over the table (a
+        // tool, a dialog): the table would come over it at every scan
+        // while the pointer stays there, and the user's click on the
+        // program's window would land on the table.
+        if (under != active && !OfThisProgram(under)) {
             BringWindowToTop(active);
             SetForegroundWindow(active);
         }

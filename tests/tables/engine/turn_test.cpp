@@ -398,7 +398,8 @@ TEST_F(TurnTest, ATableTheUserClicksComesForwardWithItsPanelOnTop) {
 // A window that lies over a table covers the table's panel and frame on
 // the screen, also when they are made or shown while it lies there (Wine's
 // display puts a window that appears above all others, whatever the window
-// order says), and they show again where it no longer lies.
+// order says), and they show again where it no longer lies. The pointer on
+// that window does not bring the turn table over it.
 TEST_F(TurnTest, AWindowOverATableCoversThePanelAndFrameMadeWhileItLiesThere) {
     InstallTableOverlays();
     UserOptions.ShowHUD = 0;
@@ -450,6 +451,21 @@ TEST_F(TurnTest, AWindowOverATableCoversThePanelAndFrameMadeWhileItLiesThere) {
         return false;
     };
     EXPECT_FALSE(under());
+    // The pointer on the window, inside the turn table's rectangle: the
+    // table does not come over the window (a click there is the window's).
+    ASSERT_TRUE(MouseMove(POINT{(toolRect.left + toolRect.right) / 2, toolRect.bottom - 20}));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Scan());
+        PumpFor(scanPeriodMs_);
+    }
+    {
+        const TScreenPixels screen(RECT{0, 0, 1000, 500});
+        const TWindowPicture own(tool->Handle());
+        EXPECT_TRUE(ShowsWhole(tool->Handle(), screen, [&](int x, int y) { return own.At(x, y); }))
+            << "the window with the pointer on it";
+    }
+    EXPECT_FALSE(under());
+    ASSERT_TRUE(MouseMove(POINT{1800, 1000}));
     // The window goes: the panel shows whole again.
     tool->Hide();
     EXPECT_TRUE(ScanUntil([&] { return under() && PanelShows(panel, TScreenPixels(RECT{0, 0, 1000, 500})); }))
