@@ -216,11 +216,22 @@ bool ClientThreadAnswers(HWND wnd) {
     return answered;
 }
 
+// Whether the window's client point shows on the screen: no other window
+// lies over it there. (Windows reads a covered pixel of a window's device
+// context as invalid; Wine reads another program's covered pixel as black,
+// and its device context's visible region leaves the windows over it in.)
+bool ShownAt(HWND wnd, int32_t x, int32_t y) {
+    POINT at{x, y};
+    ClientToScreen(wnd, &at);
+    const HWND top = WindowFromPoint(at);
+    return top && (top == wnd || IsChild(wnd, top));
+}
+
 }  // namespace
 
 COLORREF TPokerTable::GetPixel(int32_t x, int32_t y) {
     COLORREF c = CLR_INVALID;
-    if (kova::TWindowDC dc(Window()); dc) c = ::GetPixel(dc.Get(), x, y);
+    if (kova::TWindowDC dc(Window()); dc && ShownAt(Window(), x, y)) c = ::GetPixel(dc.Get(), x, y);
     if (c != CLR_INVALID || Dragging) return c;
 
     // Covered or off the screen: let the window under the point paint itself
@@ -237,7 +248,15 @@ COLORREF TPokerTable::GetPixel(int32_t x, int32_t y) {
     kova::TGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.Get(), r.right - r.left, r.bottom - r.top));
     if (!memory || !bitmap) return CLR_INVALID;
     kova::TSelection selected(memory.Get(), bitmap.Get());
-    return PrintWindow(child, memory.Get(), 0) ? ::GetPixel(memory.Get(), x, y) : CLR_INVALID;
+    // A pixel the paint did not reach is unreadable, not the bitmap's own
+    // colour: under Wine another program's window cannot be painted into a
+    // bitmap at all (its paint reports success and paints nothing), and a
+    // black read there would end a turn or start one.
+    constexpr COLORREF kUnpainted = RGB(1, 254, 3);
+    SetPixelV(memory.Get(), x, y, kUnpainted);
+    if (!PrintWindow(child, memory.Get(), 0)) return CLR_INVALID;
+    const COLORREF painted = ::GetPixel(memory.Get(), x, y);
+    return painted == kUnpainted ? CLR_INVALID : painted;
 }
 
 int32_t ScaleX(const TPokerTable& table, int32_t x, int32_t xMin) {

@@ -473,6 +473,31 @@ TEST_F(TurnTest, AWindowOverATableCoversThePanelAndFrameMadeWhileItLiesThere) {
     tool->Free();
 }
 
+// A table's pixel read while a window lies over it is the table's own, or
+// unreadable (which changes no turn), never the colour of whatever else:
+// under Wine another program's window cannot be painted into a bitmap (the
+// paint reports success and paints nothing), and read that way the pixel
+// was black.
+TEST_F(TurnTest, ACoveredTablesPixelIsItsOwnOrUnreadable) {
+    HWND t = Open(1, "1300,700");
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(ScanUntil([&] { return Tables.size() == 1 && InSlot(t, 0); }));
+    TPokerTable& table = *Tables[0];
+    const COLORREF own = table.GetPixel(60, 60);
+    ASSERT_NE(own, CLR_INVALID);
+    POINT at{60 + table.BorderX, 60 + table.CaptionY};
+    ClientToScreen(t, &at);
+    kova::TForm* cover = kova::TCustomForm::Create<kova::TForm>(nullptr);
+    cover->SetBorderStyle(kova::bsNone);
+    cover->SetBounds(at.x - 30, at.y - 30, 120, 90);
+    cover->SetColor(RGB(200, 60, 200));
+    cover->Show();
+    PumpFor(200);
+    const COLORREF read = table.GetPixel(60, 60);
+    EXPECT_TRUE(read == own || read == CLR_INVALID) << "read " << Hex(read) << ", the table's own " << Hex(own);
+    cover->Free();
+}
+
 // The frame lets every click through to the table, on its band as inside
 // it, for a press at the display as for injected input.
 TEST_F(TurnTest, ClicksOnTheTurnFramesBandReachTheTable) {
