@@ -855,7 +855,7 @@ void TacSkinBorderForm::BorderWndProc(TMessage& m) {
             lastHit_ = lpScreen;
             lastHitValid_ = true;
             inherited();
-            if (!PointInMargin(lpScreen, true)) m.Result = HTBORDER;
+            if (!PointInMargin(lpScreen, true)) m.Result = HTOBJECT;  // the frame is this window's own: no default handling
             return;
         case WM_NCMOUSELEAVE:
             // The mouse left a dialog's button lit here (it tracks the

@@ -49,22 +49,32 @@ constexpr const char* kClient = "kovawhilerunningtest";
 POINT Middle(TControl* c) { return c->ClientToScreen(POINT{c->Width() / 2, c->Height() / 2}); }
 
 // The shown top-level window of that class the thread made (from any thread).
+struct TFindShown {
+    const char* Text;  // a class name or a caption
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindShownOfClass(HWND w, LPARAM p) {
+    auto* f = reinterpret_cast<TFindShown*>(p);
+    char name[64] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (!IsWindowVisible(w) || lstrcmpA(name, f->Text) != 0) return TRUE;
+    f->Found = w;
+    return FALSE;
+}
+
+BOOL CALLBACK FindShownWithCaption(HWND w, LPARAM p) {
+    auto* f = reinterpret_cast<TFindShown*>(p);
+    char text[64] = {};
+    GetWindowTextA(w, text, sizeof text);
+    if (!IsWindowVisible(w) || lstrcmpA(text, f->Text) != 0) return TRUE;
+    f->Found = w;
+    return FALSE;
+}
+
 HWND ShownWindowOf(DWORD thread, const char* cls) {
-    struct TFind {
-        const char* Class;
-        HWND Found = nullptr;
-    } find{cls};
-    EnumThreadWindows(
-        thread,
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* f = reinterpret_cast<TFind*>(p);
-            char name[64] = {};
-            GetClassNameA(w, name, sizeof name);
-            if (!IsWindowVisible(w) || lstrcmpA(name, f->Class) != 0) return TRUE;
-            f->Found = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&find));
+    TFindShown find{cls};
+    EnumThreadWindows(thread, FindShownOfClass, reinterpret_cast<LPARAM>(&find));
     return find.Found;
 }
 
@@ -184,22 +194,9 @@ HWND ShownFormWindow(DWORD thread) {
 
 // The button of the window with that caption (from any thread).
 HWND ButtonOf(HWND window, const char* caption) {
-    struct TFind {
-        const char* Caption;
-        HWND Found = nullptr;
-    } find{caption};
+    TFindShown find{caption};
     if (!window) return nullptr;
-    EnumChildWindows(
-        window,
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* f = reinterpret_cast<TFind*>(p);
-            char text[64] = {};
-            GetWindowTextA(w, text, sizeof text);
-            if (!IsWindowVisible(w) || lstrcmpA(text, f->Caption) != 0) return TRUE;
-            f->Found = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&find));
+    EnumChildWindows(window, FindShownWithCaption, reinterpret_cast<LPARAM>(&find));
     return find.Found;
 }
 

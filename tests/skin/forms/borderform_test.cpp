@@ -559,7 +559,7 @@ TEST_F(BorderFormTest, CursorFollowsTheBandUnderTheMouse) {
     for (const Case& c : cases) {
         SetCursor(nullptr);
         const LRESULT hit = SendMessageA(border, WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y));
-        EXPECT_EQ(hit, HTBORDER) << "the frame is the border window's";
+        EXPECT_EQ(hit, HTOBJECT) << "the frame is the border window's";
         SendMessageA(border, WM_SETCURSOR, reinterpret_cast<WPARAM>(border), MAKELPARAM(hit, WM_MOUSEMOVE));
         EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, c.cursor)) << c.at.x << "," << c.at.y;
     }
@@ -581,7 +581,7 @@ TEST_F(BorderFormTest, DoubleClickOnASideOrTopStretchesToTheWorkArea) {
         POINT at = code == HTLEFT ? POINT{r.left + m.left + 1, (r.top + r.bottom) / 2}
                                   : POINT{(r.left + r.right) / 2, r.top + m.top + 1};
         ASSERT_EQ(f.Border()->HitTest(at), code);
-        SendMessageA(border, WM_NCLBUTTONDBLCLK, HTBORDER, MAKELPARAM(at.x, at.y));
+        SendMessageA(border, WM_NCLBUTTONDBLCLK, HTOBJECT, MAKELPARAM(at.x, at.y));
         kova::test::PumpMessages();
     };
     const int d = ExtendedBorderDiff(f.Border());

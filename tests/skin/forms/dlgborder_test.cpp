@@ -332,7 +332,7 @@ TEST_F(DialogBorderTest, AClickInTheShadowMarginReachesTheWindowBeneath) {
     const POINT margin{r.left + m.left / 2, (r.top + r.bottom) / 2};
     const POINT caption{(r.left + r.right) / 3, r.top + m.top + d->CaptionHeight(true) / 2};
     EXPECT_EQ(WindowFromPoint(caption), border);
-    EXPECT_EQ(SendMessageA(border, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTBORDER);
+    EXPECT_EQ(SendMessageA(border, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTOBJECT);
     ASSERT_TRUE(kova::test::MouseMove(margin));
     ASSERT_TRUE(kova::test::MouseMove(POINT{margin.x, margin.y + 1}));
     ASSERT_TRUE(kova::test::MouseMove(margin));
