@@ -238,9 +238,7 @@ protected:
         room.Titles[0].Text = "Sim Table";
         room.Titles[0].Operand1 = "Sim Table";
         t::testing::ReadsTheClientsFoldButton(room);
-        room.FrameOn = 1;
-        room.AlertSteps = {t::TTurnAlertStep{0, 1, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1},
-                           t::TTurnAlertStep{600, 0, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1}};
+        t::testing::FramesTheTurnGreen(room);
         t::TGroupRec g;
         g.RoomIndex = 0;
         g.RoomName = room.Name;

@@ -289,9 +289,7 @@ protected:
         room.Sizes[0].Height = 345;
         room.FoldButtonActivation = 1;
         t::testing::ReadsTheClientsFoldButton(room);
-        room.FrameOn = 1;
-        room.AlertSteps = {t::TTurnAlertStep{0, 1, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1},
-                           t::TTurnAlertStep{600, 0, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1}};
+        t::testing::FramesTheTurnGreen(room);
         t::TGroupRec g;
         g.RoomIndex = 0;
         g.RoomName = room.Name;

@@ -446,10 +446,7 @@ TEST_F(OverlaysWhileRunning, PanelsAndFramesComeAndGoWithTheirBoxes) {
     ASSERT_EQ(t::PokerRooms.size(), 1u);
     t::TPokerRoom& room = t::PokerRooms[0];
     t::testing::ReadsTheClientsFoldButton(room);
-    room.FrameOn = 1;
-    // Framed green from the turn's start for ten minutes.
-    room.AlertSteps = {t::TTurnAlertStep{0, 1, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1},
-                       t::TTurnAlertStep{600, 0, 0, 0, 1}, t::TTurnAlertStep{600, 0, 0, 0, 1}};
+    t::testing::FramesTheTurnGreen(room);
 
     ASSERT_TRUE(Client.Start(kClient));
     HWND table = Client.Open(1, kTableClass, "Sim Table 1", "384x262", "900,600");

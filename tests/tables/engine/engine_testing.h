@@ -87,4 +87,12 @@ inline void ReadsTheClientsFoldButton(TPokerRoom& room) {
     room.Tolerance = 8;
 }
 
+// The room frames the turn table green from the turn's start for ten
+// minutes.
+inline void FramesTheTurnGreen(TPokerRoom& room) {
+    room.FrameOn = 1;
+    room.AlertSteps = {TTurnAlertStep{0, 1, 0, 0, 1}, TTurnAlertStep{600, 0, 0, 0, 1},
+                       TTurnAlertStep{600, 0, 0, 0, 1}, TTurnAlertStep{600, 0, 0, 0, 1}};
+}
+
 }  // namespace kova::tables::testing
