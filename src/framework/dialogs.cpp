@@ -2,6 +2,7 @@
 
 #include "framework/forms.h"
 #include "framework/handles.h"
+#include "framework/windowshape.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
@@ -55,8 +56,6 @@ bool OwnedByAnotherProgram(HWND w) {
     }
     return false;
 }
-
-bool Topmost(HWND w) { return (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 // While a file, folder, colour or font dialog runs its own loop, a look
 // every little while puts the windows the dialog brought (shown windows of

@@ -2,6 +2,7 @@
 #include "framework/hints.h"
 #include "framework/menus.h"
 #include "framework/stdctrls.h"
+#include "framework/windowshape.h"
 
 #include "framework/portable/cmdline.h"
 #include "framework/portable/formtext.h"
@@ -24,7 +25,6 @@ constexpr UINT kFirstMDIChildId = 0xFF00;
 constexpr UINT_PTR kModalOrderTimer = 0x4B4F;
 constexpr UINT kModalOrderInterval = 20;
 }  // namespace
-
 
 namespace {
 TApplication* g_application = nullptr;
@@ -686,8 +686,6 @@ namespace {
 // entering one) are read when the thread next waits for a message.
 // Reading them does nothing on Windows.
 void ReadDisplayReports() { MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0); }
-
-bool Topmost(HWND w) { return (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM l) {
     auto* list = reinterpret_cast<std::vector<HWND>*>(l);

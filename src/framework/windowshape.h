@@ -38,6 +38,9 @@ inline std::vector<RECT> WindowShapeOnScreen(HWND window, const RECT& windowRect
     return parts;
 }
 
+// Whether the window lies among the topmost ones.
+inline bool Topmost(HWND window) { return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
 // Whether what lies under a window needs cutting where the window lies: not
 // under a topmost window (it lies first on every display, the program's
 // windows under it stay there), a click-through layered one (a glow, a

@@ -67,8 +67,6 @@ private:
 
 constexpr std::uint32_t kAnimationBits = 0x1000 | kStateMinimizing | kStateTranslucentMove;
 
-bool Topmost(HWND wnd) { return (GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
-
 // The border window already lies next to the form. A system that keeps
 // owned windows above their owner puts it right above instead of below:
 // placing it again would move the form, whose move places it again.

@@ -71,7 +71,7 @@ public:
             TFacts& f = it->second;
             f.Visible = IsWindowVisible(h) != FALSE;
             if (f.Visible) {
-                f.Topmost = (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+                f.Topmost = kova::Topmost(h);
                 f.Hides = kova::HidesWhatLiesUnder(h);
                 f.HasRect = GetWindowRect(h, &f.Rect) != FALSE;
             }

@@ -739,12 +739,7 @@ TEST_P(DialogKeys, TheAutoRegistratorClosesOnEscape) {
 // The calculator of a table (every player frame shown), its first
 // calculation done, in front.
 pf::TForm2* DialogKeys::OpenCalculator() {
-    pf::TCalculatorRequest request;
-    request.Table = this;
-    request.Caption = "Calculator";
-    request.Tournament = pf::test::MakeTournament();
-    request.Hand = pf::test::MakeHand(10, 1, 8);
-    pf::TForm2* calculator = pf::ShowCalculator(request);
+    pf::TForm2* calculator = pf::ShowCalculator(pf::test::TenPlayerRequest(this));
     EXPECT_NE(calculator, nullptr);
     if (!calculator) return nullptr;
     const HWND w = calculator->Handle();

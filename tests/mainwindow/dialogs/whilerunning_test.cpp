@@ -308,12 +308,7 @@ protected:
 
     // A calculator over a hand of ten players, every seat's model label shown.
     pf::TForm2* OpenCalculator() {
-        pf::TCalculatorRequest request;
-        request.Table = this;
-        request.Caption = "Calculator";
-        request.Tournament = pf::test::MakeTournament();
-        request.Hand = pf::test::MakeHand(10, 1, 8);
-        pf::TForm2* calculator = pf::ShowCalculator(request);
+        pf::TForm2* calculator = pf::ShowCalculator(pf::test::TenPlayerRequest(this));
         EXPECT_NE(calculator, nullptr);
         if (calculator) {
             EXPECT_TRUE(WaitUntil([&] { return PaintedWhole(calculator->Handle()); }, 3000));

@@ -768,12 +768,7 @@ protected:
 
         // The calculator of a tournament table, every player frame shown,
         // and its model editor.
-        pf::TCalculatorRequest request;
-        request.Table = this;
-        request.Caption = "Calculator";
-        request.Tournament = pf::test::MakeTournament();
-        request.Hand = pf::test::MakeHand(10, 1, 8);
-        pf::TForm2* calculator = pf::ShowCalculator(request);
+        pf::TForm2* calculator = pf::ShowCalculator(pf::test::TenPlayerRequest(this));
         ASSERT_NE(calculator, nullptr);
         // Its progress line tells how long the last calculation took.
         const POINT p = calculator->Progress->Parent()->ClientToScreen(

@@ -613,12 +613,7 @@ TEST_F(SkinnedProgram, ItsDialogsAreSkinned) {
                    EXPECT_EQ(FaultsOn(f), "");
                });
 
-    pf::TCalculatorRequest request;
-    request.Table = this;
-    request.Caption = "Skinned calculator";
-    request.Tournament = pf::test::MakeTournament();
-    request.Hand = pf::test::MakeHand(10, 1, 8);  // every player frame shown
-    pf::TForm2* calculator = pf::ShowCalculator(request);
+    pf::TForm2* calculator = pf::ShowCalculator(pf::test::TenPlayerRequest(this, "Skinned calculator"));
     ASSERT_NE(calculator, nullptr);
     ASSERT_TRUE(WaitUntil([&] {
         auto* p = dynamic_cast<skin::TsSkinProvider*>(skin::ProviderOfForm(calculator));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pushfold/forms/model/calcmodel.h"
@@ -45,6 +46,17 @@ inline TTournamentInfo MakeTournament(int seats = 10) {
   t.Places.PlayerCount = seats;
   t.Places.NextPlace = seats;
   return t;
+}
+
+// A calculator's request from `table` for a tournament hand of ten players
+// (the button on seat 1, the hero on seat 8): every player frame shows.
+inline TCalculatorRequest TenPlayerRequest(const void* table, std::string caption = "Calculator") {
+  TCalculatorRequest request;
+  request.Table = table;
+  request.Caption = std::move(caption);
+  request.Tournament = MakeTournament();
+  request.Hand = MakeHand(10, 1, 8);
+  return request;
 }
 
 // A model whose value at (level, row, column) is distinct and below 100.
