@@ -1,6 +1,7 @@
 #include "framework/forms.h"
 #include "framework/hints.h"
 #include "framework/menus.h"
+#include "framework/staleorder.h"
 #include "framework/stdctrls.h"
 #include "framework/windowshape.h"
 
@@ -835,6 +836,9 @@ void TCustomForm::HandleMessage(TMessage& m) {
                 m.Result = 0;
                 return;
             }
+            break;
+        case WM_WINDOWPOSCHANGED:
+            if (const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam)) NoteFormPlaced(handle_, wp->flags);
             break;
         case WM_ACTIVATE:
             DefaultHandler(m);

@@ -1,5 +1,6 @@
 // What a top-level window covers of the screen: the rectangles of its
-// window region, placed on the screen. Header only: the table engine,
+// window region, placed on the screen; the top-level windows in their
+// order; whether a window is topmost or hides what lies under it. Header only: the table engine,
 // which links no more of the framework than its handle guards, uses it.
 #pragma once
 
@@ -36,6 +37,17 @@ inline std::vector<RECT> WindowShapeOnScreen(HWND window, const RECT& windowRect
         if (IntersectRect(&on, &on, &windowRect)) parts.push_back(on);
     }
     return parts;
+}
+
+// The top-level windows, highest first.
+inline BOOL CALLBACK AddTopLevelWindow(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+inline std::vector<HWND> TopLevelWindows() {
+    std::vector<HWND> order;
+    EnumWindows(&AddTopLevelWindow, reinterpret_cast<LPARAM>(&order));
+    return order;
 }
 
 // Whether the window lies among the topmost ones.

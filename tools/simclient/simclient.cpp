@@ -20,6 +20,10 @@
 //   doom N               move table N off its place, then destroy it inside
 //                        the next move or resize that another program makes
 //                        of it (a table closed while being placed)
+//   stall MS             the client busy for MS milliseconds right after
+//                        answering: it reads nothing meanwhile, neither its
+//                        messages nor the display's reports (a client that
+//                        reads them late, as a busy machine makes it)
 //   sleep MS             (scripts) wait before the next line
 //   repeat               (scripts) where "loop" starts again: the lines
 //                        before it (the tables a script opens) run once
@@ -92,6 +96,8 @@ std::vector<std::string> g_script;
 size_t g_scriptLine = 0;
 size_t g_scriptRepeat = 0;  // where "loop" goes back to
 constexpr UINT_PTR kScriptTimer = 1;
+// Posted to the control window by "stall": the busy spell, once answered.
+constexpr UINT kStallMessage = WM_APP + 1;
 
 std::vector<std::string> Tokenize(const std::string& line) {
   // Words separated by blanks; double quotes group a word (also after "key=").
@@ -412,6 +418,10 @@ LRESULT Execute(const std::string& line) {
     PostQuitMessage(0);
     return 1;
   }
+  if (cmd == "stall" && args.size() == 2) {
+    const int ms = std::atoi(args[1].c_str());
+    return ms > 0 && PostMessageA(g_control, kStallMessage, static_cast<WPARAM>(ms), 0) ? 1 : 0;
+  }
   if (cmd == "picture" && args.size() == 2) {
     const auto window = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(args[1].c_str(), nullptr, 10)));
     return g_idOfWindow.count(window) ? PrintTable(window) : 0;
@@ -469,6 +479,10 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_TIMER:
       if (wParam == kScriptTimer) RunScript(window);
+      return 0;
+    case kStallMessage:
+      // Busy without a wait: Wine reads the display's reports only in one.
+      Sleep(static_cast<DWORD>(wParam));
       return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "framework/dialogs.h"
+#include "framework/staleorder.h"
 #include "mainwindow/app/sessionprobe.h"
 #include "mainwindow/app/starttrace.h"
 #include "mainwindow/dialogs/picking.h"
@@ -874,6 +875,9 @@ void TKOVAForm1::AnimationWait(DWORD ms) {
 
 void TKOVAForm1::Timer1Timer() {
     lastTick_ = GetTickCount();
+    // The scan keeps panels over their tables and cuts them by the window
+    // order: a form lifted under a table on a late report is put back first.
+    kova::PutBackFormsOverStaleLifts();
     // The lobby and table adapters read the pages' controls on every tick.
     if (!t::ScanPaused && !t::ScanBusy) ApplyEngineOptions();
     if (!probe_) {

@@ -10,6 +10,7 @@
 
 #include "framework/handles.h"
 #include "framework/portable/scope.h"
+#include "framework/staleorder.h"
 #include "framework/windowshape.h"
 #include "skin/core/animations.h"
 #include "skin/core/glow.h"
@@ -133,18 +134,6 @@ HRGN RegionOfRects(const std::vector<TRect>& rects) {
     }
     data->rdh.rcBound = bounds;
     return ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
-}
-
-BOOL CALLBACK AddToOrder(HWND h, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
-    return TRUE;
-}
-
-// The top-level windows, highest first.
-std::vector<HWND> WindowOrder() {
-    std::vector<HWND> order;
-    EnumWindows(&AddToOrder, reinterpret_cast<LPARAM>(&order));
-    return order;
 }
 
 UINT RecutMessage() {
@@ -1153,7 +1142,7 @@ public:
         bool Hides = false;  // HidesWhatLiesUnder
         bool OwnProcess = false;
     };
-    TWindowsAtOnce() : order_(WindowOrder()) {}
+    TWindowsAtOnce() : order_(TopLevelWindows()) {}
     const std::vector<HWND>& Order() const { return order_; }
     const TFacts& Facts(HWND h) {
         auto [it, added] = facts_.try_emplace(h);
@@ -1245,6 +1234,9 @@ void KeepBorderWindowsUncovered() {
     static bool running = false;
     if (running) return;
     const TFlagScope busy(running, true);
+    // The cuts follow the window order: first put back a form that another
+    // program's window was lifted over on a late report of the display.
+    PutBackFormsOverStaleLifts();
     // A border object freed meanwhile (a cut's messages) leaves the list:
     // walk a copy, asking each still alive.
     const std::vector<TacSkinBorderForm*> borders = LiveBorders();

@@ -95,15 +95,9 @@ private:
     void Take() {
         if (taken_) return;
         taken_ = true;
-        windows_.clear();
+        windows_ = kova::TopLevelWindows();
         place_.clear();
-        EnumWindows(&TWindowStack::Add, reinterpret_cast<LPARAM>(this));
-    }
-    static BOOL CALLBACK Add(HWND h, LPARAM self) {
-        auto* me = reinterpret_cast<TWindowStack*>(self);
-        me->place_.emplace(h, me->windows_.size());
-        me->windows_.push_back(h);
-        return TRUE;
+        for (std::size_t i = 0; i < windows_.size(); ++i) place_.emplace(windows_[i], i);
     }
     bool taken_ = false;
     std::vector<HWND> windows_;

@@ -210,6 +210,12 @@ class StackingCheckerOrder : public StackingChecker, public ::testing::WithParam
 
 TEST_P(StackingCheckerOrder, AWindowLeftOnTopOfTheDisplayBelowAnotherIsCaught) {
   const TWrongOrderCase c = GetParam();
+  // The pointer away from both: Wine lifts the window under the pointer
+  // over the windows above it there whenever the display reports the
+  // pointer in it (as it does when the windows under a resting pointer
+  // change), which would put the order right again. An earlier test (a
+  // turn's jump of the mouse) may have left it anywhere.
+  ASSERT_TRUE(DisplayMouseMove(POINT{1900, 1060}));
   if (c.upperIsTable || c.lowerIsTable) {
     KOVA_REQUIRE_SIMCLIENT();
     ASSERT_TRUE(client_.Start(kCheckerClient));
@@ -730,6 +736,29 @@ TEST_F(WindowsInOrder, TheGrabberOpenedOverTablesShowsItsFrameOnlyWithIt) {
   OpenGrabber(POINT{330, 250});
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(LookFor(2000), "");
+}
+
+// The grabber moved over the tables while their client is busy: the client
+// reads what the display reported of the move (the parts of its tables
+// the grabber left, and the frame left after it, for a moment) only once
+// the grabber and its frame lie over those parts again. Wine then lifts
+// the table in the window order over the grabber's frame and the grabber,
+// while the display still shows both over the table: the order, which the
+// frame's cut and the panels follow, must come back to what the display
+// shows.
+TEST_F(WindowsInOrder, AToolMovedOverTheTablesOfABusyClientStaysOverThem) {
+  OpenProgramWithoutTurns();
+  ASSERT_FALSE(HasFatalFailure());
+  OpenGrabber(POINT{330, 250});
+  ASSERT_FALSE(HasFatalFailure());
+  GrabberInFront();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(LookFor(600), "") << "before the move";
+  ASSERT_TRUE(Client.Command("stall 1500"));
+  PumpFor(200);
+  MoveForm(mw::TGrabberForm, 390, 290);
+  PumpFor(2000);
+  EXPECT_EQ(LookFor(1500), "");
 }
 
 // The grabber over the middle of four tables and in front; the config
