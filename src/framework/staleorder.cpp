@@ -160,19 +160,24 @@ HWND LiftedOver(const TWatch& w, HWND form, const std::vector<HWND>& order,
 }
 
 // The form, and the windows it owns, moved in the order of the last look
-// to where they lie now (right above the window that lies under the form
-// now): the other windows keep their places there, so that a window lifted
-// over one of them since the last look is still found.
+// to where they lie now: right under the window that lies above the form
+// now, or first. The other windows keep their places there, so that a
+// window lifted over one of them since the last look is still found.
 void PlaceAnew(std::vector<HWND>& last, HWND form, const std::vector<HWND>& now) {
     std::vector<HWND> group;
     for (HWND h : now)
         if (OfForm(h, form)) group.push_back(h);
     std::erase_if(last, [form](HWND h) { return !IsWindow(h) || OfForm(h, form); });
-    auto at = last.end();
+    auto at = last.begin();
     const auto formNow = std::find(now.begin(), now.end(), form);
-    if (formNow != now.end())
-        for (auto it = formNow + 1; it != now.end() && at == last.end(); ++it)
-            if (!OfForm(*it, form)) at = std::find(last.begin(), last.end(), *it);
+    for (auto it = formNow; it != now.begin();) {
+        --it;
+        if (OfForm(*it, form)) continue;
+        const auto above = std::find(last.begin(), last.end(), *it);
+        if (above == last.end()) continue;
+        at = above + 1;
+        break;
+    }
     last.insert(at, group.begin(), group.end());
 }
 
@@ -200,10 +205,11 @@ void NoteFormPlaced(HWND form, UINT swpFlags) {
     // raises it only when it comes first. A form first when the watch of it
     // begins is taken as raised: nothing was seen coming over it.
     const bool placed = !(swpFlags & SWP_NOZORDER) || (swpFlags & SWP_SHOWWINDOW);
-    if (w.order.empty()) w.order = TopLevelWindows();
-    else if (placed) PlaceAnew(w.order, form, TopLevelWindows());
-    if (placed || !watched) {
-        const HWND first = FirstOrdinary(w.order);
+    if (placed || !watched || w.order.empty()) {
+        const std::vector<HWND> now = TopLevelWindows();
+        if (w.order.empty()) w.order = now;
+        else if (placed) PlaceAnew(w.order, form, now);
+        const HWND first = FirstOrdinary(now);
         if (first && OfForm(first, form)) w.raisedAt[form] = ++w.raises;
     }
     if (!w.timer) w.timer = SetTimer(nullptr, 0, kLookMs, &LookTimer);
@@ -225,16 +231,20 @@ void PutBackFormsOverStaleLifts() {
     if (active) active = GetAncestor(active, GA_ROOT);
     for (const auto& [form, changed] : w.changedAt) {
         if (!Kept(form)) continue;
+        // One report may have lifted several tables over the form, one over
+        // the other: each goes back under it in turn (bounded).
         std::size_t at = 0;
-        const HWND lifted = LiftedOver(w, form, order, before, active, &at);
-        if (!lifted) continue;
-        // Right above the lifted window and its panels, where the display
-        // still has the form: first again when they lie first.
-        while (at > 0 && GetWindow(order[at - 1], GW_OWNER) == lifted) --at;
-        const HWND after = at > 0 ? order[at - 1] : HWND_TOP;
-        SetWindowPos(form, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (after == HWND_TOP) w.raisedAt[form] = ++w.raises;
-        order = TopLevelWindows();
+        for (int lifts = 0; lifts < 16; ++lifts) {
+            const HWND lifted = LiftedOver(w, form, order, before, active, &at);
+            if (!lifted) break;
+            // Right above the lifted window and its panels, where the display
+            // still has the form: first again when they lie first.
+            while (at > 0 && GetWindow(order[at - 1], GW_OWNER) == lifted) --at;
+            const HWND after = at > 0 ? order[at - 1] : HWND_TOP;
+            SetWindowPos(form, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            if (after == HWND_TOP) w.raisedAt[form] = ++w.raises;
+            order = TopLevelWindows();
+        }
     }
     // What the display raised since the last look: the window now first,
     // when it was not, and the windows newly shown.
