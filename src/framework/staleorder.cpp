@@ -50,12 +50,6 @@ TWatch& Watch() {
     return watch;
 }
 
-bool OfThisProcess(HWND h) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(h, &process);
-    return process == GetCurrentProcessId();
-}
-
 // The form itself or a window it owns (its border window, its dialogs).
 bool OfForm(HWND h, HWND form) {
     for (HWND w = h; w; w = GetWindow(w, GW_OWNER))
@@ -71,7 +65,7 @@ bool Ordinary(HWND h) { return IsWindowVisible(h) && !Topmost(h); }
 // table engine keeps right over it.
 bool OnAnotherProgramsWindow(HWND h) {
     const HWND owner = GetWindow(h, GW_OWNER);
-    return owner && !OfThisProcess(owner);
+    return owner && !OfThisProgram(owner);
 }
 
 // The first ordinary window of the order, a panel aside (it lies first with
@@ -146,7 +140,7 @@ HWND LiftedOver(const TWatch& w, HWND form, const std::vector<HWND>& order,
         lifted = h;
         *at = i;
     }
-    if (!lifted || lifted == active || OfThisProcess(lifted) || RaisedAt(w, lifted) >= formRaised) return nullptr;
+    if (!lifted || lifted == active || OfThisProgram(lifted) || RaisedAt(w, lifted) >= formRaised) return nullptr;
     const auto was = before.find(lifted);
     if (was == before.end() || was->second < formBefore->second) return nullptr;
     const bool first = FirstOrdinary(order) == lifted;
@@ -194,7 +188,7 @@ void NoteFormPlaced(HWND form, UINT swpFlags) {
     // its changes are its form's, and leave the form's place as it was.
     if (GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_NOACTIVATE) {
         const HWND owner = GetWindow(form, GW_OWNER);
-        if (!owner || !OfThisProcess(owner)) return;
+        if (!owner || !OfThisProgram(owner)) return;
         form = owner;
         swpFlags = SWP_NOZORDER;
     }

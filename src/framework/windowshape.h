@@ -1,6 +1,7 @@
 // What a top-level window covers of the screen: the rectangles of its
 // window region, placed on the screen; the top-level windows in their
-// order; whether a window is topmost or hides what lies under it. Header only: the table engine,
+// order; whether a window is the program's own, is topmost or hides what
+// lies under it. Header only: the table engine,
 // which links no more of the framework than its handle guards, uses it.
 #pragma once
 
@@ -48,6 +49,12 @@ inline std::vector<HWND> TopLevelWindows() {
     std::vector<HWND> order;
     EnumWindows(&AddTopLevelWindow, reinterpret_cast<LPARAM>(&order));
     return order;
+}
+
+// Whether the window belongs to this program.
+inline bool OfThisProgram(HWND window) {
+    DWORD process = 0;
+    return GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
 }
 
 // Whether the window lies among the topmost ones.

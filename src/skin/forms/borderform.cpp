@@ -1151,9 +1151,7 @@ public:
             f.Visible = IsWindowVisible(h) != FALSE;
             if (f.Visible && GetWindowRect(h, &f.Rect)) {
                 f.Hides = HidesWhatLiesUnder(h);
-                DWORD process = 0;
-                GetWindowThreadProcessId(h, &process);
-                f.OwnProcess = process == GetCurrentProcessId();
+                f.OwnProcess = OfThisProgram(h);
             } else {
                 f.Visible = false;
             }

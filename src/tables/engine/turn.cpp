@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "framework/windowshape.h"
 #include "tables/engine/autoplace.h"
 #include "tables/model/enginelog.h"
 #include "tables/engine/pokertable.h"
@@ -42,11 +43,6 @@ uint32_t Rgb(const TRGB& c) {
 bool WindowUsable(HWND h) { return IsWindow(h) && IsWindowVisible(h); }
 
 bool IsActive(const TPokerTable& t) { return ActiveTableWnd != 0 && ActiveTableWnd == t.Wnd; }
-
-bool OfThisProgram(HWND h) {
-    DWORD process = 0;
-    return GetWindowThreadProcessId(h, &process) && process == GetCurrentProcessId();
-}
 
 HWND RootParentWindow(HWND h) {
     for (HWND p = h ? GetParent(h) : nullptr; p; p = GetParent(h)) h = p;
@@ -190,7 +186,7 @@ void ActivateTurnTable() {
         // tool, a dialog): the table would come over it at every scan
         // while the pointer stays there, and the user's click on the
         // program's window would land on the table.
-        if (under != active && !OfThisProgram(under)) {
+        if (under != active && !kova::OfThisProgram(under)) {
             BringWindowToTop(active);
             SetForegroundWindow(active);
         }
