@@ -249,13 +249,23 @@ TEST_P(StackingCheckerOrder, AWindowLeftOnTopOfTheDisplayBelowAnotherIsCaught) {
   ASSERT_TRUE(WaitUntil([&] { return checker_.LookOnce().Clean() && GetWindow(lower, GW_HWNDNEXT) != nullptr; }))
       << checker_.LookOnce().Text();
 
-  ASSERT_TRUE(SetWindowPos(lower, upper, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
-  ASSERT_EQ(GetWindow(upper, GW_HWNDNEXT), lower) << "the system did not put it below";
+  // Put below, until it stays there: Wine lifts a window back over the
+  // windows above it where the display reported it exposed, when its own
+  // program reads the report, and the reports of its showing may be read
+  // only now (this thread's after the pictures were found clean without a
+  // wait, the client's when it next waits).
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    PumpFor(200);
+    ASSERT_TRUE(SetWindowPos(lower, upper, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    ASSERT_EQ(GetWindow(upper, GW_HWNDNEXT), lower) << "the system did not put it below";
+    PumpFor(300);
+    if (GetWindow(upper, GW_HWNDNEXT) == lower) break;
+  }
+  ASSERT_EQ(GetWindow(upper, GW_HWNDNEXT), lower) << "a report read late keeps lifting it over the other";
   const POINT inside{(shared.left + shared.right) / 2, (shared.top + shared.bottom) / 2};
   const std::optional<TWindowPicture> lowerPicture = checker_.PictureOf(lower);
   ASSERT_TRUE(lowerPicture);
   // Wine's display keeps it on top: the screen still shows it there.
-  PumpFor(300);
   ASSERT_EQ(ShownAt(inside), lowerPicture->At(inside.x, inside.y)) << "Wine restacked the display";
 
   const TStackingLook look = checker_.Check();
