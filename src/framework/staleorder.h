@@ -14,15 +14,14 @@
 // panel goes over the form.
 //
 // So, for a while after a form of the program moved, showed, changed its
-// shape or its place in the order, the form is looked at often. When the
-// display is known to have it over every other window (it was put first in
-// the order, which raises it on Wine's display, and stayed first at every
-// look since) and a window of another program is found right above it, one
-// that lay under it at the last look and has not been activated since (a
-// table the user clicks, or the turn brings forward, is activated), the
-// form is put first again, where the display still has it. Only on Wine:
-// elsewhere the system never lifts a window by itself, and a window another
-// program puts over a form stays there.
+// shape or its place in the order, the order is looked at often. A window
+// of another program found right above the form (only its own panels
+// between them), one that lay under it at the last look, has not been
+// activated since (a table the user clicks, or the turn brings forward, is
+// activated) and was last raised on the display before the form was, is
+// taken as lifted: the form goes back right above it, where the display
+// still has it. Only on Wine: elsewhere the system never lifts a window by
+// itself, and a window another program puts over a form stays there.
 #pragma once
 
 #include <windows.h>
@@ -30,8 +29,8 @@
 namespace kova {
 
 // A form of the program changed (from its WM_WINDOWPOSCHANGED, with the
-// flags it carried): it and the forms owning it are watched for a while,
-// and looked at often meanwhile.
+// flags it carried; a border window's change counts as its form's): the
+// form is watched for a while, and the order looked at often meanwhile.
 void NoteFormPlaced(HWND form, UINT swpFlags);
 
 // One look: every form watched that has a window of another program lifted
