@@ -150,9 +150,13 @@ void KeepOverlaysAbove(TWindowStack& stack, HWND t, std::array<HWND, 2> mine, bo
         if (stack.Facts(h).Visible) break;
     }
     const HWND next = i < place ? stack.At(i) : nullptr;  // the first other window shown above
+    // The table's own overlays are no cover of it, wherever they lie: lying
+    // first over a window that does not reach the table (the main form,
+    // the table in front), they would otherwise be put back under that
+    // window, and first again at the next scan, over and over.
     bool covered = false;
     for (std::size_t j = i + 1; j-- > 0 && !covered;)
-        if (j < place) covered = Covers(stack, stack.At(j), tf.Rect);
+        if (j < place && stack.At(j) != mine[0] && stack.At(j) != mine[1]) covered = Covers(stack, stack.At(j), tf.Rect);
     if (met == count && (covered || !inFront)) return;
 
     // Lowest first, each right under the next window or first of all, so

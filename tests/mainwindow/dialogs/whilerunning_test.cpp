@@ -21,6 +21,7 @@
 #include "common/realdialogs.h"
 #include "common/require.h"
 #include "common/screen_testing.h"
+#include "framework/windowshape.h"
 #include "mainwindow/mainformtesting.h"
 #include "model/calcfixtures.h"
 #include "pushfold/forms/calcform.h"
@@ -156,6 +157,24 @@ bool Differ(COLORREF a, COLORREF b) {
     return ::testing::AssertionFailure() << wrong << " of its " << compared << " pixels show another window";
 }
 
+// What the screen shows over `area`, against the window's own picture of
+// it: the window lies on top there on the display, where a user sees it
+// and clicks it.
+::testing::AssertionResult ShowsOnScreen(HWND window, const RECT& area) {
+    const TWindowPicture own(window);
+    const TScreenPixels screen(area);
+    int wrong = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) wrong += Differ(screen.At(x, y), own.At(x, y));
+    const int all = (area.right - area.left) * (area.bottom - area.top);
+    if (all > 0 && wrong * 100 <= all) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " of its " << all << " pixels show another window";
+}
+::testing::AssertionResult ShowsOnScreen(TControl* c) {
+    const POINT origin = c->ClientToScreen(POINT{0, 0});
+    return ShowsOnScreen(c->Parent()->Handle(), RECT{origin.x, origin.y, origin.x + c->Width(), origin.y + c->Height()});
+}
+
 // A click at the display that opens a modal window: this thread then
 // handles its messages, the window's loop running inside, until `done`.
 ::testing::AssertionResult ClickIntoModal(POINT at, const std::function<bool()>& done, int timeoutMs = 60000) {
@@ -207,8 +226,13 @@ bool Press(HWND control, const std::function<bool()>& acted) {
     RECT r{};
     GetWindowRect(control, &r);
     const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    return display::PollUntil([&] { return UnderPoint(control, at); }, 3000) && display::Click(at) &&
-           display::PollUntil(acted, 3000);
+    if (!display::PollUntil([&] { return UnderPoint(control, at); }, 3000)) return false;
+    // A user clicks what the screen shows: the display may have another
+    // window over it for a moment (a window order change it has not made
+    // yet). A control that never shows as it paints itself is clicked
+    // all the same, and `acted` tells.
+    display::PollUntil([&] { return bool(ShowsOnScreen(control, r)); }, 3000);
+    return display::Click(at) && display::PollUntil(acted, 3000);
 }
 
 class DialogsWhileRunning : public MainFormTesting, public ::testing::WithParamInterface<const char*> {
@@ -319,6 +343,40 @@ protected:
     HWND tables_[2] = {};
 };
 
+// Nothing lies over the turn table: after every scan its panel and frame
+// lie first of all the ordinary windows, over the main form in front
+// beside it (Wine's display raises a window only when it comes first).
+// They are never put under the form by one scan, to come first again at
+// the next, which left them under their table on the display for a scan
+// whenever the table had come forward.
+TEST_P(DialogsWhileRunning, TheTurnTablesOverlaysStayFirstBetweenScans) {
+    OpenProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(Panel(1), nullptr);
+    const HWND panel = Panel(1)->Handle();
+    const HWND frame = t::testing::OwnedWindow(tables_[1], "TFrameForm", true);
+    // The first window shown among the ordinary ones, when neither of them.
+    const auto firstOther = [&] {
+        for (HWND h : TopLevelWindows()) {
+            if (!IsWindowVisible(h) || (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST)) continue;
+            if (h == panel || h == frame) return std::string();
+            char name[64] = {};
+            GetClassNameA(h, name, sizeof name);
+            return std::string(name);
+        }
+        return std::string("none");
+    };
+    // Once the main form's activation is over (its border window comes
+    // back over it after), right after each scan, as it left them.
+    ASSERT_TRUE(WaitUntil([&] { return firstOther().empty(); }, 5000)) << firstOther() << " lies first";
+    for (int scan = 1; scan <= 10; ++scan) {
+        const auto before = t::EngineState.ScanStartedAt;
+        ASSERT_TRUE(WaitUntil([&] { return t::EngineState.ScanStartedAt != before && !t::ScanBusy; }, 5000))
+            << "no scan ran";
+        EXPECT_EQ(firstOther(), "") << "lies first after scan " << scan;
+    }
+}
+
 // "Save As..." and "Load Layout" from the logo menu of the turn table's
 // panel (a window owned by another program's table; the pointer stays
 // over the table, which the scan brings forward): the file dialog, which
@@ -337,6 +395,10 @@ TEST_P(DialogsWhileRunning, APanelsLayoutDialogShowsItsOwnCaption) {
         while (position < items->Count() && items->Items(position)->Caption() != item) ++position;
         ASSERT_LT(position, items->Count());
         const POINT logo = Middle(panel->LogoImage);
+        // A user clicks the logo where it shows: the turn's start brings the
+        // table forward, and its panel comes back over it with the scan.
+        ASSERT_TRUE(WaitUntil([&] { return ShowsOnScreen(panel->LogoImage); }, 5000))
+            << ShowsOnScreen(panel->LogoImage).message();
         std::atomic<bool> looked{false};
         WhenShown(
             [thread] { return ShownWindowOf(thread, "#32770"); },
