@@ -122,13 +122,15 @@ bool Covers(TWindowStack& stack, HWND h, const RECT& tableRect) {
 }
 
 // The overlays right above the table: up from the table over its own
-// overlays and over windows not shown (which take no part in what the
-// screen shows), they are in place when all are met before any other
-// window. With a window over the table further up, they go right under
-// the first window above the table, whatever it is: never right under the
-// covering window, which may be a form whose border window lies right
-// above it. With none they go first of all the ordinary windows, and the
-// overlays of the table in front are put first again for the display.
+// overlays, over windows not shown (which take no part in what the screen
+// shows) and over windows beside the table (which hide nothing of it or of
+// its overlays, whichever lies higher), they are in place when all are met
+// before any window that covers the table. The table's own overlays are no
+// cover of it. With a window over the table further up, they go right
+// under the first window above the table, whatever it is: never right
+// under the covering window, which may be a form whose border window lies
+// right above it. With none they go first of all the ordinary windows, and
+// the overlays of the table in front are put first again for the display.
 void KeepOverlaysAbove(TWindowStack& stack, HWND t, std::array<HWND, 2> mine, bool inFront) {
     const std::size_t count = (mine[0] ? 1u : 0u) + (mine[1] ? 1u : 0u);
     if (count == 0) return;
@@ -140,23 +142,21 @@ void KeepOverlaysAbove(TWindowStack& stack, HWND t, std::array<HWND, 2> mine, bo
 
     std::array<HWND, 2> above{};  // the overlays met on the way, lowest first
     std::size_t met = 0;
-    std::size_t i = place;
-    while (i-- > 0) {
-        HWND h = stack.At(i);
+    HWND next = nullptr;   // the first other window shown above the table
+    bool covered = false;  // a window above the table covers it
+    for (std::size_t i = place; i-- > 0;) {
+        const HWND h = stack.At(i);
         if (h == mine[0] || h == mine[1]) {
             above[met++] = h;
             continue;
         }
-        if (stack.Facts(h).Visible) break;
+        if (!stack.Facts(h).Visible) continue;
+        if (!next) next = h;
+        if (Covers(stack, h, tf.Rect)) {
+            covered = true;
+            break;
+        }
     }
-    const HWND next = i < place ? stack.At(i) : nullptr;  // the first other window shown above
-    // The table's own overlays are no cover of it, wherever they lie: lying
-    // first over a window that does not reach the table (the main form,
-    // the table in front), they would otherwise be put back under that
-    // window, and first again at the next scan, over and over.
-    bool covered = false;
-    for (std::size_t j = i + 1; j-- > 0 && !covered;)
-        if (j < place && stack.At(j) != mine[0] && stack.At(j) != mine[1]) covered = Covers(stack, stack.At(j), tf.Rect);
     if (met == count && (covered || !inFront)) return;
 
     // Lowest first, each right under the next window or first of all, so
