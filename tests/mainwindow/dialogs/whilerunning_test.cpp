@@ -358,7 +358,7 @@ TEST_P(DialogsWhileRunning, TheTurnTablesOverlaysStayFirstBetweenScans) {
     // The first window shown among the ordinary ones, when neither of them.
     const auto firstOther = [&] {
         for (HWND h : TopLevelWindows()) {
-            if (!IsWindowVisible(h) || (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST)) continue;
+            if (!IsWindowVisible(h) || Topmost(h)) continue;
             if (h == panel || h == frame) return std::string();
             char name[64] = {};
             GetClassNameA(h, name, sizeof name);
