@@ -184,6 +184,15 @@ class TStackingChecker {
   int Looks = 3;
   int SpanMs = 1000;
   int PauseMs = 150;
+  // Which window lies above which is read from the display's stacking
+  // (Wine's X windows) instead of the system's order: what a user sees.
+  // A window that only shows something of another (a form's frame, a
+  // table's panel: `Overlay` says which) is then judged right above its
+  // owner, where the display shows the owner: its pixels over a window
+  // that the display has above the owner are a fault, wherever the
+  // display stacks the overlay itself.
+  bool DisplayOrder = false;
+  std::function<bool(HWND)> Overlay = [](HWND) { return false; };
 
   // A window's name for reports: a window of another program is the
   // poker client's table, called by its title up to " - "; the border
@@ -208,14 +217,17 @@ class TStackingChecker {
   TStackingLook LookOnce(TScreenPixels* shown = nullptr) const {
     TStackingLook look;
     const std::vector<HWND> before = ShownTopLevelWindows();
+    const std::vector<HWND> displayed = DisplayOrder ? display::DisplayStacking(before) : before;
+    const std::vector<HWND> stacked = DisplayOrder ? OverlaysOnOwners(displayed) : before;
     const TScreenPixels screen;
-    std::vector<std::optional<TWindowPicture>> pictures(before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-      const bool layered = (GetWindowLongA(before[i], GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
-      if (!layered && Watched(before[i])) pictures[i] = PictureOf(before[i]);
+    std::vector<std::optional<TWindowPicture>> pictures(stacked.size());
+    for (size_t i = 0; i < stacked.size(); ++i) {
+      const bool layered = (GetWindowLongA(stacked[i], GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+      if (!layered && Watched(stacked[i])) pictures[i] = PictureOf(stacked[i]);
     }
-    look.Steady = ShownTopLevelWindows() == before;
-    for (HWND w : before) {
+    look.Steady = ShownTopLevelWindows() == before &&
+                  (!DisplayOrder || (displayed.size() == before.size() && display::DisplayStacking(before) == displayed));
+    for (HWND w : stacked) {
       TStackedWindow s;
       s.Window = w;
       s.Name = NameOf(w);
@@ -321,6 +333,25 @@ class TStackingChecker {
   }
 
  private:
+  // The order with each overlay moved right above its owner (the overlays
+  // of one owner in their own order).
+  std::vector<HWND> OverlaysOnOwners(const std::vector<HWND>& order) const {
+    std::map<HWND, std::vector<HWND>> on;
+    std::vector<HWND> rest;
+    for (HWND w : order) {
+      const HWND owner = GetWindow(w, GW_OWNER);
+      if (owner && Overlay(w) && std::find(order.begin(), order.end(), owner) != order.end())
+        on[owner].push_back(w);
+      else
+        rest.push_back(w);
+    }
+    std::vector<HWND> judged;
+    for (HWND w : rest) {
+      if (const auto o = on.find(w); o != on.end()) judged.insert(judged.end(), o->second.begin(), o->second.end());
+      judged.push_back(w);
+    }
+    return judged;
+  }
   // The reported pixels painted magenta on the screen's picture.
   static void Mark(const TStackingLook& look, TScreenPixels& screen) {
     for (const TOverdraw& o : look.Overdraws)

@@ -375,9 +375,11 @@ inline const char* UnixFolder() { return "/tmp/kova-display-input"; }
 inline const char* WineFolder() { return "Z:\\tmp\\kova-display-input"; }
 inline const char* XdotoolPath() { return "/usr/bin/xdotool"; }
 
-// Runs `xdotool <args>` and waits until it is done; "" when it exited with
-// 0, else what went wrong.
-inline std::string Run(const std::string& args, int timeoutMs = 15000) {
+// Runs a Unix shell command (its output sent to `output`, a Unix path,
+// when given) and waits until it is done; "" when it exited with 0, else
+// what went wrong.
+inline std::string Shell(const std::string& what, const std::string& output = std::string(),
+                         int timeoutMs = 15000) {
   static std::atomic<unsigned> serial{0};
   // The folder is the machine's: every Wine server (one per prefix) numbers
   // its processes from the same small ids, so the id alone names the files
@@ -395,7 +397,8 @@ inline std::string Run(const std::string& args, int timeoutMs = 15000) {
   const std::string wineDone = std::string(WineFolder()) + "\\" + name;
   // The exit code is written aside and moved into place, so that the file
   // is never read half written.
-  std::string command = std::string("/bin/sh -c \"mkdir -p ") + UnixFolder() + "; " + XdotoolPath() + " " + args +
+  const std::string to = output.empty() ? std::string() : " > " + output;
+  std::string command = std::string("/bin/sh -c \"mkdir -p ") + UnixFolder() + "; " + what + to +
                         "; echo $? > " + unixDone + ".tmp; mv " + unixDone + ".tmp " + unixDone + "\"";
   STARTUPINFOA si{};
   si.cb = sizeof si;
@@ -415,7 +418,7 @@ inline std::string Run(const std::string& args, int timeoutMs = 15000) {
   // makes is for the caller to take.
   const DWORD start = GetTickCount();
   while (GetFileAttributesA(wineDone.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return "xdotool " + args + " did not finish";
+    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return what + " did not finish";
     Sleep(2);
   }
   char code[16] = {};
@@ -424,14 +427,61 @@ inline std::string Run(const std::string& args, int timeoutMs = 15000) {
     std::fclose(f);
   }
   DeleteFileA(wineDone.c_str());
-  if (std::atoi(code) != 0 || code[0] == 0) return "xdotool " + args + " failed (exit code " + code + ")";
+  if (std::atoi(code) != 0 || code[0] == 0) return what + " failed (exit code " + code + ")";
   return std::string();
+}
+
+// Runs `xdotool <args>` and waits until it is done; "" when it exited with
+// 0, else what went wrong.
+inline std::string Run(const std::string& args, int timeoutMs = 15000) {
+  return Shell(std::string(XdotoolPath()) + " " + args, std::string(), timeoutMs);
 }
 
 // The X window of Wine's virtual desktop, 0 without one.
 inline unsigned long long DesktopXWindow() {
   return static_cast<unsigned long long>(
       reinterpret_cast<uintptr_t>(GetPropA(GetDesktopWindow(), "__wine_x11_whole_window")));
+}
+
+// The windows given in the order the display stacks them, highest first
+// (the X children of Wine's virtual desktop, read with xwininfo, which
+// lists them top first); empty when the display's stacking cannot be read.
+// Wine restacks a window on the display only when it comes first in the
+// system's order, so the two can differ: the display's is what a user sees.
+inline std::vector<HWND> DisplayStacking(const std::vector<HWND>& windows) {
+  const unsigned long long desktop = DesktopXWindow();
+  if (!desktop) return {};
+  static std::atomic<unsigned> serial{0};
+  const std::string name = "stacking-" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(GetTickCount()) + "-" + std::to_string(++serial);
+  const std::string unixFile = std::string(UnixFolder()) + "/" + name;
+  const std::string wineFile = std::string(WineFolder()) + "\\" + name;
+  if (!Shell("xwininfo -children -id " + std::to_string(desktop), unixFile).empty()) {
+    DeleteFileA(wineFile.c_str());
+    return {};
+  }
+  std::vector<unsigned long long> stacked;
+  if (FILE* f = std::fopen(wineFile.c_str(), "r")) {
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+      const char* p = line;
+      while (*p == ' ') ++p;
+      if (p[0] == '0' && p[1] == 'x') stacked.push_back(std::strtoull(p, nullptr, 16));
+    }
+    std::fclose(f);
+  }
+  DeleteFileA(wineFile.c_str());
+  std::vector<std::pair<size_t, HWND>> placed;
+  for (HWND w : windows) {
+    const auto id = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetPropA(w, "__wine_x11_whole_window")));
+    const auto at = std::find(stacked.begin(), stacked.end(), id);
+    if (!id || at == stacked.end()) return {};
+    placed.emplace_back(static_cast<size_t>(at - stacked.begin()), w);
+  }
+  std::sort(placed.begin(), placed.end());
+  std::vector<HWND> order;
+  for (const auto& p : placed) order.push_back(p.second);
+  return order;
 }
 
 // xdotool's words for a pointer move to a screen point.

@@ -61,7 +61,7 @@ constexpr const char* kTableClass = "KovaStackTable";
 // another so that a picture's place matters.
 class TPlainWindow {
  public:
-  TPlainWindow(const RECT& r, COLORREF colour) {
+  TPlainWindow(const RECT& r, COLORREF colour, HWND owner = nullptr) {
     static bool registered = false;
     if (!registered) {
       WNDCLASSEXA wc{};
@@ -73,7 +73,7 @@ class TPlainWindow {
       registered = true;
     }
     window_ = CreateWindowExA(0, "KovaStackPlain", "plain", WS_POPUP, r.left, r.top, r.right - r.left,
-                              r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+                              r.bottom - r.top, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(window_, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     UpdateWindow(window_);
@@ -293,6 +293,36 @@ INSTANTIATE_TEST_SUITE_P(Windows, StackingCheckerOrder,
                                            TWrongOrderCase{"TableOverOurs", false, true},
                                            TWrongOrderCase{"OursOverTable", true, false}),
                          [](const ::testing::TestParamInfo<TWrongOrderCase>& i) { return i.param.name; });
+
+// A form, a window over it, and the form's frame window (an overlay of the
+// form) over both: the frame shows over a window that lies above its form.
+// Judged by the display's stacking, the frame counts as lying right above
+// its form, so its pixels over the window in front are caught, though the
+// frame window itself is the display's (and the system's) first.
+TEST_F(StackingChecker, AnOverlayIsJudgedRightAboveItsOwnerInTheDisplaysStacking) {
+  if (!display::DesktopXWindow()) GTEST_SKIP() << "the display's stacking is read on Wine's virtual desktop";
+  ASSERT_TRUE(DisplayMouseMove(POINT{1900, 1060}));
+  TPlainWindow form(RECT{300, 300, 700, 600}, RGB(200, 40, 40));
+  PumpFor(100);
+  TPlainWindow front(RECT{500, 400, 900, 800}, RGB(40, 40, 200));
+  PumpFor(100);
+  TPlainWindow frame(RECT{280, 280, 560, 460}, RGB(240, 200, 0), form.Handle());
+  ours_ = {form.Handle(), front.Handle(), frame.Handle()};
+  ASSERT_TRUE(WaitUntil([&] {
+    return ShownAt(POINT{540, 440}) == frame.Colour() && ShownAt(POINT{600, 500}) == front.Colour();
+  })) << "the windows do not show as placed";
+  checker_.DisplayOrder = true;
+  checker_.Overlay = [&](HWND w) { return w == frame.Handle(); };
+  const TStackingLook look = checker_.Check();
+  ASSERT_EQ(look.Overdraws.size(), 1u) << look.Text();
+  EXPECT_EQ(look.Overdraws[0].Under, front.Handle());
+  EXPECT_EQ(look.Overdraws[0].Over, frame.Handle());
+  // (500, 400)-(560, 460), but the white stripe both pictures have there.
+  EXPECT_GE(look.Overdraws[0].Pixels, 60u * 60u - 60u * 4u);
+  ASSERT_EQ(look.Order.size() >= 3 ? look.Order[0].Window : nullptr, front.Handle()) << look.Text();
+  EXPECT_EQ(look.Order[1].Window, frame.Handle());
+  EXPECT_EQ(look.Order[2].Window, form.Handle());
+}
 
 // ---- the program among the simulated client's tables ------------------------------------------
 
@@ -516,15 +546,16 @@ class ProgramAmongTables : public MainFormTesting {
 
   // A click at the display on a control of ours; a form with the control
   // under another window is first brought forward by a click on a part of
-  // it that shows (a turn may bring a table over it meanwhile: tried again).
+  // it that shows (a turn may bring a table over it meanwhile, or between
+  // the look and the click: tried again).
   void ClickAtDisplay(HWND control) {
     const HWND form = GetAncestor(control, GA_ROOT);
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
       const POINT at = CentreOf(control);
       if (GetAncestor(WindowFromPoint(at), GA_ROOT) != form) {
         const std::optional<POINT> shown = VisiblePoint(form);
         ASSERT_TRUE(shown) << ClassName(form) << " is covered whole";
-        ASSERT_TRUE(DisplayClick(*shown));
+        DisplayClick(*shown);
         continue;
       }
       if (DisplayClick(at, control)) return;
@@ -549,22 +580,30 @@ class ProgramAmongTables : public MainFormTesting {
   void PickWithGrabber(HWND table) {
     mw::TTGrabberForm* g = mw::TGrabberForm;
     ASSERT_TRUE(g && IsWindowVisible(g->Handle()));
-    for (int attempt = 0; attempt < 4 && g->Picking == 0; ++attempt) {
+    // A table the turn brings forward may come over the button between the
+    // look and the click: tried again.
+    for (int attempt = 0; attempt < 6 && g->Picking == 0; ++attempt) {
       POINT button{g->SpeedButton1->Left() + g->SpeedButton1->Width() / 2,
                    g->SpeedButton1->Top() + g->SpeedButton1->Height() / 2};
       ClientToScreen(g->Handle(), &button);
       if (GetAncestor(WindowFromPoint(button), GA_ROOT) != g->Handle()) {
         const std::optional<POINT> shown = VisiblePoint(g->Handle());
         ASSERT_TRUE(shown) << "the grabber is covered whole";
-        ASSERT_TRUE(DisplayClick(*shown));
+        DisplayClick(*shown);
         continue;
       }
-      ASSERT_TRUE(DisplayClick(button, g->Handle()));
+      DisplayClick(button, g->Handle());
       WaitUntil([&] { return g->Picking == 1; }, 2000);
     }
     ASSERT_EQ(g->Picking, 1) << "the grabber does not pick";
-    const std::optional<POINT> on = VisiblePoint(table);
-    ASSERT_TRUE(on) << "the table is covered whole";
+    // The tools and the other tables may cover the table whole by now: the
+    // user then picks a table that shows.
+    std::optional<POINT> on = VisiblePoint(table);
+    for (const auto& other : t::Tables) {
+      if (on) break;
+      if (IsWindowVisible(other->Window()) && (on = VisiblePoint(other->Window()))) table = other->Window();
+    }
+    ASSERT_TRUE(on) << "every table is covered whole";
     ASSERT_TRUE(DisplayMouseMove(*on));
     ASSERT_TRUE(DisplayRawMouse({{*on, TMouseAction::Down}, {*on, TMouseAction::Up}}));
     ASSERT_TRUE(WaitUntil([&] { return g->Picking == 0; }, 5000)) << "the press did not end the pick";
@@ -648,17 +687,30 @@ class ProgramAmongTables : public MainFormTesting {
     return "";
   }
 
-  // Every table that the running config had at the look before (the same
-  // table object: a start finds every table anew) has its panel shown
-  // (what it shows is the checker's).
-  std::string PanelsMissing(const std::set<const void*>& knownBefore) const {
-    if (t::ScanPaused || Status() != "Running") return "";
+  // Every table the running config has known for kPanelDueMs has its
+  // panel shown (what it shows is the checker's). Panels come a few at a
+  // scan (a scan that is slow makes none for a while), so a start's tables
+  // get theirs over the scans that follow it. `knownSince` holds when each
+  // table was first seen; a step of the user's clears it, as a stop and
+  // start makes every table anew (a new table object may take a freed
+  // one's address).
+  static constexpr DWORD kPanelDueMs = 5000;
+  std::string PanelsMissing(std::map<const void*, DWORD>& knownSince) const {
+    if (t::ScanPaused || Status() != "Running") {
+      knownSince.clear();
+      return "";
+    }
+    std::map<const void*, DWORD> now;
     std::string missing;
     for (const auto& table : t::Tables) {
+      const auto known = knownSince.find(&*table);
+      const DWORD since = known != knownSince.end() ? known->second : GetTickCount();
+      now[&*table] = since;
       const HWND w = table->Window();
-      if (!knownBefore.count(&*table) || !IsWindowVisible(w)) continue;
+      if (GetTickCount() - since < kPanelDueMs || !IsWindowVisible(w)) continue;
       if (!t::testing::OwnedWindow(w, "THUDTable", true)) missing += "no panel shows on " + checker_.NameOf(w) + "; ";
     }
+    knownSince = std::move(now);
     return missing;
   }
 
@@ -682,7 +734,7 @@ class ProgramAmongTables : public MainFormTesting {
     int pictures = 0, looks = 0;
     std::string lastStep = "the start";
     size_t next = 0;
-    std::set<const void*> known;
+    std::map<const void*, DWORD> known;
     const DWORD start = GetTickCount();
     const auto elapsed = [&] { return static_cast<int>((GetTickCount() - start) / 1000); };
     const auto note = [&](const std::string& key, const std::string& text) {
@@ -695,6 +747,7 @@ class ProgramAmongTables : public MainFormTesting {
         SCOPED_TRACE(steps[next].what);
         steps[next].act();
         lastStep = steps[next].what;
+        known.clear();
         ++next;
       }
       WaitUntil([&] { return GetTickCount() - start >= static_cast<DWORD>(second) * 1000u; }, 1000);
@@ -706,11 +759,18 @@ class ProgramAmongTables : public MainFormTesting {
       if (!look.Picture.empty()) ++pictures;
       std::string orderText;
       for (const TStackedWindow& w : look.Order) orderText += " [" + w.Name + "]";
+      if (checker_.DisplayOrder) {
+        // The system's order beside the display's: where they part, one of
+        // the two moved a window the other did not follow.
+        orderText += "\n    the system's order then:";
+        for (HWND w : ShownTopLevelWindows()) orderText += " [" + checker_.NameOf(w) + "]";
+      }
       for (const TOverdraw& o : look.Overdraws) {
         std::ostringstream text;
         text << o.OverName << " shows over " << o.UnderName << ", which lies above it: " << o.Pixels
              << " pixels in (" << o.Box.left << ", " << o.Box.top << ")-(" << o.Box.right << ", " << o.Box.bottom
-             << ")\n    z-order then, highest first:" << orderText;
+             << ")\n    " << (checker_.DisplayOrder ? "the display's stacking" : "z-order")
+             << " then, highest first:" << orderText;
         if (!look.Picture.empty()) text << "\n    the screen, those pixels marked: " << look.Picture;
         note(o.OverName + " over " + o.UnderName, text.str());
       }
@@ -718,8 +778,6 @@ class ProgramAmongTables : public MainFormTesting {
       if (!frame.empty()) note("frame " + frame.substr(0, frame.find(" shows")), frame);
       const std::string panels = PanelsMissing(known);
       if (!panels.empty()) note("panels " + panels, panels);
-      known.clear();
-      for (const auto& table : t::Tables) known.insert(&*table);
     }
     EXPECT_GE(looks, seconds / 2) << "the screen was looked at too seldom";
     if (findings.empty()) return;
@@ -813,16 +871,30 @@ class DemoInOrder : public ProgramAmongTables {};
 // the three skins, the config stopped and started (new panels made while
 // the grabber lies over their tables), more tables opened.
 //
-// Disabled: under Wine this walk still finds windows shown in another order
-// than the window order says, and the program cannot put them right from
-// its side. Wine restacks a window on the X display only when it comes
-// first in the window order, so after a table is placed below a window (or
-// a form below its border window) the display keeps the old stacking: the
-// divergences it finds are between two of the program's own windows, or a
-// form and a table the display never restacked. It is kept to be run by
-// hand (--gtest_also_run_disabled_tests) as the finder of such sequences;
-// the faults it found first are covered one by one by WindowsInOrder.
+// Judged by the display's stacking, which is what the user sees: Wine
+// restacks a window on its display only when it comes first in the window
+// order, so after this much play the two orders part in many places (a
+// judge by the system's order reports a table over a tool wherever the
+// display has the table above it). Each frame, caption and panel is judged right
+// above its own window, where the display shows that window: shown over a
+// window the display has above its own, it is a fault wherever the display
+// stacks the overlay itself.
+//
+// Disabled: about one run in two on a busy machine still finds a moment,
+// mostly right after a live skin switch, where a tool's frame (its border
+// window) shows over windows that the display's own stacking has above it
+// (other tools, tables that came forward). Neither a repaint of the window
+// in front nor the X server's compositing off clears it, and no other
+// window is mapped there: why the display shows those pixels is not found
+// yet. It is kept to be run by hand (--gtest_also_run_disabled_tests) as
+// the finder of such sequences; the faults it found first are covered one
+// by one by WindowsInOrder, which judge by the system's order.
 TEST_F(DemoInOrder, DISABLED_EveryWindowShowsInItsOrderThroughAMinuteOfPlay) {
+  checker_.DisplayOrder = true;
+  checker_.Overlay = [](HWND w) {
+    const std::string cls = ClassName(w);
+    return cls == "TacBorderWindow" || cls == "THUDTable" || cls == "TFrameForm";
+  };
   OpenProgram();
   ASSERT_FALSE(HasFatalFailure());
   // The calculator of the Ongame table is kept at this place.
