@@ -572,7 +572,8 @@ class ProgramAmongTables : public MainFormTesting {
   void OpenGrabber(POINT at) {
     ShowPage("AutoPlaceSheet");
     ClickAtDisplay(Find<TButton>("GrabberBtn")->Handle());
-    ASSERT_TRUE(WaitUntil([] { return mw::TGrabberForm && IsWindowVisible(mw::TGrabberForm->Handle()); }, 5000));
+    // A skinned tool takes seconds to show on a busy machine.
+    ASSERT_TRUE(WaitUntil([] { return mw::TGrabberForm && IsWindowVisible(mw::TGrabberForm->Handle()); }, 15000));
     MoveForm(mw::TGrabberForm, at.x, at.y);
   }
 
@@ -653,7 +654,7 @@ class ProgramAmongTables : public MainFormTesting {
     Click("EditPokerRoomBtn");
     ShowPage(Find<TPageControl>("PageControl3"), Find<TTabSheet>("AutoActivateSheet"));
     ClickAtDisplay(Find<TWinControl>("WindowCaptureBtn")->Handle());
-    ASSERT_TRUE(WaitUntil([] { return mw::WindowCapture && IsWindowVisible(mw::WindowCapture->Handle()); }, 5000))
+    ASSERT_TRUE(WaitUntil([] { return mw::WindowCapture && IsWindowVisible(mw::WindowCapture->Handle()); }, 15000))
         << "the capture tool did not open";
     MoveForm(mw::WindowCapture, at.x, at.y);
   }
@@ -880,15 +881,16 @@ class DemoInOrder : public ProgramAmongTables {};
 // window the display has above its own, it is a fault wherever the display
 // stacks the overlay itself.
 //
-// Disabled: about one run in two on a busy machine still finds a moment,
+// Disabled: about two runs of three on a busy machine still find a moment,
 // mostly right after a live skin switch, where a tool's frame (its border
-// window) shows over windows that the display's own stacking has above it
-// (other tools, tables that came forward). Neither a repaint of the window
-// in front nor the X server's compositing off clears it, and no other
-// window is mapped there: why the display shows those pixels is not found
-// yet. It is kept to be run by hand (--gtest_also_run_disabled_tests) as
-// the finder of such sequences; the faults it found first are covered one
-// by one by WindowsInOrder, which judge by the system's order.
+// window), or now and then a table's panel, shows over windows that the
+// display's own stacking has above it (other tools, tables that came
+// forward). Neither a repaint of the window in front nor the X server's
+// compositing or backing store off clears it, and no other window is
+// mapped there: why the display shows those pixels is not found yet. It
+// is kept to be run by hand (--gtest_also_run_disabled_tests) as the
+// finder of such sequences; the faults it found first are covered one by
+// one by WindowsInOrder, which judge by the system's order.
 TEST_F(DemoInOrder, DISABLED_EveryWindowShowsInItsOrderThroughAMinuteOfPlay) {
   checker_.DisplayOrder = true;
   checker_.Overlay = [](HWND w) {
