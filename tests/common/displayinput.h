@@ -198,8 +198,8 @@ inline ::testing::AssertionResult DisplayKeys(const std::string& what, const cha
   if (!DisplayInputUnavailable().empty()) return ::testing::AssertionFailure() << DisplayInputUnavailable();
   std::string focus;
   if (const HWND foreground = GetForegroundWindow()) {
-    const auto x = reinterpret_cast<uintptr_t>(GetPropA(GetAncestor(foreground, GA_ROOT), "__wine_x11_whole_window"));
-    if (x) focus = "windowfocus --sync " + std::to_string(static_cast<unsigned long long>(x)) + " ";
+    if (const unsigned long long x = display::XWindowOf(GetAncestor(foreground, GA_ROOT)))
+      focus = "windowfocus --sync " + std::to_string(x) + " ";
   }
   const std::string failed = display::Run(focus + verb + " " + what);
   if (!failed.empty()) return ::testing::AssertionFailure() << failed;

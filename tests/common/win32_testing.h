@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -375,11 +376,9 @@ inline const char* UnixFolder() { return "/tmp/kova-display-input"; }
 inline const char* WineFolder() { return "Z:\\tmp\\kova-display-input"; }
 inline const char* XdotoolPath() { return "/usr/bin/xdotool"; }
 
-// Runs a Unix shell command (its output sent to `output`, a Unix path,
-// when given) and waits until it is done; "" when it exited with 0, else
-// what went wrong.
-inline std::string Shell(const std::string& what, const std::string& output = std::string(),
-                         int timeoutMs = 15000) {
+// Runs a Unix shell command and waits until it is done; "" when it exited
+// with 0, else what went wrong. What it prints goes to `output` when given.
+inline std::string Shell(const std::string& what, std::string* output = nullptr, int timeoutMs = 15000) {
   static std::atomic<unsigned> serial{0};
   // The folder is the machine's: every Wine server (one per prefix) numbers
   // its processes from the same small ids, so the id alone names the files
@@ -397,7 +396,7 @@ inline std::string Shell(const std::string& what, const std::string& output = st
   const std::string wineDone = std::string(WineFolder()) + "\\" + name;
   // The exit code is written aside and moved into place, so that the file
   // is never read half written.
-  const std::string to = output.empty() ? std::string() : " > " + output;
+  const std::string to = output ? " > " + unixDone + ".out" : std::string();
   std::string command = std::string("/bin/sh -c \"mkdir -p ") + UnixFolder() + "; " + what + to +
                         "; echo $? > " + unixDone + ".tmp; mv " + unixDone + ".tmp " + unixDone + "\"";
   STARTUPINFOA si{};
@@ -427,6 +426,16 @@ inline std::string Shell(const std::string& what, const std::string& output = st
     std::fclose(f);
   }
   DeleteFileA(wineDone.c_str());
+  if (output) {
+    output->clear();
+    const std::string printed = wineDone + ".out";
+    if (FILE* f = std::fopen(printed.c_str(), "rb")) {
+      char chunk[4096];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) output->append(chunk, n);
+      std::fclose(f);
+    }
+    DeleteFileA(printed.c_str());
+  }
   if (std::atoi(code) != 0 || code[0] == 0) return what + " failed (exit code " + code + ")";
   return std::string();
 }
@@ -434,14 +443,16 @@ inline std::string Shell(const std::string& what, const std::string& output = st
 // Runs `xdotool <args>` and waits until it is done; "" when it exited with
 // 0, else what went wrong.
 inline std::string Run(const std::string& args, int timeoutMs = 15000) {
-  return Shell(std::string(XdotoolPath()) + " " + args, std::string(), timeoutMs);
+  return Shell(std::string(XdotoolPath()) + " " + args, nullptr, timeoutMs);
+}
+
+// A window's X window under Wine, 0 without one.
+inline unsigned long long XWindowOf(HWND w) {
+  return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetPropA(w, "__wine_x11_whole_window")));
 }
 
 // The X window of Wine's virtual desktop, 0 without one.
-inline unsigned long long DesktopXWindow() {
-  return static_cast<unsigned long long>(
-      reinterpret_cast<uintptr_t>(GetPropA(GetDesktopWindow(), "__wine_x11_whole_window")));
-}
+inline unsigned long long DesktopXWindow() { return XWindowOf(GetDesktopWindow()); }
 
 // The windows given in the order the display stacks them, highest first
 // (the X children of Wine's virtual desktop, read with xwininfo, which
@@ -451,29 +462,18 @@ inline unsigned long long DesktopXWindow() {
 inline std::vector<HWND> DisplayStacking(const std::vector<HWND>& windows) {
   const unsigned long long desktop = DesktopXWindow();
   if (!desktop) return {};
-  static std::atomic<unsigned> serial{0};
-  const std::string name = "stacking-" + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(GetTickCount()) + "-" + std::to_string(++serial);
-  const std::string unixFile = std::string(UnixFolder()) + "/" + name;
-  const std::string wineFile = std::string(WineFolder()) + "\\" + name;
-  if (!Shell("xwininfo -children -id " + std::to_string(desktop), unixFile).empty()) {
-    DeleteFileA(wineFile.c_str());
-    return {};
-  }
+  std::string listed;
+  if (!Shell("xwininfo -children -id " + std::to_string(desktop), &listed).empty()) return {};
   std::vector<unsigned long long> stacked;
-  if (FILE* f = std::fopen(wineFile.c_str(), "r")) {
-    char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
-      const char* p = line;
-      while (*p == ' ') ++p;
-      if (p[0] == '0' && p[1] == 'x') stacked.push_back(std::strtoull(p, nullptr, 16));
-    }
-    std::fclose(f);
+  std::istringstream lines(listed);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t p = line.find_first_not_of(' ');
+    if (p != std::string::npos && line.compare(p, 2, "0x") == 0)
+      stacked.push_back(std::strtoull(line.c_str() + p, nullptr, 16));
   }
-  DeleteFileA(wineFile.c_str());
   std::vector<std::pair<size_t, HWND>> placed;
   for (HWND w : windows) {
-    const auto id = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetPropA(w, "__wine_x11_whole_window")));
+    const unsigned long long id = XWindowOf(w);
     const auto at = std::find(stacked.begin(), stacked.end(), id);
     if (!id || at == stacked.end()) return {};
     placed.emplace_back(static_cast<size_t>(at - stacked.begin()), w);
